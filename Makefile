@@ -1,0 +1,38 @@
+# Quarn: `make` builds everything, `make test` runs every suite, `make run` starts the program.
+# `make run` and `make test` first install whatever Debian packages are missing.
+BUILD   := build
+JOBS    ?= 2
+NODE_PATH_EMSCRIPTEN := /usr/share/nodejs
+
+.PHONY: all deps native wasm web run test test-engine test-node test-e2e bench gallery clean
+
+all: web native
+
+deps:
+	@scripts/install-deps
+	@scripts/install-node-modules
+
+wasm:
+	@[ -f $(BUILD)/wasm/CMakeCache.txt ] || NODE_PATH=$(NODE_PATH_EMSCRIPTEN) emcmake cmake -S . -B $(BUILD)/wasm \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
+	@NODE_PATH=$(NODE_PATH_EMSCRIPTEN) cmake --build $(BUILD)/wasm -j$(JOBS)
+
+# The static web root, exactly as the desktop program embeds it.
+web: wasm
+	@scripts/assemble-web $(BUILD)
+
+native: web
+	@[ -f $(BUILD)/native/CMakeCache.txt ] || cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)/native -j$(JOBS)
+
+run: deps all
+	@scripts/run $(BUILD)
+
+test: deps all
+	@scripts/test-all $(BUILD)
+
+bench: deps all
+	@scripts/bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

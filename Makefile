@@ -15,7 +15,7 @@ deps:
 wasm:
 	@[ -f $(BUILD)/wasm/CMakeCache.txt ] || NODE_PATH=$(NODE_PATH_EMSCRIPTEN) emcmake cmake -S . -B $(BUILD)/wasm \
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
-	@NODE_PATH=$(NODE_PATH_EMSCRIPTEN) cmake --build $(BUILD)/wasm -j$(JOBS)
+	@NODE_PATH=$(NODE_PATH_EMSCRIPTEN) cmake --build $(BUILD)/wasm -j$(JOBS) -- --no-print-directory
 
 # The static web root, exactly as the desktop program embeds it.
 web: wasm
@@ -23,7 +23,7 @@ web: wasm
 
 native: web
 	@[ -f $(BUILD)/native/CMakeCache.txt ] || cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD)/native -j$(JOBS)
+	@cmake --build $(BUILD)/native -j$(JOBS) -- --no-print-directory
 
 run: deps all
 	@scripts/run $(BUILD)

@@ -1,0 +1,43 @@
+'use strict';
+// Loads the workbench core the way the page does: every workbench/core/*.js
+// file in name order, joined exactly as the web assembly joins them into
+// app.js, run as one classic script in a fresh context whose globals the
+// tests then read.
+const fs = require('node:fs');
+const path = require('node:path');
+const vm = require('node:vm');
+
+const coreDir = path.join(__dirname, '..', 'core');
+
+function coreFiles() {
+  return fs.readdirSync(coreDir)
+    .filter((f) => f.endsWith('.js'))
+    .sort()
+    .map((f) => path.join(coreDir, f));
+}
+
+// Same joining as scripts/assemble-web: a line break before each file.
+function coreSource() {
+  return coreFiles().map((f) => '\n' + fs.readFileSync(f, 'utf8')).join('');
+}
+
+// extraGlobals become globals of the context before the core runs (stand-ins
+// for the component scripts loaded ahead of it, for example). The context's
+// own Date, Math and JSON are put on it too, so a test can stop the clock
+// (context.Date.now = ...) for the core alone.
+function loadCore(extraGlobals) {
+  const context = vm.createContext(Object.assign({}, extraGlobals));
+  for (const name of ['Date', 'Math', 'JSON']) {
+    if (!(name in context)) context[name] = vm.runInContext(name, context);
+  }
+  new vm.Script(coreSource(), { filename: 'app.js' }).runInContext(context);
+  return context;
+}
+
+// Records made inside the context have that context's prototypes; a JSON
+// round trip gives plain records of this realm for deep comparisons.
+function plain(value) {
+  return JSON.parse(JSON.stringify(value));
+}
+
+module.exports = { coreFiles, coreSource, loadCore, plain };

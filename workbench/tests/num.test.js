@@ -1,0 +1,114 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { loadCore } = require('./load-core');
+
+const { num } = loadCore();
+
+// [input, expected]
+const cases = [
+  // numbers pass through only when finite
+  [0, 0],
+  [-4.5, -4.5],
+  [NaN, null],
+  [Infinity, null],
+  [-Infinity, null],
+  [null, null],
+  [undefined, null],
+  // decimal texts
+  ['1,234.5', 1234.5],
+  ['1,5', 15],
+  ['12%', 12],
+  ['50%', 50],
+  [' 3.2 ', 3.2],
+  ['1 234', 1234],
+  ['12 %', 12],
+  ['\u22122', -2],
+  ['\u22120.3', -0.3],
+  ['-.5e-1', -0.05],
+  ['1e3', 1000],
+  ['1E+3', 1000],
+  ['2.5e-3', 0.0025],
+  ['+.5', 0.5],
+  ['5.', 5],
+  ['007', 7],
+  ['0.1', 0.1],
+  ['9007199254740993', 9007199254740992],
+  ['1e-400', 0],
+  // prefixed integers
+  ['0x1A', 26],
+  ['0x1a', 26],
+  ['0X1A', 26],
+  ['0o17', 15],
+  ['0O17', 15],
+  ['0b101', 5],
+  ['0B101', 5],
+  ['0x1fffffffffffff', 9007199254740991],
+  ['0x20000000000001', 9007199254740992],
+  ['0x20000000000003', 9007199254740996],
+  ['0o' + '7'.repeat(30), 2 ** 90],
+  ['0b' + '1'.repeat(60), 2 ** 60],
+  ['0x' + 'f'.repeat(255), 2 ** 1020],
+  // unreadable
+  ['abc', null],
+  ['1.2.3', null],
+  ['.', null],
+  ['', null],
+  ['   ', null],
+  [',', null],
+  ['%', null],
+  ['\u2212', null],
+  ['+', null],
+  ['e5', null],
+  ['1e', null],
+  ['1e+', null],
+  ['.e1', null],
+  ['Infinity', null],
+  ['-Infinity', null],
+  ['NaN', null],
+  ['1e400', null],
+  ['-1e400', null],
+  ['\uff11\uff12', null],
+  ['12abc', null],
+  ['(12)', null],
+  ['1_000', null],
+  ['0x', null],
+  ['0x1G', null],
+  ['0o8', null],
+  ['0b102', null],
+  ['0x1A.5', null],
+  ['-0x10', null],
+  ['+0x10', null],
+  ['0x' + 'f'.repeat(256), null],
+  ['0x' + 'f'.repeat(300), null],
+  ['0b' + '1'.repeat(1100), null],
+  [true, null],
+];
+
+test('num reads texts and numbers as the grid stores them', () => {
+  for (const [input, expected] of cases) {
+    assert.strictEqual(num(input), expected, `num(${JSON.stringify(String(input)).slice(0, 40)})`);
+  }
+});
+
+const spaces = [
+  ' ', '\t', '\n', '\r', '\v', '\f', '\u00a0', '\u1680',
+  '\u2000', '\u2001', '\u2002', '\u2003', '\u2004', '\u2005', '\u2006', '\u2007', '\u2008', '\u2009', '\u200a',
+  '\u2028', '\u2029', '\u202f', '\u205f', '\u3000', '\ufeff',
+];
+
+test('num removes every listed white-space character', () => {
+  for (const ch of spaces) {
+    const code = 'U+' + ch.charCodeAt(0).toString(16).padStart(4, '0');
+    assert.strictEqual(num('1' + ch + '2'), 12, code + ' inside');
+    assert.strictEqual(num(ch + '-3.5' + ch), -3.5, code + ' around');
+    assert.strictEqual(num(ch), null, code + ' alone');
+  }
+});
+
+test('num keeps characters outside the white-space set', () => {
+  // zero-width space and the Mongolian vowel separator are not white space here
+  for (const ch of ['\u200b', '\u180e', '\u00ad']) {
+    assert.strictEqual(num('1' + ch + '2'), null, ch.charCodeAt(0).toString(16));
+  }
+});

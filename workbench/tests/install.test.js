@@ -5,7 +5,9 @@ const { loadCore } = require('./load-core');
 
 test('installing a project activates the first record of each kind and shows the data view', () => {
   let renders = 0;
-  const ctx = loadCore({ renderAll: () => { renders += 1; } });
+  const ctx = loadCore();
+  // the page's renderAll draws into the document; count the calls instead
+  ctx.renderAll = () => { renders += 1; };
   Object.assign(ctx.state, {
     view: 'schematic', schemSel: 'item9', activeTableId: 'old', activeGraphId: 'old',
     filePath: '/keep/me.quarn', cloudId: 'c1',
@@ -34,6 +36,7 @@ test('installing a project activates the first record of each kind and shows the
 
 test('installing a project with missing lists leaves those active ids empty', () => {
   const ctx = loadCore();
+  ctx.renderAll = () => {};
   ctx.state.activeBlotId = 'old';
   assert.doesNotThrow(() => ctx.installProject({ name: 'bare', tables: [{ id: 't1' }] }));
   assert.strictEqual(ctx.state.activeTableId, 't1');

@@ -1,0 +1,73 @@
+// The command table: every button with a command name (data-cmd) runs the
+// operation listed here. Commands of features not yet on the page are
+// collected in laterCommands and do nothing.
+
+var COMMANDS = {
+  addTable: function () { addTable(); },
+  addGraph: function () {
+    if (!kindList('table').length) { toast('请先新建数据表'); return; }
+    runCommand('graphFromTable');
+  },
+  analysisMenu: function () { setAnalysisMenu(byId('analysisMenu').hidden); },
+  addRow: function () { addRow(); },
+  addCol: function () { addCol(); },
+  clearTable: function () { clearTable(); },
+  deleteTable: function () { deleteTable(); },
+  deleteGraph: function () { deleteCurrentRecord('graph'); },
+  deleteResult: function () { deleteCurrentRecord('result'); },
+  deleteBlot: function () { deleteCurrentRecord('blot'); },
+  deleteSchematic: function () { deleteCurrentRecord('schematic'); },
+  save: function () { saveProjectFile(false); },
+  saveAs: function () { saveProjectFile(true); },
+  open: function () {
+    if (isDesktop()) openProjectNative();
+    else openProjectBrowser();
+  },
+  importCsv: function () { byId('fileTable').click(); },
+  toggleInspector: function () { toggleInspector(); },
+  manual: function () { openManual(); },
+  loadDemo: function () { loadDemo(); }
+};
+
+// Graphs, blots, schematics, results, analyses, exports, my projects, the
+// new project, support chat, preferences, updates and cloud storage.
+var laterCommands = new Set([
+  'graphFromTable', 'graphFromResult', 'exportCsvTable', 'addBlot', 'addSchematic',
+  'addSignif', 'delSignif', 'graphTheme', 'graphSize',
+  'copyChart', 'exportPng', 'exportPdf', 'exportSvg',
+  'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
+  'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
+  'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
+  'copyResult', 'csvResult', 'pngResult', 'pdfResult',
+  'analysis', 'new', 'myProjects', 'deleteProject', 'openRecent',
+  'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
+]);
+
+// Runs a command by name; `target` is the element that carried it, `arg`
+// what the caller read from it. Unknown names do nothing.
+function runCommand(name, target, arg) {
+  if (Object.prototype.hasOwnProperty.call(COMMANDS, name)) {
+    COMMANDS[name](target, arg);
+    return true;
+  }
+  return laterCommands.has(name);
+}
+
+function setAnalysisMenu(open) {
+  var menu = byId('analysisMenu');
+  if (!menu) return;
+  menu.hidden = !open;
+  var button = byId('analysisBtn');
+  if (button) button.setAttribute('aria-expanded', open ? 'true' : 'false');
+}
+
+// The manual is a page of the maker's site. The desktop asks the host to
+// show it in the system's browser and opens it itself when that fails.
+function openManual() {
+  var url = SITE_ROOT + '/manual/';
+  if (isDesktop()) {
+    hostInvoke('open_external', { url: url }).catch(function () { window.open(url, '_blank'); });
+  } else {
+    window.open(url, '_blank', 'noopener');
+  }
+}

@@ -1,0 +1,29 @@
+// The desktop host's command bridge. The host places it in the page before
+// any script runs; its absence means the page runs in an ordinary browser.
+// Only this file knows the global's name.
+
+var APP_VERSION = '0.3.22';
+
+// The maker's web site: the manual lives at /manual/ there.
+var SITE_ROOT = 'https://quarn.vantri.com';
+
+function hostBridge() {
+  var host = typeof window !== 'undefined' ? window.quarnHost : undefined;
+  return host && typeof host.invoke === 'function' ? host : null;
+}
+
+function isDesktop() {
+  return hostBridge() !== null;
+}
+
+// Every host command answers through a promise; without a host the promise
+// is refused, so callers need only one failure path.
+function hostInvoke(command, args) {
+  var host = hostBridge();
+  if (!host) return Promise.reject(new Error('当前不在桌面端运行'));
+  try {
+    return Promise.resolve(host.invoke(command, args || {}));
+  } catch (e) {
+    return Promise.reject(e);
+  }
+}

@@ -1,0 +1,76 @@
+// The page's two entry points for the desktop host: quarnMenu (native menu
+// actions) and quarnUpdate (update states and the request to close).
+
+var MENU_ACTIONS = {
+  'save': function () { runCommand('save'); },
+  'save-as': function () { runCommand('saveAs'); },
+  'open': function () { openProjectNative(); },
+  'export-png': function () { runCommand('exportPng'); },
+  'export-pdf': function () { runCommand('exportPdf'); },
+  'export-svg': function () { runCommand('exportSvg'); },
+  'new-chart': function () { runCommand('new'); },
+  'import-csv': function () { runCommand('importCsv'); },
+  'toggle-inspector': function () { runCommand('toggleInspector'); },
+  'my-projects': function () { runCommand('myProjects'); },
+  'delete-project': function () { runCommand('deleteProject'); },
+  'support': function () { runCommand('support'); },
+  'lang-zh': function () { runCommand('applyPref', null, 'zh'); },
+  'lang-en': function () { runCommand('applyPref', null, 'en'); },
+  'theme-light': function () { runCommand('applyPref', null, 'light'); },
+  'theme-dark': function () { runCommand('applyPref', null, 'dark'); }
+};
+
+var RECENT_ACTION = /^recent-([0-9]+)$/;
+
+function quarnMenu(action) {
+  var id = String(action);
+  var recent = RECENT_ACTION.exec(id);
+  if (recent) {
+    openRecentEntry(Number(recent[1]));
+    return;
+  }
+  if (Object.prototype.hasOwnProperty.call(MENU_ACTIONS, id)) MENU_ACTIONS[id]();
+}
+
+function openRecentEntry(index) {
+  var entry = storedRecentList()[index];
+  if (!entry || typeof entry.path !== 'string') {
+    toast('该记录已失效，请从「全部项目」中重新打开');
+    return;
+  }
+  runCommand('openRecent', null, entry.path);
+}
+
+// The recent project files as stored under "quarn.recent.v1", newest
+// first; anything unreadable is an empty list.
+function storedRecentList() {
+  try {
+    var list = JSON.parse(localStorage.getItem('quarn.recent.v1') || '[]');
+    return Array.isArray(list) ? list : [];
+  } catch (e) {
+    return [];
+  }
+}
+
+// The native menu's recent submenu mirrors the list; a failure is ignored.
+function sendRecentToMenu() {
+  var paths = storedRecentList().map(function (entry) { return entry && entry.path; })
+    .filter(function (path) { return typeof path === 'string'; });
+  hostInvoke('set_recent_projects', { paths: paths }).catch(function () {});
+}
+
+function quarnUpdate(payload) {
+  if (!payload || typeof payload !== 'object' || !payload.state) return;
+  if (payload.state === 'confirm-close') showQuitDialog();
+  else runCommand('update', null, payload);
+}
+
+function showQuitDialog() {
+  openModal(dialogText('退出 Vantri Quarn', '当前项目已自动保存，确定要关闭软件吗？'), '退出', function () {
+    // quit_app ends the process at once, before the page's own unload
+    // write could run; a change of the last 500 ms is written now.
+    if (typeof writeOnUnload === 'function') writeOnUnload();
+    if (isDesktop()) hostInvoke('quit_app').catch(function () {});
+    else window.close();
+  });
+}

@@ -1,0 +1,109 @@
+// Start-up: desktop mark, init, the choice of the first project, the welcome
+// overlay and loading the demonstration on request.
+
+var WELCOME_MS = 2100;
+
+// Autosave key. The desktop keeps its draft under "quarn.project.v1".
+// In a browser there is no account service, so the visitor is one local
+// user with a draft of its own under "quarn.project.v1.local", apart from
+// the desktop key and from any per-account key.
+function storeKey() {
+  return isDesktop() ? 'quarn.project.v1' : 'quarn.project.v1.local';
+}
+
+// Runs from the document head, before the body is laid out, so desktop-only
+// parts (the welcome overlay) show from the first frame and browser-only
+// parts never flash.
+function startPage() {
+  if (isDesktop()) document.documentElement.classList.add('is-desktop');
+  document.addEventListener('DOMContentLoaded', init);
+}
+
+function init() {
+  pageUi.modalRoot = byId('modalRoot');
+  pageUi.toast = byId('toast');
+  window.addEventListener('resize', onWindowResize);
+  if (isDesktop()) {
+    document.documentElement.classList.add('is-desktop');
+    sendRecentToMenu();
+    byId('modeLabel').textContent = '桌面版 ' + byId('appVersion').textContent;
+    hideCloudControls();
+    pageUi.welcomeTimer = setTimeout(removeWelcome, WELCOME_MS);
+  } else {
+    // Browser without an account service: no sign-in to wait for. The
+    // visitor edits freely as one local user (autosave under storeKey()),
+    // and the cloud, account and quota controls stay hidden.
+    hideCloudControls();
+    removeWelcome();
+  }
+  if (typeof bindGrid === 'function') bindGrid();
+  bindGlobal();
+  if (typeof syncPrefs === 'function') syncPrefs();
+  bootProject();
+}
+
+function hideCloudControls() {
+  var controls = document.querySelectorAll('.cloud-only');
+  for (var i = 0; i < controls.length; i++) controls[i].hidden = true;
+}
+
+function removeWelcome() {
+  var overlay = byId('welcome');
+  if (overlay && overlay.parentNode) overlay.parentNode.removeChild(overlay);
+}
+
+function onWindowResize() {
+  applyNavOverflow();
+  if (state.view === 'schematic' && typeof applySchemZoom === 'function') applySchemZoom();
+}
+
+// The project the start-up installs, given the autosave (or none). A draft
+// that is empty and was never named gives way to the demonstration; a
+// deliberately emptied project (`blank`) stays.
+function startupProject(saved) {
+  var project = saved && typeof saved === 'object' ? saved : null;
+  if (project && !project.blank && projectIsEmpty(project) &&
+      (!project.name || project.name === '未命名项目' || project.name === '新建项目')) {
+    project = null;
+  }
+  if (!project) {
+    project = demoProject();
+    demoResult(project);
+  }
+  if (!project.name) project.name = '未命名项目';
+  ['graphs', 'blots', 'schematics', 'results'].forEach(function (list) {
+    if (!Array.isArray(project[list])) project[list] = [];
+  });
+  return project;
+}
+
+function bootProject() {
+  var saved = typeof loadSaved === 'function' ? loadSaved(storeKey()) : null;
+  var project = startupProject(saved);
+  state.cloudId = null;
+  installShownProject(project);
+}
+
+// installProject plus the top bar's name box, which only an install sets.
+function installShownProject(project) {
+  showProjectName(project);
+  installProject(project);
+}
+
+function showProjectName(project) {
+  var box = byId('projectName');
+  if (box) box.value = project && project.name ? project.name : '未命名项目';
+}
+
+function loadDemo() {
+  openModal(dialogText('载入示例数据',
+    '将用 7 张数据表、8 张图表、1 张拼图、1 张示意图和 3 条分析结果替换当前项目；云端已保存的记录不受影响，当前未保存的改动会丢失。'),
+    '载入示例', function () {
+      var project = demoProject();
+      demoResult(project);
+      state.cloudId = null;
+      state.filePath = null;
+      installShownProject(project);
+      toast('已载入示例数据');
+    });
+}

@@ -1,0 +1,182 @@
+// Saving and opening .quarn project files. On the desktop the host moves the
+// text to and from disk (its dialogs, its projects folder); in a browser the
+// page downloads the document and reads it back through the file chooser.
+
+var PROJECT_MIME = 'application/json';
+
+function projectFileName() {
+  return safeName(state.project ? state.project.name : '') + '.quarn';
+}
+
+function errorText(error) {
+  return error && error.message ? error.message : String(error);
+}
+
+// A host answer may arrive after another project has been installed; only
+// the project that was saved takes the path.
+function tieFile(project, path) {
+  if (state.project === project) state.filePath = path;
+}
+
+function saveProjectFile(saveAs) {
+  if (!state.project) return Promise.resolve();
+  if (!isDesktop()) {
+    if (saveAs) saveProjectAsInBrowser();
+    else saveProjectInBrowser();
+    return Promise.resolve();
+  }
+  var project = state.project;
+  var text = documentText(projectPayload(), false);
+  var fileName = projectFileName();
+  if (saveAs) return saveWithDialog(project, text, fileName);
+  if (state.filePath) {
+    var path = state.filePath;
+    return hostInvoke('save_project_to', { path: path, content: text }).then(function (written) {
+      written = written || path;
+      rememberRecent(written, project.name);
+      toast('项目已保存：' + written);
+    }, function () {
+      // The file may have become unwritable since it was opened: let the
+      // user pick another place instead.
+      if (state.filePath === path) state.filePath = null;
+      return saveWithDialog(project, text, fileName);
+    });
+  }
+  var name = project.name === null || project.name === undefined ? '' : String(project.name);
+  return hostInvoke('save_project_default', { name: name, content: text }).then(function (written) {
+    if (!written) return;
+    tieFile(project, written);
+    rememberRecent(written, project.name);
+    toast('已保存到我的项目：' + written);
+  }, function (error) {
+    toast('保存失败：' + errorText(error));
+  });
+}
+
+// An empty answer is a cancelled dialog (or a write the host could not do):
+// nothing changes.
+function saveWithDialog(project, text, fileName) {
+  return hostInvoke('save_project', { defaultName: fileName, content: text }).then(function (path) {
+    if (!path) return;
+    tieFile(project, path);
+    rememberRecent(path, project.name);
+    toast('项目已保存：' + path);
+  }, function () {
+    offerDownload(text, PROJECT_MIME, fileName);
+  });
+}
+
+// Installs the project held in a document text; raises on bad JSON and on a
+// document without tables, leaving the current project in place.
+function openProjectText(text, path) {
+  var project = parseProjectText(text);
+  try {
+    applyProject(project);
+  } finally {
+    // Once installed, the project must not stay tied to the previous file,
+    // even when rendering it failed.
+    if (state.project === project) {
+      state.filePath = path || null;
+      state.cloudId = null;
+    }
+  }
+  if (path) rememberRecent(path, project.name);
+  toast('已打开项目：' + (project.name || '未命名'));
+  return project;
+}
+
+function openProjectNative() {
+  if (!isDesktop()) {
+    openProjectBrowser();
+    return Promise.resolve();
+  }
+  return hostInvoke('open_project_file', {}).then(function (answer) {
+    if (!answer || answer.content === undefined || answer.content === null) return;
+    openProjectText(answer.content, answer.path);
+  }).catch(function (error) {
+    toast('打开失败：' + errorText(error));
+  });
+}
+
+// ---- browser
+
+function offerDownload(text, mime, fileName) {
+  var url = URL.createObjectURL(new Blob([text], { type: mime }));
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  link.parentNode.removeChild(link);
+  setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+}
+
+function saveProjectInBrowser() {
+  offerDownload(documentText(projectPayload(), false), PROJECT_MIME, projectFileName());
+  toast('项目已保存为 .quarn 文件');
+}
+
+// The name typed into the save-as dialog: empty takes the default name, and
+// ".quarn" is added unless it is already there in any letter case.
+function saveAsFileName(entry, defaultName) {
+  var name = String(entry === null || entry === undefined ? '' : entry).trim();
+  if (!name) return defaultName;
+  return /\.quarn$/i.test(name) ? name : name + '.quarn';
+}
+
+function saveProjectAsInBrowser() {
+  var defaultName = projectFileName();
+  openModal(dialogText('另存为', '输入文件名，点击保存后选择存放位置。') +
+    '<input type="text" class="field modal-field" id="saveAsName" aria-label="文件名" spellcheck="false" autocomplete="off"' +
+    ' value="' + esc(defaultName.replace(/\.quarn$/, '')) + '" placeholder="' + esc(defaultName) + '">',
+    '保存', function () {
+      var box = document.getElementById('saveAsName');
+      saveInBrowserAs(saveAsFileName(box ? box.value : '', defaultName));
+    });
+}
+
+// Where the browser offers a save picker the user chooses the place;
+// otherwise the file is downloaded.
+function saveInBrowserAs(fileName) {
+  var text = documentText(projectPayload(), false);
+  if (typeof window.showSaveFilePicker !== 'function') {
+    offerDownload(text, PROJECT_MIME, fileName);
+    toast('项目已保存为 .quarn 文件');
+    return Promise.resolve();
+  }
+  return window.showSaveFilePicker({
+    suggestedName: fileName,
+    types: [{ description: 'QUARN 文件', accept: { 'application/json': ['.quarn'] } }]
+  }).then(function (handle) {
+    return handle.createWritable().then(function (stream) {
+      return stream.write(text).then(function () { return stream.close(); });
+    }).then(function () {
+      toast('项目已保存为 .quarn 文件');
+    }, function (error) {
+      toast('保存失败：' + errorText(error));
+    });
+  }, function (error) {
+    if (error && error.name === 'AbortError') return;
+    offerDownload(text, PROJECT_MIME, fileName);
+    toast('项目已保存为 .quarn 文件');
+  });
+}
+
+function openProjectBrowser() {
+  var chooser = document.getElementById('fileProject');
+  if (chooser) chooser.click();
+}
+
+function onProjectFileChosen(event) {
+  var chooser = event.target;
+  var file = chooser.files && chooser.files[0];
+  // Reset at once, so choosing the same file again opens it again.
+  chooser.value = '';
+  if (!file) return Promise.resolve();
+  return file.text().then(function (text) {
+    openProjectText(text, null);
+  }).catch(function (error) {
+    toast('打开失败：' + errorText(error));
+  });
+}

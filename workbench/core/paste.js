@@ -1,0 +1,50 @@
+// Pasting a block of cells (from a spreadsheet, usually) into the active
+// table at the box that received the paste.
+
+// Lines and pieces of a pasted text; a trailing line break is not a line,
+// an empty line inside the block is one empty piece.
+function pasteBlock(text) {
+  var lines = String(text).replace(/\r/g, '').split('\n');
+  while (lines.length && lines[lines.length - 1] === '') lines.pop();
+  if (!lines.length) return null;
+  var delimiter = fieldDelimiter(text);
+  var rows = lines.map(function (line) { return splitFields(line, delimiter); });
+  var width = 0;
+  rows.forEach(function (pieces) { width = Math.max(width, pieces.length); });
+  return { rows: rows, width: width };
+}
+
+// Columns appended for a block reaching past the table count the X column,
+// unlike "+ 列".
+function appendedColumnName(table) {
+  var n = tableColumns(table).length + 1;
+  return table.type === 'xy' ? 'Y' + n : '组 ' + n;
+}
+
+// Writes the block into the table from (row, col); returns its size.
+function writeBlock(table, block, row, col) {
+  if (!Array.isArray(table.columns)) table.columns = [];
+  while (table.columns.length < col + block.width) {
+    table.columns.push({ name: appendedColumnName(table), values: [] });
+  }
+  block.rows.forEach(function (pieces, i) {
+    pieces.forEach(function (piece, j) {
+      ensureRow(table.columns[col + j], row + i)[row + i] = num(piece);
+    });
+  });
+  return { rows: block.rows.length, cols: block.width };
+}
+
+// Pasting leaves the table's results as they are: they rebuild on the next
+// typed change.
+function pasteIntoTable(text, row, col) {
+  var table = activeTable();
+  var block = table ? pasteBlock(text) : null;
+  if (!block) return null;
+  var size = writeBlock(table, block, row, col);
+  renderGrid(table);
+  renderInspector();
+  scheduleSave();
+  toast('已粘贴 ' + size.rows + ' 行 × ' + size.cols + ' 列');
+  return size;
+}

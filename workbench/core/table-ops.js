@@ -1,0 +1,121 @@
+// Table operations of the data view's tool bar, the navigation and the
+// table inspector: rows, columns, clearing, the layout switch, new and
+// deleted tables.
+
+function addRow() {
+  var table = activeTable();
+  if (!table) return;
+  var rows = tableRowCount(table);
+  tableColumns(table).forEach(function (column) {
+    ensureRow(column, rows);
+  });
+  renderGrid(table);
+  scheduleSave();
+}
+
+// Named after the groups (or Y series) only, so the fourth group is "组 4"
+// whether or not the table has an X column.
+function addCol() {
+  var table = activeTable();
+  if (!table) return;
+  if (!Array.isArray(table.columns)) table.columns = [];
+  var n = table.columns.filter(function (column) { return !(column && column.isX); }).length + 1;
+  table.columns.push({ name: table.type === 'xy' ? 'Y' + n : '组 ' + n, values: newColumnValues(tableRowCount(table)) });
+  renderGrid(table);
+  renderInspector();
+  scheduleSave();
+}
+
+function deleteColumn(table, c) {
+  var columns = tableColumns(table);
+  if (columns.length <= 1 || !columns[c]) return;
+  columns.splice(c, 1);
+  renderGrid(table);
+  renderInspector();
+  renderNav();
+  scheduleSave();
+  toast('已删除该列');
+}
+
+function clearTable() {
+  var table = activeTable();
+  if (!table) return;
+  tableColumns(table).forEach(function (column) {
+    if (column) column.values = newColumnValues(SHEET_MIN_ROWS);
+  });
+  renderGrid(table);
+  renderInspector();
+  scheduleSave();
+  toast('已清空数据');
+}
+
+var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表' };
+
+// Back and forth adds a new X column each time; the old one stays as a
+// series.
+function switchTableType(table, type) {
+  if (!table || table.type === type || !TABLE_TYPE_NAMES[type]) return;
+  var columns = tableColumns(table);
+  if (type === 'xy') {
+    var rows = tableRowCount(table);
+    var xs = [];
+    for (var r = 1; r <= rows; r++) xs.push(r);
+    table.columns = [{ name: 'X', isX: true, values: xs }].concat(columns);
+    table.type = 'xy';
+    if (!table.xLabel) table.xLabel = 'X';
+  } else {
+    table.columns = columns.map(function (column) {
+      var copy = {};
+      Object.keys(column || {}).forEach(function (key) {
+        if (key !== 'isX') copy[key] = column[key];
+      });
+      return copy;
+    });
+    table.type = 'column';
+  }
+  renderGrid();
+  renderInspector();
+  if (typeof renderGraphView === 'function') renderGraphView();
+  scheduleSave();
+  toast('表类型已切换为 ' + TABLE_TYPE_NAMES[type]);
+}
+
+function addTable() {
+  var project = state.project;
+  if (!project) return;
+  if (!Array.isArray(project.tables)) project.tables = [];
+  var table = createTable('column', '数据表 ' + (project.tables.length + 1));
+  project.tables.push(table);
+  state.activeTableId = table.id;
+  state.view = 'data';
+  renderAll();
+  toast('已新建数据表，可直接粘贴数据');
+}
+
+// Removes a table with every graph and result drawn from it, and moves the
+// active ids off the removed records.
+function removeTable(project, tableId) {
+  function keep(record) { return !(record && record.tableId === tableId); }
+  project.tables = project.tables.filter(function (table) { return !(table && table.id === tableId); });
+  var graphs = Array.isArray(project.graphs) ? project.graphs : [];
+  var results = Array.isArray(project.results) ? project.results : [];
+  var activeGraphGone = graphs.some(function (graph) { return !keep(graph) && graph.id === state.activeGraphId; });
+  project.graphs = graphs.filter(keep);
+  project.results = results.filter(keep);
+  if (activeGraphGone) state.activeGraphId = firstRecordId(project.graphs);
+  state.activeTableId = firstRecordId(project.tables);
+  state.activeResultId = firstRecordId(project.results);
+}
+
+function deleteTable() {
+  var table = activeTable();
+  if (!table) return;
+  openModal(dialogText('删除数据表', '确定删除「' + table.name + '」？引用它的图表和分析结果也会一并删除，此操作不可撤销。'),
+    '删除', function () {
+      if (!state.project || state.project.tables.indexOf(table) < 0) return;
+      removeTable(state.project, table.id);
+      state.view = 'data';
+      renderAll();
+      toast('已删除数据表');
+    });
+}

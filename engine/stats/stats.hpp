@@ -6,6 +6,7 @@
 // analysis that cannot run returns an Outcome holding the user-facing message.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,25 @@
 namespace quarn::stats {
 
 using Values = std::vector<double>;
+
+// A read-only run of cells, taken as an argument only (it does not own them):
+// a vector or a block of memory, so the WebAssembly face can hand over its
+// heap copy of a column without another copy.
+class Cells {
+public:
+    Cells() = default;
+    Cells(const double* data, std::size_t size) : data_(data), size_(size) {}
+    Cells(const Values& values) : data_(values.data()), size_(values.size()) {}
+    const double* begin() const { return data_; }
+    const double* end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    double operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    const double* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // A record, or the message that says why it could not be computed.
 template <class Record>
@@ -34,16 +54,16 @@ private:
 };
 
 // ---- descriptive ---------------------------------------------------------
-Values clean(const Values& values);            // finite values in input order
-double sum(const Values& a);                   // callers pass clean values
-double mean(const Values& a);
-double variance(const Values& a);
-double sd(const Values& a);
-double sem(const Values& a);
-double quantile(const Values& a, double p);    // filters by itself (type 7)
-double median(const Values& a);
-double min(const Values& a);                   // +inf when nothing is valid
-double max(const Values& a);                   // -inf when nothing is valid
+Values clean(Cells values);            // finite values in input order
+double sum(Cells a);                   // callers pass clean values
+double mean(Cells a);
+double variance(Cells a);
+double sd(Cells a);
+double sem(Cells a);
+double quantile(Cells a, double p);    // filters by itself (type 7)
+double median(Cells a);
+double min(Cells a);                   // +inf when nothing is valid
+double max(Cells a);                   // -inf when nothing is valid
 
 // ---- distributions ---------------------------------------------------------
 double logGamma(double z);
@@ -132,18 +152,18 @@ struct LmResult {
 };
 
 // ---- tests and models -----------------------------------------------------
-Outcome<TTest> tTest(const Values& a, const Values& b, bool paired);
-Outcome<MannWhitney> mannWhitney(const Values& a, const Values& b);
-Outcome<Wilcoxon> wilcoxon(const Values& a, const Values& b);
+Outcome<TTest> tTest(Cells a, Cells b, bool paired);
+Outcome<MannWhitney> mannWhitney(Cells a, Cells b);
+Outcome<Wilcoxon> wilcoxon(Cells a, Cells b);
 Outcome<Anova> anova1(const std::vector<Group>& groups);
-Outcome<Correlation> pearson(const Values& x, const Values& y);
-Outcome<Correlation> spearman(const Values& x, const Values& y);
-Outcome<Linear> linear(const Values& x, const Values& y);
-Outcome<FourPL> fourPL(const Values& x, const Values& y);
-Outcome<ExpDecay> expDecay(const Values& x, const Values& y);
+Outcome<Correlation> pearson(Cells x, Cells y);
+Outcome<Correlation> spearman(Cells x, Cells y);
+Outcome<Linear> linear(Cells x, Cells y);
+Outcome<FourPL> fourPL(Cells x, Cells y);
+Outcome<ExpDecay> expDecay(Cells x, Cells y);
 
 // ---- internals shared by the models --------------------------------------
-Values ranks(const Values& a);                 // mid-ranks, input order
+Values ranks(Cells a);                 // mid-ranks, input order
 std::optional<Values> solve(std::vector<Values> A, Values b);   // nullopt when singular
 
 using Model = std::function<double(double x, const Values& params)>;

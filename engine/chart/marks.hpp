@@ -1,0 +1,56 @@
+// What every part of the drawing shares, and the drawing steps in the order
+// the text is written: axes, marks of one family, legend.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "chart/chart.hpp"
+#include "chart/scales.hpp"
+#include "chart/svg_writer.hpp"
+
+namespace quarn::chart {
+
+constexpr const char* kSignifInk = "#2a2530";  // significance marks under every theme
+
+struct Plot {
+    const Graph& graph;
+    const Theme& theme;
+    const Frame& frame;
+    const std::vector<Series>& series;
+    const std::string& type;
+    SvgWriter& svg;
+
+    const char* colour(std::size_t series) const { return theme.palette[series % 8]; }
+};
+
+// Title, grid, ticks with their labels, axis lines and axis titles.
+void drawAxes(const Plot& plot, const std::string& xTitle, const std::string& yTitle);
+
+// A group of a "bar" or "columnScatter" chart: body, error bar, dots.
+void drawBarOrScatterGroup(const Plot& plot, std::size_t index);
+// A group of a "box" chart: whiskers, box, median, outliers, dots.
+void drawBoxGroup(const Plot& plot, std::size_t index);
+// Brackets or dots over pairs of groups, after all groups.
+void drawSignificance(const Plot& plot);
+
+// Connecting lines and points of every series.
+void drawXySeries(const Plot& plot);
+
+// On a logarithmic axis only x above 0 can be drawn; a vertex whose value is
+// not finite (a curve that overflowed) is left out as well.
+bool isDrawable(const Frame& frame, const Point& p);
+// `d` of a line through the drawable vertices: "M" x " " y, then " L" x " " y.
+// Returns false, writing nothing, when no vertex is drawable.
+bool beginPolyline(const Plot& plot, const std::vector<Point>& vertices);
+
+struct FitOutcome {
+    std::optional<Fit> fit;
+    std::string fitType;  // empty when no fit ran
+};
+// The curve through the first series, and for a four-parameter fit the EC50 marker.
+FitOutcome drawFit(const Plot& plot);
+
+void drawLegend(const Plot& plot);
+
+}  // namespace quarn::chart

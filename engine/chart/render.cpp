@@ -1,0 +1,87 @@
+// One chart: series, layout, scales, then the SVG text in its fixed order.
+#include "chart/chart.hpp"
+#include "chart/layout.hpp"
+#include "chart/marks.hpp"
+#include "chart/scales.hpp"
+#include "chart/svg_writer.hpp"
+
+namespace quarn::chart {
+namespace {
+
+const char* const kFontFamily = "Helvetica Neue, Arial, PingFang SC, Microsoft YaHei, sans-serif";
+
+const char* const kColumnTableForXyChart =
+    "Column 分组表没有 X 列，无法绘制 XY 类图表（XY 折线 / 散点、剂量-反应曲线、相关性散点）；"
+    "请改用 XY 表，或选择柱状 + 散点、分组柱状图或箱线图";
+
+// Enough room for the whole text, so it is built without reallocating:
+// a dot or a point is under 100 characters, a joined point about 16 more.
+std::size_t expectedSize(const Extraction& extraction, bool connect) {
+    std::size_t size = 8192;
+    for (const auto& s : extraction.series) {
+        size += 512 + 96 * s.values.size() + (connect ? 112 : 96) * s.points.size();
+    }
+    return size;
+}
+
+std::string xTitleOf(const Graph& graph, const Extraction& extraction, bool categorical) {
+    if (!graph.xTitle.empty()) return graph.xTitle;
+    if (!extraction.xName.empty()) return extraction.xName;
+    return categorical ? "" : "X";
+}
+
+std::string yTitleOf(const Graph& graph, const Table* table) {
+    if (!graph.yTitle.empty()) return graph.yTitle;
+    return table ? table->yLabel : std::string();
+}
+
+}  // namespace
+
+RenderResult render(const Graph& graph, const Table* table) {
+    const std::string type = chartType(graph, table);
+    const bool categorical = isCategorical(type);
+    if (!categorical && table && !table->xyLayout) throw ChartError(kColumnTableForXyChart);
+
+    RenderResult result;
+    result.extraction = extract(table);
+    result.categorical = categorical;
+    const auto& series = result.extraction.series;
+
+    const Layout layout = computeLayout(graph, categorical, series);
+    const Frame frame(layout, xAxis(categorical, !categorical && isLogX(graph, type), series),
+                      yAxis(graph, categorical, series));
+    result.width = layout.width;
+    result.height = layout.height;
+
+    SvgWriter svg(expectedSize(result.extraction, graph.connect));
+    svg.open("svg").attr("xmlns", "http://www.w3.org/2000/svg").plain("width", layout.width)
+        .plain("height", layout.height).beginAttr("viewBox").raw("0 0 ").plain(layout.width).raw(" ")
+        .plain(layout.height).endAttr().attr("font-family", kFontFamily).openEnd();
+    svg.open("rect").plain("width", layout.width).plain("height", layout.height).attr("fill", "#ffffff").close();
+
+    const Plot plot{graph, themeFor(graph.theme), frame, series, type, svg};
+    drawAxes(plot, xTitleOf(graph, result.extraction, categorical), yTitleOf(graph, table));
+
+    if (categorical) {
+        // A categorical chart of an XY table has no group statistics: no marks.
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            if (type == "box") {
+                drawBoxGroup(plot, i);
+            } else {
+                drawBarOrScatterGroup(plot, i);
+            }
+        }
+        drawSignificance(plot);
+    } else {
+        drawXySeries(plot);
+        FitOutcome fit = drawFit(plot);
+        result.fit = std::move(fit.fit);
+        result.fitType = std::move(fit.fitType);
+    }
+    if (layout.legend) drawLegend(plot);
+    svg.end("svg");
+    result.svg = svg.take();
+    return result;
+}
+
+}  // namespace quarn::chart

@@ -1,0 +1,160 @@
+#include "chart/svg_writer.hpp"
+
+#include "common/escape.hpp"
+#include "common/numform.hpp"
+
+namespace quarn::chart {
+namespace {
+
+const char* const kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Characters XML 1.0 does not allow: C0 controls other than tab, line feed and
+// carriage return, surrogates and U+FFFE/U+FFFF. Returns the code point of a
+// valid UTF-8 sequence at `i` (advancing i), or -1 for an invalid one.
+long nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    int length;
+    long cp;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return -1;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned char c = byte(i + k);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    const long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    i += length;
+    if (cp < smallest[length] || cp > 0x10FFFF) return -1;
+    return cp;
+}
+
+bool allowedInXml(long cp) {
+    if (cp < 0) return false;
+    if (cp < 0x20) return cp == 0x09 || cp == 0x0A || cp == 0x0D;
+    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+    return cp != 0xFFFE && cp != 0xFFFF;
+}
+
+// User text that would make the document ill-formed (control characters,
+// broken UTF-8) is repaired with U+FFFD before it is escaped.
+void appendUserText(std::string& out, std::string_view text) {
+    bool clean = true;
+    for (std::size_t i = 0; i < text.size() && clean;) clean = allowedInXml(nextCodePoint(text, i));
+    if (clean) {
+        appendEscaped(out, text);
+        return;
+    }
+    std::string repaired;
+    repaired.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const long cp = nextCodePoint(text, i);
+        if (allowedInXml(cp)) {
+            repaired.append(text, start, i - start);
+        } else {
+            repaired += kReplacement;
+        }
+    }
+    appendEscaped(out, repaired);
+}
+
+}  // namespace
+
+SvgWriter::SvgWriter(std::size_t capacity) { out_.reserve(capacity); }
+
+SvgWriter& SvgWriter::open(const char* element) {
+    out_ += '<';
+    out_ += element;
+    return *this;
+}
+
+SvgWriter& SvgWriter::attr(const char* name, std::string_view value) {
+    beginAttr(name);
+    out_ += value;
+    return endAttr();
+}
+
+SvgWriter& SvgWriter::plain(const char* name, double v) {
+    beginAttr(name);
+    appendPlain(out_, v);
+    return endAttr();
+}
+
+SvgWriter& SvgWriter::fixed(const char* name, double v, int decimals) {
+    beginAttr(name);
+    appendFixed(out_, v, decimals);
+    return endAttr();
+}
+
+SvgWriter& SvgWriter::beginAttr(const char* name) {
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    return *this;
+}
+
+SvgWriter& SvgWriter::raw(std::string_view text) {
+    out_ += text;
+    return *this;
+}
+
+SvgWriter& SvgWriter::plain(double v) {
+    appendPlain(out_, v);
+    return *this;
+}
+
+SvgWriter& SvgWriter::fixed(double v, int decimals) {
+    appendFixed(out_, v, decimals);
+    return *this;
+}
+
+SvgWriter& SvgWriter::endAttr() {
+    out_ += '"';
+    return *this;
+}
+
+void SvgWriter::close() { out_ += "/>"; }
+
+void SvgWriter::openEnd() { out_ += '>'; }
+
+void SvgWriter::userText(const char* element, std::string_view text) {
+    out_ += '>';
+    appendUserText(out_, text);
+    end(element);
+}
+
+void SvgWriter::programText(const char* element, std::string_view text) {
+    out_ += '>';
+    out_ += text;
+    end(element);
+}
+
+void SvgWriter::end(const char* element) {
+    out_ += "</";
+    out_ += element;
+    out_ += '>';
+}
+
+}  // namespace quarn::chart

@@ -13,7 +13,9 @@ function tableFromDelimited(text, fileName) {
   text = String(text).replace(/^\ufeff/, '');
   var lines = text.replace(/\r/g, '').split('\n').filter(function (line) { return line.trim() !== ''; });
   if (!lines.length) return null;
-  var delimiter = fieldDelimiter(text);
+  // Judged on the kept lines: a stray tab on a dropped blank line says
+  // nothing about the data.
+  var delimiter = fieldDelimiter(lines.join('\n'));
   var rows = lines.map(function (line) { return splitFields(line, delimiter); });
   var width = 0;
   rows.forEach(function (fields) { width = Math.max(width, fields.length); });

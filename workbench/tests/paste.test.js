@@ -1,0 +1,108 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { loadPage } = require('./page-harness');
+const { plain } = require('./load-core');
+
+function table(type, columns) {
+  return { id: 't1', name: 'T', type, yLabel: 'Y', xLabel: 'X', columns };
+}
+const col = (name, values, isX) => (isX ? { name, isX: true, values } : { name, values });
+const eight = (...head) => head.concat(Array(8 - head.length).fill(null));
+
+test('a pasted block lands cell by cell from the box that received it', () => {
+  const { ctx } = loadPage();
+  const cases = [
+    {
+      label: 'two tab-separated lines at the first cell: 2 × 2, the rest untouched',
+      table: table('column', [col('a', eight(9, 9, 9)), col('b', eight(9, 9, 9)), col('c', eight(9))]),
+      text: '1\t2\n3\t4', at: [0, 0], size: { rows: 2, cols: 2 },
+      columns: [['a', eight(1, 3, 9)], ['b', eight(2, 4, 9)], ['c', eight(9)]],
+    },
+    {
+      label: 'one number, no tab, no line feed',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: '7.5', at: [2, 1], size: { rows: 1, cols: 1 },
+      columns: [['a', eight()], ['b', eight(null, null, 7.5)]],
+    },
+    {
+      label: 'without tabs the comma splits',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: '1,5', at: [0, 0], size: { rows: 1, cols: 2 },
+      columns: [['a', eight(1)], ['b', eight(5)]],
+    },
+    {
+      label: 'with a tab anywhere the comma is a thousands separator',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: '1,5\t2\n"1,234.5"\t', at: [0, 0], size: { rows: 2, cols: 2 },
+      columns: [['a', eight(15, 1234.5)], ['b', eight(2, null)]],
+    },
+    {
+      label: 'three columns into the last of three appends 组 4 and 组 5',
+      table: table('column', [col('a', eight()), col('b', eight()), col('c', eight())]),
+      text: '1\t2\t3', at: [0, 2], size: { rows: 1, cols: 3 },
+      columns: [['a', eight()], ['b', eight()], ['c', eight(1)], ['组 4', [2]], ['组 5', [3]]],
+    },
+    {
+      label: 'an XY table appends Y series counting its X column',
+      table: table('xy', [col('X', eight(1, 2), true), col('Y1', eight())]),
+      text: '5\t6\t7', at: [1, 0], size: { rows: 1, cols: 3 },
+      columns: [['X', eight(1, 5)], ['Y1', eight(null, 6)], ['Y3', [null, 7]]],
+    },
+    {
+      label: 'a trailing line feed is no line; an empty inner line clears only its first cell',
+      table: table('column', [col('a', eight(9, 9, 9)), col('b', eight(9, 9, 9))]),
+      text: '1\t2\r\n\r\n3\t4\r\n\n', at: [0, 0], size: { rows: 3, cols: 2 },
+      columns: [['a', eight(1, null, 3)], ['b', eight(2, 9, 4)]],
+    },
+    {
+      label: 'quotes are trimmed once at each end; unreadable pieces write null; short lines leave cells',
+      table: table('column', [col('a', eight(9, 9)), col('b', eight(9, 9)), col('c', eight(9, 9))]),
+      text: '"1" \t " 2 "\t""3""\nabc\t−4', at: [0, 0], size: { rows: 2, cols: 3 },
+      columns: [['a', eight(1, null)], ['b', eight(2, -4)], ['c', eight(null, 9)]],
+    },
+    {
+      label: 'quotes do not protect a delimiter',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: '"1,2"', at: [0, 0], size: { rows: 1, cols: 2 },
+      columns: [['a', eight(1)], ['b', eight(2)]],
+    },
+    {
+      label: 'below the last row the columns grow',
+      table: table('column', [col('a', eight()), col('b', [1])]),
+      text: '1\t2', at: [9, 0], size: { rows: 1, cols: 2 },
+      columns: [['a', eight().concat([null, 1])], ['b', [1, null, null, null, null, null, null, null, null, 2]]],
+    },
+  ];
+  for (const c of cases) {
+    const block = ctx.pasteBlock(c.text);
+    assert.deepStrictEqual(plain(ctx.writeBlock(c.table, block, c.at[0], c.at[1])), c.size, c.label);
+    assert.deepStrictEqual(plain(c.table.columns.map((k) => [k.name, k.values])), c.columns, c.label);
+  }
+});
+
+test('a paste without any line does nothing', () => {
+  const { ctx } = loadPage();
+  for (const text of ['', '\n', '\r\n\n']) assert.strictEqual(ctx.pasteBlock(text), null, JSON.stringify(text));
+});
+
+test('pasteIntoTable writes into the active table, re-renders, saves and reports the size, but rebuilds no result', () => {
+  const { ctx, named, toasts } = loadPage();
+  let rebuilds = 0;
+  ctx.refreshResults = () => { rebuilds += 1; };
+  let saves = 0;
+  ctx.scheduleSave = () => { saves += 1; };
+  const t = table('column', [col('a', eight()), col('b', eight())]);
+  ctx.state.project = { name: 'P', tables: [table('column', [col('z', [])]), t] };
+  ctx.state.activeTableId = 't1';
+  ctx.state.project.tables[0].id = 't0';
+  assert.deepStrictEqual(plain(ctx.pasteIntoTable('1\t2\t3\n4', 0, 1)), { rows: 2, cols: 3 });
+  assert.deepStrictEqual(plain(t.columns.map((k) => k.name)), ['a', 'b', '组 3', '组 4']);
+  assert.deepStrictEqual(toasts(), ['已粘贴 2 行 × 3 列']);
+  assert.deepStrictEqual(named('renderGrid'), [[t]]);
+  assert.strictEqual(named('renderInspector').length, 1);
+  assert.strictEqual(saves, 1);
+  assert.strictEqual(rebuilds, 0);
+  assert.strictEqual(ctx.pasteIntoTable('', 0, 0), null);
+  assert.strictEqual(toasts().length, 1, 'an empty paste is silent');
+});

@@ -1,0 +1,17 @@
+#pragma once
+// The answer of one host command: a JSON value, or a rejection with a text.
+#include <QJsonValue>
+#include <QString>
+
+namespace quarn {
+
+struct Answer {
+  bool ok = true;
+  QJsonValue value;  // when ok
+  QString error;     // when rejected
+
+  static Answer resolve(QJsonValue value = QJsonValue::Null) { return {true, std::move(value), {}}; }
+  static Answer reject(QString text) { return {false, QJsonValue::Null, std::move(text)}; }
+};
+
+}  // namespace quarn

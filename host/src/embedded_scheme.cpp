@@ -1,0 +1,32 @@
+#include "embedded_scheme.hpp"
+
+#include "identity.hpp"
+
+#include <QBuffer>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace quarn {
+
+void EmbeddedScheme::registerScheme() {
+  QWebEngineUrlScheme scheme(identity::scheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  // A secure context with a stable origin; no access to file: URLs.
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void EmbeddedScheme::requestStarted(QWebEngineUrlRequestJob* job) {
+  const QUrl url = job->requestUrl();
+  if (job->requestMethod() != "GET") return job->fail(QWebEngineUrlRequestJob::RequestDenied);
+  if (url.host() != QLatin1String(identity::schemeHost)) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+  auto resource = files_.find(resourcePath(url));
+  if (!resource) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+  auto* buffer = new QBuffer;
+  buffer->setData(resource->bytes);
+  buffer->open(QIODevice::ReadOnly);
+  connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
+  job->reply(resource->mimeType, buffer);
+}
+
+}  // namespace quarn

@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and writes for the file services.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quarn {
+
+// Writes through a temporary file in the same folder that is flushed and then renamed
+// over the target, so a failed write never leaves a truncated file and the previous
+// file stays intact. Answers the system's text on failure.
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+struct TextRead {
+  bool ok = false;
+  QString text;   // when ok
+  QString error;  // the system's text otherwise
+};
+
+// The whole file as UTF-8 text; bytes that are not valid UTF-8 are a failed read.
+TextRead readUtf8File(const QString& path);
+
+// Standard base64 (RFC 4648, "+" and "/"); nothing for a character outside the alphabet.
+std::optional<QByteArray> decodeBase64Strict(const QString& text);
+
+}  // namespace quarn

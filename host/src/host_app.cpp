@@ -1,0 +1,139 @@
+#include "host_app.hpp"
+
+#include "bridge_script.hpp"
+#include "bridge_transport.hpp"
+#include "identity.hpp"
+#include "window_size.hpp"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QWebChannel>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <cstdio>
+
+namespace quarn {
+
+namespace {
+
+std::optional<QWebEnginePage::WebAction> editAction(Predefined item) {
+  switch (item) {
+    case Predefined::Undo: return QWebEnginePage::Undo;
+    case Predefined::Redo: return QWebEnginePage::Redo;
+    case Predefined::Cut: return QWebEnginePage::Cut;
+    case Predefined::Copy: return QWebEnginePage::Copy;
+    case Predefined::Paste: return QWebEnginePage::Paste;
+    case Predefined::SelectAll: return QWebEnginePage::SelectAll;
+    default: return std::nullopt;
+  }
+}
+
+QWebEngineProfile* createProfile(QWebEngineUrlSchemeHandler* scheme) {
+  // A named profile keeps local storage on disk, in the per-user data folder.
+  auto* profile = new QWebEngineProfile(QStringLiteral("quarn"));
+  const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  profile->setPersistentStoragePath(dataFolder + QStringLiteral("/web-profile"));
+  profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+  profile->installUrlSchemeHandler(identity::scheme, scheme);
+  scheme->setParent(profile);
+  profile->scripts()->insert(bridgeScript());
+  return profile;
+}
+
+void configure(QWebEngineSettings& settings) {
+  settings.setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+  settings.setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+  settings.setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+  // Pop-ups only from a user's click; file: stays out of reach.
+  settings.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+}
+
+}  // namespace
+
+HostApp::HostApp()
+    : profile_(createProfile(new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles())))),
+      page_(std::make_unique<WebPage>(profile_.get(), shell_, messages_)),
+      pageCalls_([this](const QString& statement) {
+        if (!window_ || !page_) return false;
+        page_->runJavaScript(statement);
+        return true;
+      }),
+      updates_(updateState_, pageCalls_),
+      projects_(dialogs_, places_),
+      exports_(dialogs_) {
+  configure(*page_->settings());
+}
+
+HostApp::~HostApp() {
+  window_.reset();
+  channel_ = nullptr;
+  page_.reset();
+  profile_.reset();
+}
+
+bool HostApp::start() {
+  // Handlers first, then the window and its page, then the setup step.
+  menuActions_ = std::make_unique<MenuActions>(shell_, messages_, pageCalls_, updates_, identity::websiteRoot());
+  window_ = std::make_unique<MainWindow>(updateState_);
+  QObject::connect(window_.get(), &MainWindow::closeRequested, &pageCalls_, [this] {
+    pageCalls_.updateState(QJsonObject{{QStringLiteral("state"), QStringLiteral("confirm-close")}});
+  });
+  menuBar_ = std::make_unique<MenuBar>(
+      *window_, MenuHandlers{[this](const QString& id) { menuActions_->handle(id); },
+                             [this](Predefined item) { onPredefined(item); }});
+  commands_ = std::make_unique<CommandBridge>(CommandServices{projects_, exports_, *menuBar_, shell_, updates_});
+  QObject::connect(commands_.get(), &CommandBridge::quitRequested, [] { QCoreApplication::exit(0); });
+  createWindow();
+  return setUp();
+}
+
+void HostApp::createWindow() {
+  dialogs_.setParentWindow(window_.get());
+  messages_.setParentWindow(window_.get());
+
+  transport_ = new BridgeTransport(*commands_, [page = page_.get()] { return page->isShowingApp(); }, page_.get());
+  channel_ = new QWebChannel(page_.get());
+  channel_->registerObject(QLatin1String(bridgeChannelObject), transport_);
+  page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+
+  if (qEnvironmentVariableIsSet("QUARN_REPORT_PAGE_LOAD")) {
+    // For the start-up benchmark only: one line once the first page load has finished.
+    QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(), [reported = false](bool ok) mutable {
+      if (reported) return;
+      reported = true;
+      std::printf("page-loaded %s\n", ok ? "ok" : "failed");
+      std::fflush(stdout);
+    });
+  }
+
+  auto* view = new QWebEngineView(window_.get());
+  view->setPage(page_.get());
+  window_->setCentralWidget(view);
+  page_->load(QUrl(identity::startUrl()));
+}
+
+bool HostApp::setUp() {
+  if (menuBar_->rebuild({})) return false;
+  window_->setWindowTitle(identity::windowTitle());
+  placeOnMonitor(*window_, monitors_);
+  window_->show();
+  updates_.scheduleStartupCheck();
+  return true;
+}
+
+void HostApp::onPredefined(Predefined item) {
+  if (!window_) return;
+  if (item == Predefined::CloseWindow) {
+    window_->close();  // the same close request as the title bar's button
+  } else if (item == Predefined::FullScreen) {
+    window_->toggleFullScreen();
+  } else if (const auto action = editAction(item)) {
+    page_->triggerAction(*action);
+  }
+}
+
+}  // namespace quarn

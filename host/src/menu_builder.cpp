@@ -1,0 +1,76 @@
+#include "menu_builder.hpp"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace quarn {
+
+namespace {
+
+void addItems(QMenu& menu, const std::vector<MenuItem>& items, const MenuHandlers& handlers);
+
+void addItem(QMenu& menu, const MenuItem& item, const MenuHandlers& handlers) {
+  switch (item.kind) {
+    case MenuItem::Kind::Submenu:
+      addItems(*menu.addMenu(item.label), item.items, handlers);
+      return;
+    case MenuItem::Kind::Command: {
+      QAction* action = menu.addAction(item.label);
+      action->setObjectName(item.id);
+      action->setEnabled(item.enabled);
+      if (!item.accelerator.isEmpty()) action->setShortcut(acceleratorKeys(item.accelerator));
+      QObject::connect(action, &QAction::triggered, action,
+                       [command = handlers.command, id = item.id] { if (command) command(id); });
+      return;
+    }
+    case MenuItem::Kind::Predefined: {
+      if (item.predefined == Predefined::Separator) {
+        menu.addSeparator();
+        return;
+      }
+      QAction* action = menu.addAction(item.label);
+      action->setShortcut(predefinedKeys(item.predefined));
+      QObject::connect(action, &QAction::triggered, action,
+                       [predefined = handlers.predefined, which = item.predefined] {
+                         if (predefined) predefined(which);
+                       });
+      return;
+    }
+  }
+}
+
+void addItems(QMenu& menu, const std::vector<MenuItem>& items, const MenuHandlers& handlers) {
+  for (const MenuItem& item : items) addItem(menu, item, handlers);
+}
+
+}  // namespace
+
+QMenuBar* buildMenuBar(const std::vector<MenuItem>& model, const MenuHandlers& handlers, QWidget* parent) {
+  auto* bar = new QMenuBar(parent);
+  for (const MenuItem& top : model) addItems(*bar->addMenu(top.label), top.items, handlers);
+  return bar;
+}
+
+QKeySequence acceleratorKeys(const QString& accelerator) {
+  QString keys = accelerator;
+  keys.replace(QStringLiteral("CmdOrCtrl"), QStringLiteral("Ctrl"));
+  return QKeySequence::fromString(keys, QKeySequence::PortableText);
+}
+
+QKeySequence predefinedKeys(Predefined item) {
+  switch (item) {
+    case Predefined::CloseWindow: return QKeySequence(QKeySequence::Close);
+    case Predefined::Undo: return QKeySequence(QKeySequence::Undo);
+    case Predefined::Redo: return QKeySequence(QKeySequence::Redo);
+    case Predefined::Cut: return QKeySequence(QKeySequence::Cut);
+    case Predefined::Copy: return QKeySequence(QKeySequence::Copy);
+    case Predefined::Paste: return QKeySequence(QKeySequence::Paste);
+    case Predefined::SelectAll: return QKeySequence(QKeySequence::SelectAll);
+    case Predefined::FullScreen: return QKeySequence(QKeySequence::FullScreen);
+    case Predefined::Separator: break;
+  }
+  return {};
+}
+
+}  // namespace quarn

@@ -1,0 +1,38 @@
+#pragma once
+// The native menu bar as plain data: what it holds, independent of any widget.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace quarn {
+
+// Items the platform's menu facility carries out itself.
+enum class Predefined { Separator, CloseWindow, Undo, Redo, Cut, Copy, Paste, SelectAll, FullScreen };
+
+struct MenuItem {
+  enum class Kind { Command, Submenu, Predefined };
+
+  Kind kind = Kind::Command;
+  QString id;           // command items
+  QString label;
+  QString accelerator;  // "CmdOrCtrl+Shift+S"; empty for none
+  bool enabled = true;
+  Predefined predefined = Predefined::Separator;
+  std::vector<MenuItem> items;  // submenus
+
+  static MenuItem command(QString id, QString label, QString accelerator = {}, bool enabled = true);
+  static MenuItem submenu(QString label, std::vector<MenuItem> items);
+  static MenuItem platform(Predefined item, QString label = {});
+  static MenuItem separator() { return platform(Predefined::Separator); }
+};
+
+inline constexpr int maxRecentProjects = 5;
+
+// The four menus, with the recent-projects submenu built from paths (newest first).
+std::vector<MenuItem> menuBarModel(const QStringList& recentPaths);
+
+// The "最近打开" submenu's items alone.
+std::vector<MenuItem> recentProjectItems(const QStringList& recentPaths);
+
+}  // namespace quarn

@@ -1,0 +1,80 @@
+#include "projects_folder.hpp"
+
+#include "identity.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace quarn {
+
+namespace {
+
+// Creates the folder with its missing parents; answers the system's text on failure.
+std::optional<QString> createFolder(const QString& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
+  if (error) return QString::fromLocal8Bit(error.message().c_str());
+  if (!QFileInfo(folder).isDir()) return QStringLiteral("无法创建文件夹：") + folder;
+  return std::nullopt;
+}
+
+bool probeWritable(const QString& folder) {
+  const QString probe = QDir(folder).filePath(QStringLiteral(".write_probe"));
+  QFile file(probe);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool written = file.write("1", 1) == 1 && file.flush();
+  file.close();
+  if (!written) return false;
+  QFile::remove(probe);  // a probe left behind is harmless
+  return true;
+}
+
+QString fallbackFolder(const Places& places) {
+  const auto localAppData = places.environment("LOCALAPPDATA");
+  if (localAppData && !localAppData->isEmpty())
+    return QDir(QDir(*localAppData).filePath(QLatin1String(identity::productName)))
+        .filePath(QStringLiteral("projects"));
+  const QString appData = places.appDataFolder();
+  // Never a folder relative to wherever the program happened to be started.
+  if (appData.isEmpty()) return QString();
+  return QDir(appData).filePath(QStringLiteral("projects"));
+}
+
+}  // namespace
+
+FolderChoice chooseProjectsFolder(const Places& places) {
+  const QString base = places.programFolder().value_or(QStringLiteral("."));
+  const QString candidate = QDir(base).filePath(QStringLiteral("projects"));
+  QString chosen;
+  if (!createFolder(candidate) && probeWritable(candidate)) {
+    chosen = candidate;
+  } else {
+    chosen = fallbackFolder(places);
+    if (chosen.isEmpty()) return {false, {}, QStringLiteral("找不到可写入的项目文件夹")};
+    createFolder(chosen);
+  }
+  if (const auto error = createFolder(chosen)) return {false, {}, *error};
+  return {true, QDir::toNativeSeparators(chosen), {}};
+}
+
+QString projectFileName(const QString& name) {
+  static const QString refused = QStringLiteral("/\\:*?\"<>|");
+  QString stem = name;
+  for (QChar& c : stem)
+    if (refused.contains(c)) c = QLatin1Char('_');
+  // Trim and drop trailing dots until neither changes anything, so a name made only of
+  // spaces and dots ends up empty and no name keeps a space before its extension.
+  for (QString previous; previous != stem;) {
+    previous = stem;
+    stem = stem.trimmed();
+    while (stem.endsWith(QLatin1Char('.'))) stem.chop(1);
+  }
+  if (stem.isEmpty()) stem = QStringLiteral("未命名项目");
+  return stem + QStringLiteral(".quarn");
+}
+
+}  // namespace quarn

@@ -1,0 +1,342 @@
+// Every command driven through the dispatcher with fake dialogs, shell and places, over
+// a temporary folder: success, cancel, failure and bad arguments.
+#include "command_bridge.hpp"
+
+#include "export_files.hpp"
+#include "json_text.hpp"
+#include "menu_bar.hpp"
+#include "page_calls.hpp"
+#include "project_files.hpp"
+#include "update_service.hpp"
+
+#include "fakes/fake_platform.hpp"
+#include "fakes/temp_files.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+using namespace quarn::testing;
+
+constexpr char anyText[] = "<any text>";
+
+struct FileState {
+  const char* path;     // relative to the temporary folder
+  const char* content;  // nullptr: the file must not exist
+};
+
+struct BridgeCase {
+  const char* name;
+  const char* command;
+  const char* args;  // JSON; "{dir}" stands for the temporary folder
+  std::vector<std::optional<const char*>> dialogAnswers;  // nullopt: the user cancels
+  std::vector<FileState> before;
+  bool ok;
+  const char* answer;  // JSON of the result, or the rejection text (anyText: any non-empty text)
+  std::vector<FileState> after;
+};
+
+std::ostream& operator<<(std::ostream& out, const BridgeCase& c) { return out << c.name; }
+
+class Bridge : public ::testing::Test {
+ protected:
+  Bridge()
+      : pageCalls([](const QString&) { return true; }),
+        updates(updateState, pageCalls),
+        projects(dialogs, places),
+        exports(dialogs),
+        menu(window, MenuHandlers{}),
+        bridge(CommandServices{projects, exports, menu, shell, updates}) {
+    places.program = at("program");
+    places.appData = at("appdata/Vantri Quarn");
+    QObject::connect(&bridge, &CommandBridge::answered, [this](const QString& id, bool ok, const QJsonValue& v) {
+      answers.push_back({id, ok, v});
+    });
+    QObject::connect(&bridge, &CommandBridge::quitRequested, [this] { ++quitRequests; });
+  }
+
+  QString at(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
+  QString expand(const char* text) const {
+    return QString::fromUtf8(text).replace(QStringLiteral("{dir}"), dir.path());
+  }
+
+  struct Received {
+    QString id;
+    bool ok;
+    QJsonValue value;
+  };
+
+  // Dispatches one call and answers what came back (exactly one answer expected).
+  Received call(const QString& command, const QString& argsJson) {
+    answers.clear();
+    const auto args = parseJsonValue(argsJson);
+    EXPECT_TRUE(args.has_value()) << argsJson.toStdString();
+    bridge.dispatch(QStringLiteral("call-1"), command, args.value_or(QJsonValue()));
+    EXPECT_EQ(answers.size(), 1u);
+    if (answers.empty()) return {};
+    EXPECT_EQ(answers.front().id, QStringLiteral("call-1"));
+    return answers.front();
+  }
+
+  QTemporaryDir dir;
+  FakeDialogs dialogs;
+  FakeShell shell;
+  FakePlaces places;
+  UpdateState updateState;
+  PageCalls pageCalls;
+  UpdateService updates;
+  ProjectFiles projects;
+  ExportFiles exports;
+  QMainWindow window;
+  MenuBar menu;
+  CommandBridge bridge;
+  std::vector<Received> answers;
+  int quitRequests = 0;
+};
+
+class BridgeTable : public Bridge, public ::testing::WithParamInterface<BridgeCase> {};
+
+TEST_P(BridgeTable, AnswersAndLeavesTheDiskAsExpected) {
+  const BridgeCase& c = GetParam();
+  for (const FileState& file : c.before) writeBytes(at(file.path), file.content);
+  for (const auto& answer : c.dialogAnswers)
+    dialogs.willAnswer(answer ? std::optional<QString>(expand(*answer)) : std::nullopt);
+
+  const Received received = call(QString::fromUtf8(c.command), expand(c.args));
+
+  EXPECT_EQ(received.ok, c.ok) << jsonText(received.value).toStdString();
+  if (c.ok) {
+    EXPECT_EQ(jsonText(received.value), jsonText(*parseJsonValue(expand(c.answer))));
+  } else if (std::string(c.answer) == anyText) {
+    EXPECT_TRUE(received.value.isString());
+    EXPECT_FALSE(received.value.toString().isEmpty());
+  } else {
+    EXPECT_EQ(received.value.toString(), QString::fromUtf8(c.answer));
+  }
+  for (const FileState& file : c.after) {
+    const auto bytes = readBytes(at(file.path));
+    if (file.content) {
+      ASSERT_TRUE(bytes.has_value()) << file.path;
+      EXPECT_EQ(*bytes, QByteArray(file.content)) << file.path;
+    } else {
+      EXPECT_FALSE(bytes.has_value()) << file.path << " should not exist";
+    }
+  }
+  EXPECT_TRUE(dialogs.answers.empty()) << "a scripted dialog was never shown";
+  EXPECT_EQ(quitRequests, 0);
+}
+
+const std::optional<const char*> cancel = std::nullopt;
+
+const BridgeCase bridgeCases[] = {
+    // save_project
+    {"SaveProjectWritesTheChosenFile", "save_project", R"({"defaultName":"实验 A.quarn","content":"{\"n\":\"实验\"}"})",
+     {"{dir}/a.quarn"}, {}, true, R"("{dir}/a.quarn")", {{"a.quarn", "{\"n\":\"实验\"}"}}},
+    {"SaveProjectReplacesAnExistingFile", "save_project", R"({"defaultName":"a.quarn","content":"new"})",
+     {"{dir}/a.quarn"}, {{"a.quarn", "old and longer"}}, true, R"("{dir}/a.quarn")", {{"a.quarn", "new"}}},
+    {"SaveProjectCancelled", "save_project", R"({"defaultName":"a.quarn","content":"x"})",
+     {cancel}, {}, true, "null", {{"a.quarn", nullptr}}},
+    {"SaveProjectFailedWriteIsNull", "save_project", R"({"defaultName":"a.quarn","content":"x"})",
+     {"{dir}/missing/a.quarn"}, {}, true, "null", {{"missing/a.quarn", nullptr}}},
+    {"SaveProjectMissingContent", "save_project", R"({"defaultName":"a.quarn"})",
+     {}, {}, false, "命令 save_project 缺少参数 content", {}},
+    {"SaveProjectContentNotText", "save_project", R"({"defaultName":"a.quarn","content":{"n":1}})",
+     {}, {}, false, "命令 save_project 的参数 content 必须是文本", {}},
+    // save_project_to
+    {"SaveProjectToWritesWithoutDialog", "save_project_to", R"({"path":"{dir}/b.quarn","content":"text"})",
+     {}, {{"b.quarn", "previous"}}, true, R"("{dir}/b.quarn")", {{"b.quarn", "text"}}},
+    {"SaveProjectToRejectsAFailedWrite", "save_project_to", R"({"path":"{dir}/missing/b.quarn","content":"x"})",
+     {}, {}, false, anyText, {{"missing/b.quarn", nullptr}}},
+    {"SaveProjectToMissingPath", "save_project_to", R"({"content":"x"})",
+     {}, {}, false, "命令 save_project_to 缺少参数 path", {}},
+    // save_project_default
+    {"SaveProjectDefaultWritesIntoTheProjectsFolder", "save_project_default", R"({"name":"a|b?","content":"doc"})",
+     {}, {}, true, R"("{dir}/program/projects/a_b_.quarn")", {{"program/projects/a_b_.quarn", "doc"}}},
+    {"SaveProjectDefaultNamesAnEmptyName", "save_project_default", R"({"name":"  ","content":"doc"})",
+     {}, {}, true, R"("{dir}/program/projects/未命名项目.quarn")", {{"program/projects/未命名项目.quarn", "doc"}}},
+    {"SaveProjectDefaultOverwrites", "save_project_default", R"({"name":"same","content":"second"})",
+     {}, {{"program/projects/same.quarn", "first"}}, true, R"("{dir}/program/projects/same.quarn")",
+     {{"program/projects/same.quarn", "second"}}},
+    {"SaveProjectDefaultFallsBackToAppData", "save_project_default", R"({"name":"p","content":"doc"})",
+     {}, {{"program/projects", "a file where the folder should be"}}, true,
+     R"("{dir}/appdata/Vantri Quarn/projects/p.quarn")", {{"appdata/Vantri Quarn/projects/p.quarn", "doc"}}},
+    {"SaveProjectDefaultRejectsWhenNoFolderWorks", "save_project_default", R"({"name":"p","content":"doc"})",
+     {}, {{"program/projects", "file"}, {"appdata", "file"}}, false, anyText, {}},
+    {"SaveProjectDefaultNameNotText", "save_project_default", R"({"name":7,"content":"doc"})",
+     {}, {}, false, "命令 save_project_default 的参数 name 必须是文本", {}},
+    // open_project_file
+    {"OpenProjectFileAnswersPathAndText", "open_project_file", "{}",
+     {"{dir}/o.quarn"}, {{"o.quarn", "{\"a\":\"ü\"}"}}, true, R"({"path":"{dir}/o.quarn","content":"{\"a\":\"ü\"}"})", {}},
+    {"OpenProjectFileTakesNoArguments", "open_project_file", "null",
+     {"{dir}/o.json"}, {{"o.json", "{}"}}, true, R"({"path":"{dir}/o.json","content":"{}"})", {}},
+    {"OpenProjectFileCancelled", "open_project_file", "{}", {cancel}, {}, true, "null", {}},
+    {"OpenProjectFileNotUtf8IsNull", "open_project_file", "{}",
+     {"{dir}/bad.quarn"}, {{"bad.quarn", "\xff\xfe\xfd"}}, true, "null", {}},
+    {"OpenProjectFileUnreadableIsNull", "open_project_file", "{}", {"{dir}/missing.quarn"}, {}, true, "null", {}},
+    // read_project_file
+    {"ReadProjectFileAnswersTheText", "read_project_file", R"({"path":"{dir}/r.quarn"})",
+     {}, {{"r.quarn", "document"}}, true, R"({"path":"{dir}/r.quarn","content":"document"})", {}},
+    {"ReadProjectFileRejectsAMissingFile", "read_project_file", R"({"path":"{dir}/none.quarn"})",
+     {}, {}, false, anyText, {}},
+    {"ReadProjectFileRejectsInvalidUtf8", "read_project_file", R"({"path":"{dir}/bad.quarn"})",
+     {}, {{"bad.quarn", "\xc3\x28"}}, false, "文件不是有效的 UTF-8 文本", {}},
+    {"ReadProjectFileArgumentsNotARecord", "read_project_file", R"(["{dir}/r.quarn"])",
+     {}, {}, false, "命令 read_project_file 的参数必须是一个对象", {}},
+    // delete_project_file
+    {"DeleteProjectFileDeletes", "delete_project_file", R"({"path":"{dir}/d.quarn"})",
+     {}, {{"d.quarn", "x"}}, true, "null", {{"d.quarn", nullptr}}},
+    {"DeleteProjectFileAcceptsCapitals", "delete_project_file", R"({"path":"{dir}/D.QUARN"})",
+     {}, {{"D.QUARN", "x"}}, true, "null", {{"D.QUARN", nullptr}}},
+    {"DeleteProjectFileRefusesJson", "delete_project_file", R"({"path":"{dir}/d.json"})",
+     {}, {{"d.json", "x"}}, false, "只允许删除 .quarn 项目文件", {{"d.json", "x"}}},
+    {"DeleteProjectFileRefusesADotFile", "delete_project_file", R"({"path":"{dir}/.quarn"})",
+     {}, {{".quarn", "x"}}, false, "只允许删除 .quarn 项目文件", {{".quarn", "x"}}},
+    {"DeleteProjectFileRejectsAMissingFile", "delete_project_file", R"({"path":"{dir}/gone.quarn"})",
+     {}, {}, false, anyText, {}},
+    {"DeleteProjectFileMissingPath", "delete_project_file", "{}",
+     {}, {}, false, "命令 delete_project_file 缺少参数 path", {}},
+    // set_recent_projects
+    {"SetRecentProjectsAnswersNull", "set_recent_projects", R"({"paths":["/p/a.quarn","/p/b.quarn"]})",
+     {}, {}, true, "null", {}},
+    {"SetRecentProjectsPathsNotAList", "set_recent_projects", R"({"paths":"/p/a.quarn"})",
+     {}, {}, false, "命令 set_recent_projects 的参数 paths 必须是文本列表", {}},
+    {"SetRecentProjectsPathsWithANumber", "set_recent_projects", R"({"paths":["/p/a.quarn",3]})",
+     {}, {}, false, "命令 set_recent_projects 的参数 paths 必须是文本列表", {}},
+    // save_png / save_pdf
+    {"SavePngWritesDecodedBytes", "save_png", R"({"defaultName":"g@3x.png","data":"iVBORw0K"})",
+     {"{dir}/g.png"}, {}, true, R"("{dir}/g.png")", {{"g.png", "\x89PNG\r\n"}}},
+    {"SavePngCancelled", "save_png", R"({"defaultName":"g.png","data":"iVBORw0K"})",
+     {cancel}, {}, true, "null", {}},
+    {"SavePngBadBase64WritesNothing", "save_png", R"({"defaultName":"g.png","data":"iVBO*w0K"})",
+     {"{dir}/g.png"}, {}, true, "null", {{"g.png", nullptr}}},
+    {"SavePngBadBase64KeepsAnExistingFile", "save_png", R"({"defaultName":"g.png","data":"%%%"})",
+     {"{dir}/g.png"}, {{"g.png", "old"}}, true, "null", {{"g.png", "old"}}},
+    {"SavePngFailedWriteIsNull", "save_png", R"({"defaultName":"g.png","data":"iVBORw0K"})",
+     {"{dir}/missing/g.png"}, {}, true, "null", {}},
+    {"SavePngMissingData", "save_png", R"({"defaultName":"g.png"})",
+     {}, {}, false, "命令 save_png 缺少参数 data", {}},
+    {"SavePdfWritesDecodedBytes", "save_pdf", R"({"defaultName":"g.pdf","data":"JVBERi0xLjQ="})",
+     {"{dir}/g.pdf"}, {{"g.pdf", "replaced"}}, true, R"("{dir}/g.pdf")", {{"g.pdf", "%PDF-1.4"}}},
+    {"SavePdfBadBase64IsNull", "save_pdf", R"({"defaultName":"g.pdf","data":"JVBERi0x LjQ="})",
+     {"{dir}/g.pdf"}, {}, true, "null", {{"g.pdf", nullptr}}},
+    {"SavePdfDataNotText", "save_pdf", R"({"defaultName":"g.pdf","data":null})",
+     {}, {}, false, "命令 save_pdf 的参数 data 必须是文本", {}},
+    // save_svg
+    {"SaveSvgWritesTheText", "save_svg", R"({"defaultName":"g.svg","content":"<svg>µ</svg>"})",
+     {"{dir}/g.svg"}, {}, true, R"("{dir}/g.svg")", {{"g.svg", "<svg>\xc2\xb5</svg>"}}},
+    {"SaveSvgEmptyContentWritesAnEmptyFile", "save_svg", R"({"defaultName":"g.svg","content":""})",
+     {"{dir}/g.svg"}, {}, true, R"("{dir}/g.svg")", {{"g.svg", ""}}},
+    {"SaveSvgCancelled", "save_svg", R"({"defaultName":"g.svg","content":"<svg/>"})",
+     {cancel}, {}, true, "null", {{"g.svg", nullptr}}},
+    {"SaveSvgFailedWriteIsNull", "save_svg", R"({"defaultName":"g.svg","content":"<svg/>"})",
+     {"{dir}/missing/g.svg"}, {}, true, "null", {}},
+    {"SaveSvgMissingDefaultName", "save_svg", R"({"content":"<svg/>"})",
+     {}, {}, false, "命令 save_svg 缺少参数 defaultName", {}},
+    // open_external
+    {"OpenExternalRefusesHttp", "open_external", R"({"url":"http://quarn.vantri.example"})",
+     {}, {}, false, "不支持的链接", {}},
+    {"OpenExternalRefusesUpperCaseScheme", "open_external", R"({"url":"HTTPS://quarn.vantri.example"})",
+     {}, {}, false, "不支持的链接", {}},
+    {"OpenExternalRefusesOtherSchemes", "open_external", R"({"url":"file:///etc/passwd"})",
+     {}, {}, false, "不支持的链接", {}},
+    {"OpenExternalMissingUrl", "open_external", "{}", {}, {}, false, "命令 open_external 缺少参数 url", {}},
+    // update_install and the unknown
+    {"UpdateInstallWithoutAnUpdate", "update_install", "{}",
+     {}, {}, true, R"({"ok":false,"error":"当前没有可用更新"})", {}},
+    {"UnknownCommand", "format_disk", "{}", {}, {}, false, "未知命令：format_disk", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, BridgeTable, ::testing::ValuesIn(bridgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bridge, DialogsCarryTheirTitlesFiltersAndSuggestedNames) {
+  struct Expected {
+    const char* command;
+    const char* args;
+    const char* kind;
+    const char* title;
+    const char* filterName;
+    QStringList extensions;
+    const char* suggested;
+  };
+  const Expected cases[] = {
+      {"save_project", R"({"defaultName":"实验 A.quarn","content":""})", "save", "保存 Quarn 项目", "Quarn 项目", {"quarn"}, "实验 A.quarn"},
+      {"open_project_file", "{}", "open", "打开 Quarn 项目", "Quarn 项目", {"quarn", "json"}, ""},
+      {"save_png", R"({"defaultName":"图 1@3x.png","data":""})", "save", "导出图表 PNG", "PNG 图片", {"png"}, "图 1@3x.png"},
+      {"save_svg", R"({"defaultName":"图 1.svg","content":""})", "save", "导出图表 SVG", "SVG 矢量图", {"svg"}, "图 1.svg"},
+      {"save_pdf", R"({"defaultName":"图 1.pdf","data":""})", "save", "导出图表 PDF", "PDF 文档", {"pdf"}, "图 1.pdf"},
+  };
+  for (const Expected& e : cases) {
+    dialogs.calls.clear();
+    dialogs.willAnswer(std::nullopt);
+    call(QString::fromUtf8(e.command), QString::fromUtf8(e.args));
+    ASSERT_EQ(dialogs.calls.size(), 1u) << e.command;
+    const DialogCall& shown = dialogs.calls.front();
+    EXPECT_EQ(shown.kind, QString::fromUtf8(e.kind)) << e.command;
+    EXPECT_EQ(shown.title, QString::fromUtf8(e.title)) << e.command;
+    EXPECT_EQ(shown.filter.name, QString::fromUtf8(e.filterName)) << e.command;
+    EXPECT_EQ(shown.filter.extensions, e.extensions) << e.command;
+    EXPECT_EQ(shown.suggestedName, QString::fromUtf8(e.suggested)) << e.command;
+  }
+}
+
+TEST_F(Bridge, RejectedCallsShowNoDialogAndTouchNothing) {
+  dialogs.willAnswer(at("x.png"));
+  EXPECT_FALSE(call("save_png", R"({"defaultName":"x.png","data":5})").ok);
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_TRUE(entriesOf(dir.path()).isEmpty());
+}
+
+TEST_F(Bridge, OpenExternalHandsHttpsToTheShell) {
+  const Received ok = call("open_external", R"({"url":"https://quarn.vantri.example/app/"})");
+  EXPECT_TRUE(ok.ok);
+  EXPECT_TRUE(ok.value.isNull());
+  EXPECT_EQ(shell.opened, QStringList{"https://quarn.vantri.example/app/"});
+
+  call("open_external", R"({"url":"http://quarn.vantri.example"})");
+  EXPECT_EQ(shell.opened.size(), 1) << "a refused address never reaches the shell";
+
+  shell.failure = QStringLiteral("系统无法打开该链接");
+  const Received failed = call("open_external", R"({"url":"https://quarn.vantri.example"})");
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.value.toString(), QStringLiteral("系统无法打开该链接"));
+}
+
+TEST_F(Bridge, QuitAppAsksToEndWithoutAnswering) {
+  answers.clear();
+  bridge.dispatch(QStringLiteral("q"), QStringLiteral("quit_app"), QJsonObject{});
+  EXPECT_EQ(quitRequests, 1);
+  EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(Bridge, SetRecentProjectsRebuildsTheWindowsMenu) {
+  call("set_recent_projects", R"({"paths":["/p/one.quarn","/p/two.quarn"]})");
+  QApplication::processEvents();
+  QMenuBar* bar = window.menuBar();
+  auto* first = bar->findChild<QAction*>(QStringLiteral("recent-0"));
+  auto* second = bar->findChild<QAction*>(QStringLiteral("recent-1"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->text(), QStringLiteral("one"));
+  EXPECT_EQ(second->text(), QStringLiteral("two"));
+  EXPECT_EQ(bar->findChild<QAction*>(QStringLiteral("recent-none")), nullptr);
+}
+
+TEST_F(Bridge, UndefinedArgumentsCountAsAnEmptyRecord) {
+  answers.clear();
+  bridge.dispatch(QStringLiteral("u"), QStringLiteral("update_install"), QJsonValue(QJsonValue::Undefined));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(answers.front().ok);
+  answers.clear();
+  bridge.dispatch(QStringLiteral("r"), QStringLiteral("read_project_file"), QJsonValue(QJsonValue::Undefined));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_FALSE(answers.front().ok);
+}
+
+}  // namespace
+}  // namespace quarn

@@ -1,0 +1,80 @@
+#include "menu_actions.hpp"
+
+#include "fakes/fake_platform.hpp"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace quarn {
+namespace {
+
+using namespace quarn::testing;
+
+class MenuActionsTest : public ::testing::Test {
+ protected:
+  MenuActionsTest()
+      : page([this](const QString& s) {
+          statements << s;
+          return true;
+        }),
+        updates(state, page),
+        actions(shell, messages, page, updates, QStringLiteral("https://quarn.vantri.example")) {}
+
+  void choose(const QString& id) {
+    actions.handle(id);
+    QCoreApplication::processEvents();
+  }
+
+  FakeShell shell;
+  FakeMessageBox messages;
+  QStringList statements;
+  UpdateState state;
+  PageCalls page;
+  UpdateService updates;
+  MenuActions actions;
+};
+
+TEST_F(MenuActionsTest, HelpAndWebsiteOpenTheBrowserWithoutThePage) {
+  choose("help");
+  choose("website");
+  EXPECT_EQ(shell.opened, (QStringList{"https://quarn.vantri.example/manual/", "https://quarn.vantri.example"}));
+  EXPECT_TRUE(statements.isEmpty());
+  shell.failure = QStringLiteral("refused");
+  choose("help");  // a refusal is ignored
+  EXPECT_TRUE(statements.isEmpty());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MenuActionsTest, AboutShowsTheVersionAndWebsite) {
+  choose("about");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].first, QStringLiteral("关于 Vantri Quarn"));
+  EXPECT_EQ(messages.shown[0].second, QStringLiteral("Vantri Quarn v0.3.22\n\n官网：https://quarn.vantri.example\n\n© Vantri"));
+  EXPECT_TRUE(statements.isEmpty());
+}
+
+TEST_F(MenuActionsTest, ReloadReloadsThePage) {
+  choose("reload");
+  EXPECT_EQ(statements, QStringList{"location.reload();"});
+}
+
+TEST_F(MenuActionsTest, CheckUpdateStaysInTheHost) {
+  choose("check-update");
+  EXPECT_TRUE(statements.isEmpty());
+  EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST_F(MenuActionsTest, EveryOtherIdGoesToThePageUnchanged) {
+  const QStringList forwarded = {"new-chart", "open", "recent-0", "recent-4", "my-projects", "save", "save-as",
+                                 "delete-project", "import-csv", "export-png", "export-svg", "export-pdf",
+                                 "toggle-inspector", "lang-zh", "lang-en", "theme-light", "theme-dark", "support"};
+  for (const QString& id : forwarded) choose(id);
+  QStringList expected;
+  for (const QString& id : forwarded) expected << menuActionStatement(id);
+  EXPECT_EQ(statements, expected);
+  EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+}  // namespace
+}  // namespace quarn

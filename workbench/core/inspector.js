@@ -145,6 +145,8 @@ function editTableField(field) {
   var name = field.getAttribute('data-table-field');
   if (name === 'type') {
     switchTableType(table, field.value);
+    // The chip beside the title names the type too.
+    if (shownView() === 'data') byId('dataChip').textContent = tableTypeLabel(table.type);
   } else if (name === 'name' || name === 'yLabel' || name === 'xLabel') {
     table[name] = field.value;
     if (name === 'name') {

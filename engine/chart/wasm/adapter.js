@@ -1,0 +1,173 @@
+// QuarnChart: the chart renderer as the page sees it. Runs after the module
+// factory (extern-post-js); the engine does all drawing and statistics, this
+// file only moves records in and out: settings as a small record, cells as
+// doubles copied into the module's heap (NaN = empty cell).
+var QuarnChart = (function () {
+  'use strict';
+  var engine = createQuarnModule_chart();
+
+  function text(v) { return v === null || v === undefined ? '' : String(v); }
+  function key(v) { return typeof v === 'string' ? v : ''; }
+  function finiteOrNull(v) { return typeof v === 'number' && isFinite(v) ? v : null; }
+
+  function settingsOf(graph) {
+    var g = graph || {};
+    var marks = Array.isArray(g.signif) ? g.signif : [];
+    return {
+      type: key(g.type),
+      theme: key(g.theme),
+      title: text(g.title),
+      xTitle: text(g.xTitle),
+      yTitle: text(g.yTitle),
+      errorBars: key(g.errorBars),
+      showError: g.showError !== false,
+      showLegend: g.showLegend !== false,
+      showPoints: typeof g.showPoints === 'boolean' ? g.showPoints : null,
+      jitter: finiteOrNull(g.jitter),
+      showGrid: !!g.showGrid,
+      width: finiteOrNull(g.width) || 0,
+      height: finiteOrNull(g.height) || 0,
+      barStyle: key(g.barStyle),
+      // The inspector stores the option's text ("-30"); anything unreadable is 0.
+      xLabelRotate: Number(g.xLabelRotate),
+      signifStyle: key(g.signifStyle),
+      signif: marks.map(function (m) {
+        m = m || {};
+        return { a: Number(m.a), b: Number(m.b), label: text(m.label) };
+      }),
+      connect: !!g.connect,
+      fit: key(g.fit),
+      logX: !!g.logX,
+      yMin: finiteOrNull(g.yMin),
+      yMax: finiteOrNull(g.yMax)
+    };
+  }
+
+  // Copies every column's cells into one heap block; returns the block's
+  // address (to free) and the table record that points into it.
+  function tableIn(table) {
+    if (table === null || table === undefined) return { address: 0, record: null };
+    var columns = Array.isArray(table.columns) ? table.columns : [];
+    var total = 0;
+    var lengths = columns.map(function (c) {
+      var values = c && c.values;
+      var n = values && typeof values.length === 'number' ? values.length : 0;
+      total += n;
+      return n;
+    });
+    var address = engine._malloc(Math.max(1, total) * 8);
+    var heap = engine.HEAPF64;  // read after _malloc: the memory may have grown
+    var base = address / 8;
+    var offset = 0;
+    var records = columns.map(function (c, i) {
+      var values = c && c.values;
+      var n = lengths[i];
+      var at = base + offset;
+      if (values instanceof Float64Array) {
+        heap.set(values, at);
+      } else {
+        for (var k = 0; k < n; k++) {
+          var cell = values[k];
+          heap[at + k] = typeof cell === 'number' ? cell : NaN;
+        }
+      }
+      var record = { name: text(c && c.name), isX: !!(c && c.isX), offset: offset, length: n };
+      offset += n;
+      return record;
+    });
+    return {
+      address: address,
+      record: { xy: table.type === 'xy', yLabel: text(table.yLabel), columns: records }
+    };
+  }
+
+  function withTable(table, use) {
+    var input = tableIn(table);
+    try {
+      return use(input.record, input.address);
+    } finally {
+      engine._free(input.address);
+    }
+  }
+
+  function seriesOut(extraction) {
+    var list = [];
+    for (var i = 0; i < extraction.series.length; i++) {
+      var s = extraction.series[i];
+      if (extraction.xy) {
+        var xy = s.points;
+        var points = new Array(xy.length / 2);
+        for (var k = 0; k < points.length; k++) points[k] = { x: xy[2 * k], y: xy[2 * k + 1] };
+        list.push({ name: s.name, points: points });
+      } else {
+        var st = s.stats;
+        list.push({
+          name: s.name,
+          values: Array.from(s.values),
+          stats: st ? {
+            n: st[0], mean: st[1], sd: st[2], sem: st[3], median: st[4],
+            q1: st[5], q3: st[6], min: st[7], max: st[8]
+          } : null
+        });
+      }
+    }
+    return list;
+  }
+
+  // The fit record with the statistics library's field names and order.
+  function fitOut(kind, f) {
+    if (!f) return null;
+    if (kind === 'linear') {
+      return {
+        slope: f.slope, intercept: f.intercept, r2: f.r2, n: f.n, df: f.df, seSlope: f.seSlope,
+        t: f.t, p: f.p, sse: f.sse, sst: f.sst, se: f.se
+      };
+    }
+    if (kind === 'fourpl') {
+      return {
+        bottom: f.bottom, top: f.top, logEC50: f.logEC50, ec50: f.ec50, hill: f.hill, r2: f.r2, n: f.n,
+        curve: function (x) { return engine.chartFitCurve('fourpl', f.bottom, f.top, f.logEC50, f.hill, Number(x)); },
+        equation: f.equation
+      };
+    }
+    return {
+      plateau: f.plateau, span: f.span, k: f.k, halfLife: f.halfLife, r2: f.r2, n: f.n,
+      curve: function (x) { return engine.chartFitCurve('exp', f.plateau, f.span, f.k, 0, Number(x)); }
+    };
+  }
+
+  function render(graph, table) {
+    var settings = settingsOf(graph);
+    var out = withTable(table, function (record, address) {
+      return engine.chartRender(settings, record, address);
+    });
+    if (out.error !== undefined) throw new Error(out.error);
+    return {
+      svg: out.svg,
+      width: out.width,
+      height: out.height,
+      series: seriesOut(out.extraction),
+      fit: fitOut(out.fitType, out.fit),
+      fitType: out.fitType,
+      categorical: out.categorical
+    };
+  }
+
+  function extract(table) {
+    var e = withTable(table, function (record, address) {
+      return engine.chartExtract(record, address);
+    });
+    var result = { series: seriesOut(e) };
+    if (e.xy) result.xName = e.xName;
+    return result;
+  }
+
+  var themes = {};
+  engine.chartThemes().forEach(function (t) {
+    themes[t.key] = { label: t.label, palette: t.palette, ink: t.ink, sub: t.sub, grid: t.grid, axis: t.axis };
+  });
+
+  return { render: render, themes: themes, extract: extract };
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = { QuarnChart: QuarnChart };

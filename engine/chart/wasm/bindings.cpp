@@ -1,0 +1,222 @@
+// The chart renderer's JavaScript face. Settings arrive as a small record the
+// adapter has already normalised (every field present, with its JS type);
+// cells arrive as one block of doubles in the module's heap, never as text.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/chart.hpp"
+
+namespace {
+
+using emscripten::val;
+using namespace quarn::chart;
+
+std::optional<double> optionalNumber(const val& v) {
+    if (v.isNull() || v.isUndefined()) return std::nullopt;
+    return v.as<double>();
+}
+
+Graph graphOf(const val& s) {
+    Graph g;
+    g.type = s["type"].as<std::string>();
+    g.theme = s["theme"].as<std::string>();
+    g.title = s["title"].as<std::string>();
+    g.xTitle = s["xTitle"].as<std::string>();
+    g.yTitle = s["yTitle"].as<std::string>();
+    g.errorBars = s["errorBars"].as<std::string>();
+    g.showError = s["showError"].as<bool>();
+    g.showLegend = s["showLegend"].as<bool>();
+    const val showPoints = s["showPoints"];
+    if (!showPoints.isNull()) g.showPoints = showPoints.as<bool>();
+    g.jitter = optionalNumber(s["jitter"]);
+    g.showGrid = s["showGrid"].as<bool>();
+    g.width = s["width"].as<double>();
+    g.height = s["height"].as<double>();
+    g.barStyle = s["barStyle"].as<std::string>();
+    g.xLabelRotate = s["xLabelRotate"].as<double>();
+    g.signifStyle = s["signifStyle"].as<std::string>();
+    const val marks = s["signif"];
+    const auto count = marks["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+        const val m = marks[i];
+        g.signif.push_back({m["a"].as<double>(), m["b"].as<double>(), m["label"].as<std::string>()});
+    }
+    g.connect = s["connect"].as<bool>();
+    g.fit = s["fit"].as<std::string>();
+    g.logX = s["logX"].as<bool>();
+    g.yMin = optionalNumber(s["yMin"]);
+    g.yMax = optionalNumber(s["yMax"]);
+    return g;
+}
+
+// `cells` is the heap address of the first column's first cell; each column
+// names its offset (in cells) and length.
+std::optional<Table> tableOf(const val& t, std::uintptr_t cells) {
+    if (t.isNull()) return std::nullopt;
+    Table table;
+    table.xyLayout = t["xy"].as<bool>();
+    table.yLabel = t["yLabel"].as<std::string>();
+    const val columns = t["columns"];
+    const auto count = columns["length"].as<unsigned>();
+    const auto* heap = reinterpret_cast<const double*>(cells);
+    for (unsigned i = 0; i < count; ++i) {
+        const val c = columns[i];
+        Column column;
+        column.name = c["name"].as<std::string>();
+        column.isX = c["isX"].as<bool>();
+        const auto offset = c["offset"].as<unsigned>();
+        const auto length = c["length"].as<unsigned>();
+        column.values.assign(heap + offset, heap + offset + length);
+        table.columns.push_back(std::move(column));
+    }
+    return table;
+}
+
+val float64Array(const double* data, std::size_t size) {
+    // A copy: the view into the heap would not survive the next allocation.
+    return val(emscripten::typed_memory_view(size, data)).call<val>("slice");
+}
+
+val extractionValue(const Extraction& e) {
+    val out = val::object();
+    out.set("xy", e.xy);
+    out.set("xName", e.xName);
+    val series = val::array();
+    for (const auto& s : e.series) {
+        val item = val::object();
+        item.set("name", s.name);
+        if (e.xy) {
+            std::vector<double> xy;
+            xy.reserve(2 * s.points.size());
+            for (const auto& p : s.points) {
+                xy.push_back(p.x);
+                xy.push_back(p.y);
+            }
+            item.set("points", float64Array(xy.data(), xy.size()));
+        } else {
+            item.set("values", float64Array(s.values.data(), s.values.size()));
+            if (s.stats) {
+                const GroupStats& g = *s.stats;
+                const double st[] = {static_cast<double>(g.n), g.mean, g.sd, g.sem, g.median, g.q1, g.q3, g.min, g.max};
+                item.set("stats", float64Array(st, 9));
+            } else {
+                item.set("stats", val::null());
+            }
+        }
+        series.call<void>("push", item);
+    }
+    out.set("series", series);
+    return out;
+}
+
+struct FitValue {
+    val operator()(const quarn::stats::Linear& f) const {
+        val o = val::object();
+        o.set("slope", f.slope);
+        o.set("intercept", f.intercept);
+        o.set("r2", f.r2);
+        o.set("n", f.n);
+        o.set("df", f.df);
+        o.set("seSlope", f.seSlope);
+        o.set("t", f.t);
+        o.set("p", f.p);
+        o.set("sse", f.sse);
+        o.set("sst", f.sst);
+        o.set("se", f.se);
+        return o;
+    }
+    val operator()(const quarn::stats::FourPL& f) const {
+        val o = val::object();
+        o.set("bottom", f.bottom);
+        o.set("top", f.top);
+        o.set("logEC50", f.logEC50);
+        o.set("ec50", f.ec50);
+        o.set("hill", f.hill);
+        o.set("r2", f.r2);
+        o.set("n", f.n);
+        o.set("equation", f.equation);
+        return o;
+    }
+    val operator()(const quarn::stats::ExpDecay& f) const {
+        val o = val::object();
+        o.set("plateau", f.plateau);
+        o.set("span", f.span);
+        o.set("k", f.k);
+        o.set("halfLife", f.halfLife);
+        o.set("r2", f.r2);
+        o.set("n", f.n);
+        return o;
+    }
+};
+
+val chartRender(val settings, val tableRecord, std::uintptr_t cells) {
+    const Graph graph = graphOf(settings);
+    const std::optional<Table> table = tableOf(tableRecord, cells);
+    val out = val::object();
+    try {
+        const RenderResult r = render(graph, table ? &*table : nullptr);
+        out.set("svg", r.svg);
+        out.set("width", r.width);
+        out.set("height", r.height);
+        out.set("extraction", extractionValue(r.extraction));
+        out.set("fit", r.fit ? std::visit(FitValue{}, *r.fit) : val::null());
+        out.set("fitType", r.fitType.empty() ? val::null() : val(r.fitType));
+        out.set("categorical", r.categorical);
+    } catch (const std::exception& e) {
+        out.set("error", std::string(e.what()));
+    }
+    return out;
+}
+
+val chartExtract(val tableRecord, std::uintptr_t cells) {
+    const std::optional<Table> table = tableOf(tableRecord, cells);
+    return extractionValue(extract(table ? &*table : nullptr));
+}
+
+// The fitted curve at x, from the parameters the fit record carries.
+double chartFitCurve(std::string kind, double p0, double p1, double p2, double p3, double x) {
+    if (kind == "fourpl") {
+        quarn::stats::FourPL f{};
+        f.bottom = p0;
+        f.top = p1;
+        f.logEC50 = p2;
+        f.hill = p3;
+        return f.curve(x);
+    }
+    quarn::stats::ExpDecay f{};
+    f.plateau = p0;
+    f.span = p1;
+    f.k = p2;
+    return f.curve(x);
+}
+
+val chartThemes() {
+    val list = val::array();
+    for (const auto& t : themes()) {
+        val theme = val::object();
+        theme.set("key", std::string(t.key));
+        theme.set("label", std::string(t.label));
+        val palette = val::array();
+        for (const char* c : t.palette) palette.call<void>("push", std::string(c));
+        theme.set("palette", palette);
+        theme.set("ink", std::string(t.ink));
+        theme.set("sub", std::string(t.sub));
+        theme.set("grid", std::string(t.grid));
+        theme.set("axis", std::string(t.axis));
+        list.call<void>("push", theme);
+    }
+    return list;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(quarn_chart) {
+    emscripten::function("chartRender", &chartRender);
+    emscripten::function("chartExtract", &chartExtract);
+    emscripten::function("chartFitCurve", &chartFitCurve);
+    emscripten::function("chartThemes", &chartThemes);
+}

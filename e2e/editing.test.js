@@ -1,0 +1,204 @@
+'use strict';
+// Table editing in Chromium against build/web: typing, pasting, Enter,
+// column names and deletion, and the tool bar and inspector operations.
+const test = require('node:test');
+const assert = require('node:assert');
+const { startServer, launchBrowser } = require('./lib/browser');
+
+const KEY = 'quarn.project.v1.local';
+let server;
+let browser;
+
+test.before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function openWorkbench() {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url + '/app/index.html');
+  await page.waitForSelector('#gridWrap .sheet-cell');
+  return { context, page, errors };
+}
+
+const cell = (page, label) => page.getByRole('textbox', { name: label, exact: true });
+
+// Pastes as a spreadsheet would: a paste event carrying plain text.
+function paste(page, label, text) {
+  return cell(page, label).evaluate((box, t) => {
+    box.focus();
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+// Rebuilding the grid replaces the .sheet element; a mark on it tells.
+const markGrid = (page) => page.evaluate(() => { document.querySelector('#gridWrap .sheet').__kept = true; });
+const gridKept = (page) => page.evaluate(() => document.querySelector('#gridWrap .sheet').__kept === true);
+const columnNames = (page) => page.$$eval('#gridWrap .sheet-colname', (boxes) => boxes.map((b) => b.value));
+const activeColumns = (page) => page.evaluate(() => activeTable().columns.map((c) => [c.name, c.values]));
+// The message the toast shows now (its text, while it is marked shown).
+const toastText = (page) => page.evaluate(() => {
+  const el = document.getElementById('toast');
+  return el.classList.contains('is-shown') ? el.textContent : '';
+});
+
+test('typing stores num of the text without rebuilding the grid; the overview and autosave follow', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  await markGrid(page);
+  const box = cell(page, '第 1 行 对照');
+  await box.click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('abc');
+  assert.strictEqual(await box.evaluate((b) => getComputedStyle(b).color), 'rgb(204, 0, 68)', 'unreadable text shows red');
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[0]), null);
+  assert.strictEqual(await page.locator('#saveState').innerText(), '保存中…');
+  await page.waitForFunction(() => document.getElementById('inspector').textContent.includes('对照 (n=4)'));
+  await page.waitForFunction((key) => (localStorage.getItem(key) || '').includes('"values":[null,12.8'), KEY);
+  assert.match(await page.locator('#saveState').innerText(), /^已保存 \d\d:\d\d$/);
+
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('1,5');
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[0]), 15);
+  assert.notStrictEqual(await box.evaluate((b) => getComputedStyle(b).color), 'rgb(204, 0, 68)');
+  assert.ok(await gridKept(page), 'typing does not rebuild the grid');
+  assert.ok(await box.evaluate((b) => b === document.activeElement), 'the focus stays in the box');
+
+  // Typing below the last value grows the column.
+  const below = cell(page, '第 7 行 高剂量');
+  await below.click();
+  await page.keyboard.type('−2');
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[3].values.slice(5)), [null, -2]);
+  await context.close();
+});
+
+test('results of the edited table are rebuilt 320 ms after the last keystroke', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  await page.evaluate(() => {
+    window.__rebuilt = [];
+    window.refreshResults = (id) => window.__rebuilt.push([id, performance.now()]);
+  });
+  const box = cell(page, '第 2 行 低剂量');
+  await box.click();
+  const started = await page.evaluate(() => performance.now());
+  await page.keyboard.type('1234', { delay: 100 });
+  await page.waitForFunction(() => window.__rebuilt.length > 0);
+  await page.waitForTimeout(400);
+  const rebuilt = await page.evaluate(() => window.__rebuilt);
+  assert.strictEqual(rebuilt.length, 1, 'one rebuild after the typing pauses');
+  assert.strictEqual(rebuilt[0][0], 't_demo_1');
+  assert.ok(rebuilt[0][1] - started >= 300 + 320, 'not before the last keystroke plus the delay');
+  await context.close();
+});
+
+test('pasted blocks: tab or comma, appended columns, the toast, and no rebuild of results', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  await page.click('[data-cmd="addTable"]');
+  await page.waitForSelector('#gridWrap .sheet-cell[aria-label="第 1 行 A 组"]');
+  await page.evaluate(() => { window.__rebuilt = 0; window.refreshResults = () => { window.__rebuilt += 1; }; });
+
+  await paste(page, '第 1 行 A 组', '1\t2\r\n3\t4\r\n');
+  assert.strictEqual(await toastText(page), '已粘贴 2 行 × 2 列');
+  assert.strictEqual(await cell(page, '第 2 行 B 组').innerText(), '4');
+
+  await paste(page, '第 3 行 A 组', '1,5');
+  assert.strictEqual(await toastText(page), '已粘贴 1 行 × 2 列');
+  await paste(page, '第 4 行 A 组', '1,5\t"2"');
+  assert.deepStrictEqual((await activeColumns(page)).slice(0, 2).map((c) => c[1].slice(0, 4)), [[1, 3, 1, 15], [2, 4, 5, 2]]);
+
+  await paste(page, '第 5 行 C 组', 'a\t6\t7\n\n8');
+  assert.strictEqual(await toastText(page), '已粘贴 3 行 × 3 列');
+  assert.deepStrictEqual(await columnNames(page), ['A 组', 'B 组', 'C 组', '组 4', '组 5']);
+  const columns = await activeColumns(page);
+  assert.deepStrictEqual(columns[2][1].slice(4, 7), [null, null, 8]);
+  assert.deepStrictEqual(columns[3][1], [null, null, null, null, 6]);
+  assert.strictEqual(await page.evaluate(() => window.__rebuilt), 0);
+
+  // An empty clipboard leaves the box to the browser: nothing is written.
+  await paste(page, '第 1 行 A 组', '');
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[0]), 1);
+  await context.close();
+});
+
+test('Enter moves down the column, and past the last row adds one', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  await cell(page, '第 1 行 中剂量').click();
+  await page.keyboard.press('Enter');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '第 2 行 中剂量');
+  await cell(page, '第 8 行 中剂量').click();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === '第 9 行 中剂量');
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => c.values.length)), [9, 9, 9, 9]);
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[2].values[1]), 40.1, 'Enter typed nothing');
+  await context.close();
+});
+
+test('column names, the column delete button and the tool bar', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  await markGrid(page);
+  const name = page.locator('#gridWrap .sheet-colname').first();
+  await name.fill('空白对照');
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].name), '空白对照');
+  assert.ok(await gridKept(page));
+  await cell(page, '第 3 行 空白对照').waitFor();
+  await page.waitForFunction(() => document.getElementById('inspector').textContent.includes('空白对照 (n=5)'));
+
+  await page.click('#gridWrap [data-del-col="1"]');
+  assert.strictEqual(await toastText(page), '已删除该列');
+  assert.deepStrictEqual(await columnNames(page), ['空白对照', '中剂量', '高剂量']);
+
+  await page.click('[data-cmd="addRow"]');
+  assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 9);
+  await page.click('[data-cmd="addCol"]');
+  assert.deepStrictEqual(await columnNames(page), ['空白对照', '中剂量', '高剂量', '组 4']);
+
+  await page.selectOption('#inspector select', 'xy');
+  assert.strictEqual(await toastText(page), '表类型已切换为 XY 表');
+  assert.deepStrictEqual(await columnNames(page), ['X', '空白对照', '中剂量', '高剂量', '组 4']);
+  assert.strictEqual(await page.locator('#gridWrap .sheet-xtag').count(), 1);
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[0].values), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
+
+  await page.click('[data-cmd="clearTable"]');
+  assert.strictEqual(await toastText(page), '已清空数据');
+  assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 8);
+  assert.strictEqual(await page.evaluate(() => activeTable().columns.every((c) => c.values.length === 8 && c.values.every((v) => v === null))), true);
+  await context.close();
+});
+
+test('new and deleted tables; deletion asks and takes the graphs and results along', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  await page.click('[data-cmd="addTable"]');
+  assert.strictEqual(await toastText(page), '已新建数据表，可直接粘贴数据');
+  assert.strictEqual(await page.locator('#dataTitle').innerText(), '数据表 8');
+
+  await page.click('[data-table-id="t_demo_1"]');
+  await page.click('#inspector [data-cmd="deleteTable"]');
+  const dialog = page.locator('#modalRoot .modal');
+  assert.match(await dialog.innerText(), /删除数据表[\s\S]*确定删除「转染效率 · 四组」？引用它的图表和分析结果也会一并删除，此操作不可撤销。/);
+  await dialog.locator('[data-modal-cancel]').click();
+  assert.strictEqual(await page.evaluate(() => state.project.tables.length), 8);
+
+  await page.click('#inspector [data-cmd="deleteTable"]');
+  await page.click('#modalRoot [data-modal-ok]');
+  assert.strictEqual(await toastText(page), '已删除数据表');
+  const after = await page.evaluate(() => ({
+    tables: state.project.tables.map((t) => t.id),
+    graphs: state.project.graphs.filter((g) => g.tableId === 't_demo_1').length,
+    results: state.project.results.filter((r) => r.tableId === 't_demo_1').length,
+    active: state.activeTableId,
+    view: state.view,
+  }));
+  assert.strictEqual(after.tables.includes('t_demo_1'), false);
+  assert.deepStrictEqual([after.graphs, after.results, after.active, after.view], [0, 0, 't_demo_2', 'data']);
+  assert.strictEqual(await page.locator('#dataTitle').innerText(), '剂量-反应曲线');
+  await context.close();
+});

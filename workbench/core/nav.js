@@ -27,9 +27,9 @@ function navItemHtml(kind, record, current) {
 }
 
 function navListHtml(kind) {
-  var spec = RECORD_KINDS[kind];
+  var kindInfo = RECORD_KINDS[kind];
   var list = kindList(kind).filter(function (r) { return r; });
-  if (!list.length) return '<li class="nav-empty">' + esc(spec.emptyNote) + '</li>';
+  if (!list.length) return '<li class="nav-empty">' + esc(kindInfo.emptyNote) + '</li>';
   var shown = viewKind(state.view) === kind ? currentRecord(kind) : null;
   return list.map(function (record) {
     return navItemHtml(kind, record, shown === record);

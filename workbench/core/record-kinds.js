@@ -22,13 +22,13 @@ function kindList(kind) {
 // The record the workbench shows for a kind. An active id that no longer
 // resolves falls back to the first record of the list, and that id is kept.
 function currentRecord(kind) {
-  var spec = RECORD_KINDS[kind];
+  var kindInfo = RECORD_KINDS[kind];
   var list = kindList(kind);
-  var record = recordById(spec.list, state[spec.active]);
+  var record = recordById(kindInfo.list, state[kindInfo.active]);
   if (record) return record;
   record = null;
   for (var i = 0; i < list.length && !record; i++) if (list[i]) record = list[i];
-  state[spec.active] = record && record.id != null ? record.id : null;
+  state[kindInfo.active] = record && record.id != null ? record.id : null;
   return record;
 }
 

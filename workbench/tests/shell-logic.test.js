@@ -95,10 +95,10 @@ test('a deletion moves the active id to the first remaining record and leaves an
     ctx.state.project = project();
     ctx.state.view = view;
     for (const id of ids) ctx.removeRecord(kind, id);
-    const spec = ctx.RECORD_KINDS[kind];
-    assert.strictEqual(ctx.state[spec.active], active, kind + ' ' + ids);
+    const kindInfo = ctx.RECORD_KINDS[kind];
+    assert.strictEqual(ctx.state[kindInfo.active], active, kind + ' ' + ids);
     assert.strictEqual(ctx.state.view, viewAfter, kind + ' ' + ids);
-    assert.ok(!ctx.state.project[spec.list].some((r) => ids.includes(r.id)));
+    assert.ok(!ctx.state.project[kindInfo.list].some((r) => ids.includes(r.id)));
   }
 });
 

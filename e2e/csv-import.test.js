@@ -1,0 +1,95 @@
+'use strict';
+// CSV and TSV import in Chromium against build/web, with the small files in
+// e2e/fixtures chosen in the table file chooser.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+const { startServer, launchBrowser } = require('./lib/browser');
+
+const fixture = (name) => path.join(__dirname, 'fixtures', name);
+let server;
+let browser;
+
+test.before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function openWorkbench() {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const page = await context.newPage();
+  await page.goto(server.url + '/app/index.html');
+  await page.waitForSelector('#gridWrap .sheet-cell');
+  return { context, page };
+}
+
+const toastText = (page) => page.evaluate(() => {
+  const el = document.getElementById('toast');
+  return el.classList.contains('is-shown') ? el.textContent : '';
+});
+const tableCount = (page) => page.evaluate(() => state.project.tables.length);
+
+// The imported table as the page holds it, and what its grid shows.
+function shownTable(page) {
+  return page.evaluate(() => ({
+    name: activeTable().name,
+    type: activeTable().type,
+    columns: activeTable().columns.map((c) => [c.name, c.values]),
+    title: document.getElementById('dataTitle').textContent,
+    view: state.view,
+    headers: [...document.querySelectorAll('#gridWrap .sheet-colname')].map((b) => b.value),
+    rows: document.querySelectorAll('#gridWrap .sheet-row[data-r]').length,
+  }));
+}
+
+test('the top bar and the menu open the chooser; a BOM file with blank lines imports, and again after the reset', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  const before = await tableCount(page);
+  let chooser = page.waitForEvent('filechooser');
+  await page.click('[data-cmd="importCsv"]');
+  await (await chooser).setFiles(fixture('bom-header.csv'));
+  await page.waitForFunction((n) => state.project.tables.length === n + 1, before);
+  assert.strictEqual(await toastText(page), '已导入 2 行数据');
+  assert.deepStrictEqual(await shownTable(page), {
+    name: 'bom-header', type: 'column', title: 'bom-header', view: 'data',
+    columns: [['时间', [0, 6]], ['对照', [1.2, 2.5]], ['处理', [1.3, null]]],
+    headers: ['时间', '对照', '处理'], rows: 8,
+  });
+  assert.strictEqual(await page.inputValue('#fileTable'), '', 'the chooser is reset');
+
+  chooser = page.waitForEvent('filechooser');
+  await page.evaluate(() => quarnMenu('import-csv'));
+  await (await chooser).setFiles(fixture('bom-header.csv'));
+  await page.waitForFunction((n) => state.project.tables.length === n + 2, before);
+  await context.close();
+});
+
+test('a TSV reads thousands separators; a header-only file gives named empty columns; an empty file says so', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  const before = await tableCount(page);
+  await page.setInputFiles('#fileTable', fixture('thousands.tsv'));
+  await page.waitForFunction((n) => state.project.tables.length === n + 1, before);
+  assert.strictEqual(await toastText(page), '已导入 2 行数据');
+  const tsv = await shownTable(page);
+  assert.strictEqual(tsv.name, 'thousands');
+  assert.deepStrictEqual(tsv.columns, [['组A', [1234, 5]], ['组B', [2000.5, 12]], ['组C', [-3, null]]]);
+
+  await page.setInputFiles('#fileTable', fixture('header-only.CSV'));
+  await page.waitForFunction((n) => state.project.tables.length === n + 2, before);
+  assert.strictEqual(await toastText(page), '已导入 0 行数据');
+  const headerOnly = await shownTable(page);
+  assert.strictEqual(headerOnly.name, 'header-only');
+  assert.deepStrictEqual(headerOnly.columns, [['Name A', []], ['B', []], ['列 3', []]]);
+  assert.strictEqual(headerOnly.rows, 8);
+  assert.strictEqual(await page.locator('#navTables [data-table-id]').count(), before + 2);
+
+  await page.setInputFiles('#fileTable', fixture('empty.csv'));
+  await page.waitForFunction(() => document.getElementById('toast').textContent === '文件为空');
+  assert.strictEqual(await tableCount(page), before + 2);
+  await context.close();
+});

@@ -257,6 +257,7 @@ test('desktop mode: welcome overlay, desktop controls, recent menu, quit dialog'
   assert.strictEqual(await hidden(page, '[data-cmd="save"]'), false);
   assert.deepStrictEqual((await calls())[0], ['set_recent_projects', { paths: [] }]);
   await page.waitForSelector('#welcome', { state: 'detached', timeout: 4000 });
+  await page.screenshot({ path: artifactPath('shell-desktop-1400.png') });
 
   await waitForAutosave(page, DESKTOP_KEY, 'project.tables.length === 7');
   assert.strictEqual(await storedProject(page, BROWSER_KEY), null);

@@ -45,10 +45,10 @@ void drawErrorBar(const Plot& plot, double cx, double band, double mean, double 
 void drawDots(const Plot& plot, std::size_t index, double cx, double band, const std::vector<double>& values) {
     const double spread = plot.graph.jitter.value_or(0.34) * band / 2;
     const double seed = static_cast<double>(index) + 1;
+    const DotRun dots("3", plot.colour(index), "0.62");
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double x = cx + hashJitter(static_cast<double>(k) + 1, seed) * spread;
-        plot.svg.open("circle").fixed("cx", x).fixed("cy", plot.frame.y(values[k])).attr("r", "3")
-            .attr("fill", plot.colour(index)).attr("opacity", "0.62").close();
+        dots.draw(plot.svg, x, plot.frame.y(values[k]));
     }
 }
 

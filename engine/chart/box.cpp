@@ -69,10 +69,10 @@ void drawBoxGroup(const Plot& plot, std::size_t index) {
     if (plot.graph.showPoints.value_or(false)) {
         const double spread = plot.graph.jitter.value_or(0.3) * band / 2;
         const double seed = static_cast<double>(index) + 3;
+        const DotRun dots("2.4", colour, "0.4");
         for (std::size_t k = 0; k < group.values.size(); ++k) {
             const double x = cx + hashJitter(static_cast<double>(k) + 2, seed) * spread;
-            plot.svg.open("circle").fixed("cx", x).fixed("cy", frame.y(group.values[k])).attr("r", "2.4")
-                .attr("fill", colour).attr("opacity", "0.4").close();
+            dots.draw(plot.svg, x, frame.y(group.values[k]));
         }
     }
 }

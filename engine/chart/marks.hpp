@@ -34,6 +34,16 @@ void drawBoxGroup(const Plot& plot, std::size_t index);
 // Brackets or dots over pairs of groups, after all groups.
 void drawSignificance(const Plot& plot);
 
+// One dot per value: `<circle cx=".." cy=".."` then the constant rest, which is
+// the same for the whole run: ` r=".." fill=".." opacity=".."/>`.
+struct DotRun {
+    std::string rest;
+    DotRun(const char* r, const char* fill, const char* opacity);
+    void draw(SvgWriter& svg, double cx, double cy) const {
+        svg.raw("<circle cx=\"").fixed(cx).raw("\" cy=\"").fixed(cy).raw(rest);
+    }
+};
+
 // Connecting lines and points of every series.
 void drawXySeries(const Plot& plot);
 

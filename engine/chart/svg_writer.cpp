@@ -115,11 +115,6 @@ SvgWriter& SvgWriter::beginAttr(const char* name) {
     return *this;
 }
 
-SvgWriter& SvgWriter::raw(std::string_view text) {
-    out_ += text;
-    return *this;
-}
-
 SvgWriter& SvgWriter::plain(double v) {
     appendPlain(out_, v);
     return *this;

@@ -23,9 +23,13 @@ public:
     SvgWriter& plain(const char* name, double v);
     SvgWriter& fixed(const char* name, double v, int decimals = 1);
 
-    // An attribute assembled piece by piece (path data, transforms).
+    // An attribute assembled piece by piece (path data, transforms), or a
+    // run of many like elements whose constant text is prepared once.
     SvgWriter& beginAttr(const char* name);
-    SvgWriter& raw(std::string_view text);
+    SvgWriter& raw(std::string_view text) {
+        out_.append(text.data(), text.size());
+        return *this;
+    }
     SvgWriter& plain(double v);
     SvgWriter& fixed(double v, int decimals = 1);
     SvgWriter& endAttr();

@@ -5,6 +5,16 @@
 
 namespace quarn::chart {
 
+DotRun::DotRun(const char* r, const char* fill, const char* opacity) {
+    rest = "\" r=\"";
+    rest += r;
+    rest += "\" fill=\"";
+    rest += fill;
+    rest += "\" opacity=\"";
+    rest += opacity;
+    rest += "\"/>";
+}
+
 bool isDrawable(const Frame& frame, const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && (!frame.logX() || p.x > 0);
 }
@@ -30,10 +40,9 @@ void drawXySeries(const Plot& plot) {
             plot.svg.attr("fill", "none").attr("stroke", colour).attr("stroke-width", "1.6")
                 .attr("opacity", "0.85").close();
         }
+        const DotRun dots("3.2", colour, "0.72");
         for (const Point& p : points) {
-            if (!isDrawable(plot.frame, p)) continue;
-            plot.svg.open("circle").fixed("cx", plot.frame.x(p.x)).fixed("cy", plot.frame.y(p.y))
-                .attr("r", "3.2").attr("fill", colour).attr("opacity", "0.72").close();
+            if (isDrawable(plot.frame, p)) dots.draw(plot.svg, plot.frame.x(p.x), plot.frame.y(p.y));
         }
     }
 }

@@ -7,6 +7,8 @@ var QuarnChart = (function () {
   var engine = createQuarnModule_chart();
 
   function text(v) { return v === null || v === undefined ? '' : String(v); }
+  // A cell or a curve's x is a value only as a number; anything else is empty (NaN).
+  function cell(v) { return typeof v === 'number' ? v : NaN; }
   function key(v) { return typeof v === 'string' ? v : ''; }
   function finiteOrNull(v) { return typeof v === 'number' && isFinite(v) ? v : null; }
 
@@ -56,6 +58,7 @@ var QuarnChart = (function () {
       return n;
     });
     var address = engine._malloc(Math.max(1, total) * 8);
+    if (!address) throw new RangeError('QuarnChart: out of memory for ' + total + ' cells');
     var heap = engine.HEAPF64;  // read after _malloc: the memory may have grown
     var base = address / 8;
     var offset = 0;
@@ -67,8 +70,7 @@ var QuarnChart = (function () {
         heap.set(values, at);
       } else {
         for (var k = 0; k < n; k++) {
-          var cell = values[k];
-          heap[at + k] = typeof cell === 'number' ? cell : NaN;
+          heap[at + k] = cell(values[k]);
         }
       }
       var record = { name: text(c && c.name), isX: !!(c && c.isX), offset: offset, length: n };
@@ -126,13 +128,13 @@ var QuarnChart = (function () {
     if (kind === 'fourpl') {
       return {
         bottom: f.bottom, top: f.top, logEC50: f.logEC50, ec50: f.ec50, hill: f.hill, r2: f.r2, n: f.n,
-        curve: function (x) { return engine.chartFitCurve('fourpl', f.bottom, f.top, f.logEC50, f.hill, Number(x)); },
+        curve: function (x) { return engine.chartFitCurve('fourpl', f.bottom, f.top, f.logEC50, f.hill, cell(x)); },
         equation: f.equation
       };
     }
     return {
       plateau: f.plateau, span: f.span, k: f.k, halfLife: f.halfLife, r2: f.r2, n: f.n,
-      curve: function (x) { return engine.chartFitCurve('exp', f.plateau, f.span, f.k, 0, Number(x)); }
+      curve: function (x) { return engine.chartFitCurve('exp', f.plateau, f.span, f.k, 0, cell(x)); }
     };
   }
 

@@ -19,6 +19,10 @@ void prepareWebEngineEnvironment() {
   const int port = qEnvironmentVariable("QUARN_REMOTE_DEBUG_PORT").toInt(&valid);
   if (valid && port > 0 && port < 65536)
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray("127.0.0.1:") + QByteArray::number(port));
+  // The workbench is a document-like page: software compositing draws it well and
+  // spares the OpenGL stack (about 70 MB, and start-up time, where GL is itself
+  // software). QT_QUICK_BACKEND=rhi brings the GPU path back.
+  if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
 }
 
 }  // namespace

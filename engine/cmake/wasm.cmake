@@ -20,7 +20,8 @@ function(quarn_wasm_component component)
     --bind -O2 -fexceptions
     -sMODULARIZE=1 -sEXPORT_NAME=createQuarnModule_${component}
     -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
-    -sENVIRONMENT=web,node -sEXPORTED_FUNCTIONS=_malloc,_free
+    -sENVIRONMENT=web,node -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0
+    -sEXPORTED_FUNCTIONS=_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=HEAPF64
     --extern-post-js ${dir}/adapter.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${dir}/adapter.js)

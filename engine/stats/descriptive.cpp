@@ -50,8 +50,23 @@ double sem(Cells a) {
 }
 
 double quantile(Cells a, double p) {
-    Values b = clean(a);
-    return detail::quantileInPlace(b, p);
+    std::size_t n = 0;
+    double lo = Inf, hi = -Inf;
+    for (double v : a) {
+        if (!valid(v)) continue;
+        ++n;
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    if (n == 0) return NaN;
+    if (n == 1) return lo;
+    if (!(p >= 0 && p <= 1)) return NaN;   // outside [0, 1] there is no order statistic to read
+    const double h = static_cast<double>(n - 1) * p;
+    const double floorH = std::floor(h);
+    const auto k = static_cast<std::size_t>(floorH);
+    const auto pair = detail::orderStatistics(a, k, n, lo, hi);
+    if (h == floorH) return pair.kth;
+    return pair.kth + (pair.next - pair.kth) * (h - floorH);
 }
 
 double median(Cells a) {
@@ -87,6 +102,7 @@ Moments moments(Cells a) {
         if (valid(v)) s.add(v);
     }
     Moments out;
+    out.total = s;
     out.n = s.count();
     out.mean = s.mean();
     for (double v : a) {
@@ -96,20 +112,49 @@ Moments moments(Cells a) {
     return out;
 }
 
-double quantileInPlace(Values& b, double p) {
-    const std::size_t n = b.size();
-    if (n == 0) return NaN;
-    if (n == 1) return b[0];
-    if (!(p >= 0 && p <= 1)) return NaN;   // outside [0, 1] there is no order statistic to read
-    const double h = static_cast<double>(n - 1) * p;
-    const double floorH = std::floor(h);
-    const auto lo = static_cast<std::size_t>(floorH);
-    // Selection instead of a full sort: the value at ⌊h⌋, then the smallest above it.
-    std::nth_element(b.begin(), b.begin() + lo, b.end());
-    const double low = b[lo];
-    if (h == floorH) return low;
-    const double high = *std::min_element(b.begin() + lo + 1, b.end());
-    return low + (high - low) * (h - floorH);
+OrderPair orderStatistics(Cells a, std::size_t k, std::size_t n, double lo, double hi) {
+    if (lo == hi) return {lo, k + 1 < n ? lo : NaN};
+    // A histogram of [lo, hi] finds the bucket that holds rank k (and the one that
+    // holds rank k + 1); only their values are looked at again. Read-only passes
+    // with rarely taken branches cost far less than copying and reordering a big column.
+    constexpr int kBuckets = 1024;
+    constexpr std::size_t kFew = 4096;
+    const double offset = lo * 0.5;
+    const double scale = kBuckets / (hi * 0.5 - offset);   // halved: hi − lo may overflow
+    const bool bucketed = n > kFew && std::isfinite(scale);
+    const auto bucketOf = [offset, scale](double v) {
+        const int b = static_cast<int>((v * 0.5 - offset) * scale);   // monotone in v
+        return b < kBuckets ? b : kBuckets - 1;
+    };
+
+    int j = 0, following = -1;   // buckets of rank k and, if elsewhere, of rank k + 1
+    std::size_t below = 0, inBucket = n;
+    if (bucketed) {
+        std::size_t count[kBuckets] = {};
+        for (double v : a) {
+            if (valid(v)) ++count[bucketOf(v)];
+        }
+        while (k >= below + count[j]) below += count[j++];
+        inBucket = count[j];
+        if (k + 1 == below + inBucket) {
+            for (int i = j + 1; i < kBuckets && following < 0; ++i) {
+                if (count[i] != 0) following = i;
+            }
+        }
+    }
+    Values few;
+    few.reserve(inBucket);
+    double next = Inf;
+    for (double v : a) {
+        if (!valid(v)) continue;
+        const int b = bucketed ? bucketOf(v) : 0;
+        if (b == j) few.push_back(v);
+        else if (b == following && v < next) next = v;
+    }
+    const std::size_t r = k - below;
+    std::nth_element(few.begin(), few.begin() + r, few.end());
+    if (r + 1 < few.size()) next = *std::min_element(few.begin() + r + 1, few.end());
+    return {few[r], k + 1 < n ? next : NaN};
 }
 
 Values midRanks(Cells a, double* ties) {

@@ -29,6 +29,14 @@ public:
         sum_ += v;
         ++n_;
     }
+    // As if every value of `other` had been added after these (up to summation order).
+    void merge(const MeanSum& other) {
+        if (other.n_ == 0) return;
+        if (n_ == 0) first_ = other.first_;
+        constant_ = constant_ && other.constant_ && other.first_ == first_;
+        sum_ += other.sum_;
+        n_ += other.n_;
+    }
     std::size_t count() const { return n_; }
     double sum() const { return sum_; }
     double mean() const {
@@ -45,6 +53,7 @@ private:
 
 // Count, mean and sample variance of the valid cells, without copying them.
 struct Moments {
+    MeanSum total;
     std::size_t n = 0;
     double mean = NaN;
     double ss = 0;           // Σ(v − mean)²
@@ -52,8 +61,12 @@ struct Moments {
 };
 Moments moments(Cells a);
 
-// Type-7 quantile of valid values held in a scratch buffer that it reorders.
-double quantileInPlace(Values& scratch, double p);
+// The k-th and (k + 1)-th smallest of the n valid cells (0-based ranks), given the
+// smallest (lo) and largest (hi) of them; next is NaN when k + 1 = n.
+struct OrderPair {
+    double kth, next;
+};
+OrderPair orderStatistics(Cells a, std::size_t k, std::size_t n, double lo, double hi);
 
 // Mid-ranks in input order; adds Σ(t³ − t) over runs of t > 1 equal values to *ties.
 Values midRanks(Cells a, double* ties);

@@ -205,8 +205,7 @@ Outcome<FourPL> fourPL(Cells x, Cells y) {
     const auto range = std::minmax_element(pairs.y.begin(), pairs.y.end());
     const double yMin = *range.first, yMax = *range.second;
     const double span = yMax - yMin == 0 ? 1 : yMax - yMin;
-    Values scratch = lx;
-    const Values start = {yMin, yMax, detail::quantileInPlace(scratch, 0.5), 1};
+    const Values start = {yMin, yMax, median(lx), 1};
     const auto clamp = [&](Values& q) {
         q[0] = std::clamp(q[0], yMin - 2 * span, yMax + 2 * span);
         q[1] = std::clamp(q[1], yMin - 2 * span, yMax + 2 * span);

@@ -126,9 +126,8 @@ Outcome<MannWhitney> mannWhitney(Cells a, Cells b) {
     }
     out.n1 = static_cast<int>(A.size());
     out.n2 = static_cast<int>(B.size());
-    Values scratchA = A, scratchB = B;
-    out.median1 = detail::quantileInPlace(scratchA, 0.5);
-    out.median2 = detail::quantileInPlace(scratchB, 0.5);
+    out.median1 = median(A);
+    out.median2 = median(B);
     return out;
 }
 
@@ -155,7 +154,7 @@ Outcome<Wilcoxon> wilcoxon(Cells a, Cells b) {
     out.z = (out.W - mu) / sigma;
     out.p = twoSidedNormalP(out.z);
     out.n = static_cast<int>(n);
-    out.medianDiff = detail::quantileInPlace(d, 0.5);
+    out.medianDiff = median(d);
     return out;
 }
 
@@ -170,9 +169,7 @@ Outcome<Anova> anova1(const std::vector<Group>& groups) {
         const detail::Moments m = detail::moments(g.values);
         if (m.n == 0) continue;
         kept.push_back({&g, m});
-        for (double v : g.values) {
-            if (valid(v)) all.add(v);
-        }
+        all.merge(m.total);
     }
     if (kept.size() < 2) return Outcome<Anova>::failure(kAnovaTooFewGroups);
 
@@ -205,11 +202,10 @@ Outcome<Anova> anova1(const std::vector<Group>& groups) {
     out.eta2 = out.ssB / (out.ssB + out.ssW);
 
     for (const Kept& g : kept) {
-        Values scratch = clean(g.group->values);
         const double n = static_cast<double>(g.moments.n);
         const double sdev = std::sqrt(g.moments.variance);
         out.groups.push_back({g.group->name, static_cast<int>(g.moments.n), g.moments.mean, sdev,
-                              sdev / std::sqrt(n), detail::quantileInPlace(scratch, 0.5)});
+                              sdev / std::sqrt(n), median(g.group->values)});
     }
     const double comparisons = k * (k - 1) / 2;
     for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <random>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -480,6 +481,48 @@ TEST(StatsRules, QuantilesAndRanks) {
     EXPECT_EQ(ranks(V{30, 10, 20, 10}), (V{4, 1.5, 3, 1.5}));
     const double block[] = {4, NaN, 8};
     EXPECT_EQ(mean(clean(Cells(block, 3))), 6);
+}
+
+// Big columns take the histogram path of the quantile; it must pick exactly the
+// order statistics a full sort would.
+TEST(StatsRules, QuantilesOfBigColumnsMatchSorting) {
+    std::mt19937_64 random(11);
+    std::normal_distribution<double> normal(50, 5);
+    std::exponential_distribution<double> skewed(0.3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> digit(0, 9);
+    const auto make = [&](std::size_t n, const std::function<double()>& draw) {
+        V values(n);
+        for (auto& v : values) v = draw();
+        return values;
+    };
+    std::vector<std::pair<const char*, V>> columns = {
+        {"normal", make(20001, [&] { return normal(random); })},
+        {"skewed", make(12000, [&] { return skewed(random); })},
+        {"digits, many ties", make(30000, [&] { return double(digit(random)); })},
+        {"far outliers", make(9999, [&] { return unit(random); })},
+        {"whole double range", make(8000, [&] { return (unit(random) - 0.5) * 2 * 1.75e308; })},
+        {"subnormal steps", make(6000, [&] { return digit(random) * 5e-324; })},
+        {"with empty cells", make(15000, [&] { return unit(random) < 0.1 ? NaN : unit(random) < 0.01 ? -Inf : normal(random); })},
+    };
+    columns[3].second.push_back(1e300);
+    columns[3].second.push_back(-1e300);
+    columns.push_back({"one different value", V(10000, 2.5)});
+    columns.back().second[1234] = -7;
+
+    std::vector<double> ps = {0, 1e-9, 0.1, 0.25, 0.5, 0.75, 0.9, 0.999999, 1};
+    for (int i = 0; i < 40; ++i) ps.push_back(unit(random));
+    for (const auto& [what, column] : columns) {
+        V sorted = clean(column);
+        std::sort(sorted.begin(), sorted.end());
+        for (double p : ps) {
+            const double h = (sorted.size() - 1) * p, lo = std::floor(h);
+            const auto k = static_cast<std::size_t>(lo);
+            const double expected =
+                h == lo ? sorted[k] : sorted[k] + (sorted[k + 1] - sorted[k]) * (h - lo);
+            EXPECT_EQ(quantile(column, p), expected) << what << " at " << p;
+        }
+    }
 }
 
 TEST(StatsRules, StudentEqualsWelchForEqualSizes) {

@@ -1,0 +1,80 @@
+// Cost of the statistics at worksheet sizes and well beyond.
+#include "stats/stats.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using quarn::stats::Values;
+
+Values normalSample(std::size_t n, double mean, double sd, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> normal(mean, sd);
+    Values values(n);
+    for (auto& v : values) v = normal(random);
+    return values;
+}
+
+void BM_WelchTTest_2x1M(benchmark::State& state) {
+    const Values a = normalSample(1000000, 10, 2, 1), b = normalSample(1000000, 10.1, 3, 2);
+    for (auto _ : state) {
+        auto r = quarn::stats::tTest(a, b, false);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_WelchTTest_2x1M)->Unit(benchmark::kMillisecond);
+
+void BM_Anova_6x200k_WithBonferroni(benchmark::State& state) {
+    std::vector<quarn::stats::Group> groups;
+    for (int g = 0; g < 6; ++g)
+        groups.push_back({"G" + std::to_string(g + 1), normalSample(200000, 50 + g * 0.1, 5, 10 + g)});
+    for (auto _ : state) {
+        auto r = quarn::stats::anova1(groups);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_Anova_6x200k_WithBonferroni)->Unit(benchmark::kMillisecond);
+
+void BM_Quantile_1M(benchmark::State& state) {
+    const Values a = normalSample(1000000, 0, 1, 3);
+    for (auto _ : state) benchmark::DoNotOptimize(quarn::stats::quantile(a, 0.9));
+}
+BENCHMARK(BM_Quantile_1M)->Unit(benchmark::kMillisecond);
+
+// Twelve doses in half-log steps, falling response with a little noise.
+void BM_FourPL_12Points(benchmark::State& state) {
+    Values x, y;
+    std::mt19937_64 random(4);
+    std::normal_distribution<double> noise(0, 2);
+    for (int i = 0; i < 12; ++i) {
+        const double lx = -2 + i * 0.5;
+        x.push_back(std::pow(10.0, lx));
+        y.push_back(95 - 90 / (1 + std::pow(10.0, (0.7 - lx) * 1.2)) + noise(random));
+    }
+    for (auto _ : state) {
+        auto r = quarn::stats::fourPL(x, y);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_FourPL_12Points)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpDecay_12Points(benchmark::State& state) {
+    Values x, y;
+    std::mt19937_64 random(5);
+    std::normal_distribution<double> noise(0, 1.5);
+    for (int i = 0; i < 12; ++i) {
+        x.push_back(i * 1.5);
+        y.push_back(12 + 85 * std::exp(-0.35 * i * 1.5) + noise(random));
+    }
+    for (auto _ : state) {
+        auto r = quarn::stats::expDecay(x, y);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_ExpDecay_12Points)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The statistics as seen from JavaScript. Columns arrive as blocks of doubles
+// the adapter copied into the heap (NaN marks an empty cell); records leave as
+// plain objects whose keys follow the workbench's record layout, in order.
+#include "stats/stats.hpp"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using emscripten::val;
+namespace S = quarn::stats;
+
+S::Cells column(std::uintptr_t address, unsigned length) {
+    return S::Cells(reinterpret_cast<const double*>(address), length);
+}
+
+template <class Record>
+val errorRecord(const S::Outcome<Record>& outcome) {
+    val record = val::object();
+    record.set("error", outcome.error());
+    return record;
+}
+
+val clean(std::uintptr_t a, unsigned n) {
+    const S::Values kept = S::clean(column(a, n));
+    // A copy made on the JavaScript side: the vector dies with this call.
+    return val::global("Float64Array").new_(emscripten::typed_memory_view(kept.size(), kept.data()));
+}
+
+#define QUARN_OF_COLUMN(name) \
+    double name(std::uintptr_t a, unsigned n) { return S::name(column(a, n)); }
+QUARN_OF_COLUMN(sum)
+QUARN_OF_COLUMN(mean)
+QUARN_OF_COLUMN(variance)
+QUARN_OF_COLUMN(sd)
+QUARN_OF_COLUMN(sem)
+QUARN_OF_COLUMN(median)
+QUARN_OF_COLUMN(min)
+QUARN_OF_COLUMN(max)
+#undef QUARN_OF_COLUMN
+
+double quantile(std::uintptr_t a, unsigned n, double p) {
+    return S::quantile(column(a, n), p);
+}
+
+val tTest(std::uintptr_t a, unsigned na, std::uintptr_t b, unsigned nb, bool paired) {
+    const auto o = S::tTest(column(a, na), column(b, nb), paired);
+    if (!o.ok()) return errorRecord(o);
+    const S::TTest& r = o.value();
+    val j = val::object();
+    j.set("kind", r.kind);
+    j.set("t", r.t);
+    j.set("df", r.df);
+    j.set("p", r.p);
+    j.set("mean1", r.mean1);
+    j.set("mean2", r.mean2);
+    j.set("sd1", r.sd1);
+    j.set("sd2", r.sd2);
+    j.set("n1", r.n1);
+    j.set("n2", r.n2);
+    j.set("meanDiff", r.meanDiff);
+    j.set("se", r.se);
+    j.set("ciLow", r.ciLow);
+    j.set("ciHigh", r.ciHigh);
+    if (paired) {
+        j.set("n", r.n);
+    } else {
+        j.set("tStudent", r.tStudent);
+        j.set("dfStudent", r.dfStudent);
+        j.set("pStudent", r.pStudent);
+        j.set("seStudent", r.seStudent);
+        j.set("varianceRatio", r.varianceRatio);
+    }
+    return j;
+}
+
+val mannWhitney(std::uintptr_t a, unsigned na, std::uintptr_t b, unsigned nb) {
+    const auto o = S::mannWhitney(column(a, na), column(b, nb));
+    if (!o.ok()) return errorRecord(o);
+    const S::MannWhitney& r = o.value();
+    val j = val::object();
+    j.set("U", r.U);
+    j.set("U1", r.U1);
+    j.set("z", r.z);
+    j.set("p", r.p);
+    j.set("n1", r.n1);
+    j.set("n2", r.n2);
+    j.set("median1", r.median1);
+    j.set("median2", r.median2);
+    return j;
+}
+
+val wilcoxon(std::uintptr_t a, unsigned na, std::uintptr_t b, unsigned nb) {
+    const auto o = S::wilcoxon(column(a, na), column(b, nb));
+    if (!o.ok()) return errorRecord(o);
+    const S::Wilcoxon& r = o.value();
+    val j = val::object();
+    j.set("W", r.W);
+    j.set("z", r.z);
+    j.set("p", r.p);
+    j.set("n", r.n);
+    j.set("medianDiff", r.medianDiff);
+    return j;
+}
+
+// values: every group's cells one after another; counts: one double per group.
+val anova1(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) {
+    std::vector<S::Group> groups(k);
+    const double* cells = reinterpret_cast<const double*>(values);
+    const double* sizes = reinterpret_cast<const double*>(counts);
+    for (unsigned g = 0; g < k; ++g) {
+        const auto n = static_cast<std::size_t>(sizes[g]);
+        groups[g].name = names[g].as<std::string>();
+        groups[g].values.assign(cells, cells + n);
+        cells += n;
+    }
+    const auto o = S::anova1(groups);
+    if (!o.ok()) return errorRecord(o);
+    const S::Anova& r = o.value();
+    val j = val::object();
+    j.set("F", r.F);
+    j.set("dfB", r.dfB);
+    j.set("dfW", r.dfW);
+    j.set("p", r.p);
+    j.set("ssB", r.ssB);
+    j.set("ssW", r.ssW);
+    j.set("msB", r.msB);
+    j.set("msW", r.msW);
+    j.set("eta2", r.eta2);
+    val summaries = val::array();
+    for (const auto& g : r.groups) {
+        val s = val::object();
+        s.set("name", g.name);
+        s.set("n", g.n);
+        s.set("mean", g.mean);
+        s.set("sd", g.sd);
+        s.set("sem", g.sem);
+        s.set("median", g.median);
+        summaries.call<void>("push", s);
+    }
+    j.set("groups", summaries);
+    val pairs = val::array();
+    for (const auto& c : r.pairs) {
+        val s = val::object();
+        s.set("a", c.a);
+        s.set("b", c.b);
+        s.set("diff", c.diff);
+        s.set("se", c.se);
+        s.set("t", c.t);
+        s.set("p", c.p);
+        pairs.call<void>("push", s);
+    }
+    j.set("pairs", pairs);
+    return j;
+}
+
+val correlation(const S::Outcome<S::Correlation>& o, bool withRho) {
+    if (!o.ok()) return errorRecord(o);
+    const S::Correlation& r = o.value();
+    val j = val::object();
+    j.set("r", r.r);
+    j.set("n", r.n);
+    j.set("t", r.t);
+    j.set("df", r.df);
+    j.set("p", r.p);
+    j.set("r2", r.r2);
+    if (withRho) j.set("rho", r.rho);
+    return j;
+}
+
+val pearson(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny) {
+    return correlation(S::pearson(column(x, nx), column(y, ny)), false);
+}
+
+val spearman(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny) {
+    return correlation(S::spearman(column(x, nx), column(y, ny)), true);
+}
+
+val linear(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny) {
+    const auto o = S::linear(column(x, nx), column(y, ny));
+    if (!o.ok()) return errorRecord(o);
+    const S::Linear& r = o.value();
+    val j = val::object();
+    j.set("slope", r.slope);
+    j.set("intercept", r.intercept);
+    j.set("r2", r.r2);
+    j.set("n", r.n);
+    j.set("df", r.df);
+    j.set("seSlope", r.seSlope);
+    j.set("t", r.t);
+    j.set("p", r.p);
+    j.set("sse", r.sse);
+    j.set("sst", r.sst);
+    j.set("se", r.se);
+    return j;
+}
+
+// curveOf(params...) is the adapter's factory of JavaScript curve functions.
+val fourPL(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny, val curveOf) {
+    const auto o = S::fourPL(column(x, nx), column(y, ny));
+    if (!o.ok()) return errorRecord(o);
+    const S::FourPL& r = o.value();
+    val j = val::object();
+    j.set("bottom", r.bottom);
+    j.set("top", r.top);
+    j.set("logEC50", r.logEC50);
+    j.set("ec50", r.ec50);
+    j.set("hill", r.hill);
+    j.set("r2", r.r2);
+    j.set("n", r.n);
+    j.set("curve", curveOf(r.bottom, r.top, r.logEC50, r.hill));
+    j.set("equation", r.equation);
+    return j;
+}
+
+val expDecay(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny, val curveOf) {
+    const auto o = S::expDecay(column(x, nx), column(y, ny));
+    if (!o.ok()) return errorRecord(o);
+    const S::ExpDecay& r = o.value();
+    val j = val::object();
+    j.set("plateau", r.plateau);
+    j.set("span", r.span);
+    j.set("k", r.k);
+    j.set("halfLife", r.halfLife);
+    j.set("r2", r.r2);
+    j.set("n", r.n);
+    j.set("curve", curveOf(r.plateau, r.span, r.k));
+    return j;
+}
+
+double fourPLCurve(double bottom, double top, double logEC50, double hill, double x) {
+    S::FourPL f{};
+    f.bottom = bottom;
+    f.top = top;
+    f.logEC50 = logEC50;
+    f.hill = hill;
+    return f.curve(x);
+}
+
+double expDecayCurve(double plateau, double span, double k, double x) {
+    S::ExpDecay f{};
+    f.plateau = plateau;
+    f.span = span;
+    f.k = k;
+    return f.curve(x);
+}
+
+std::string fmt(double v, int digits) { return S::fmt(v, digits); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(quarn_stats) {
+    using emscripten::function;
+    function("clean", &clean);
+    function("sum", &sum);
+    function("mean", &mean);
+    function("variance", &variance);
+    function("sd", &sd);
+    function("sem", &sem);
+    function("median", &median);
+    function("quantile", &quantile);
+    function("min", &min);
+    function("max", &max);
+    function("tCDF", &S::tCDF);
+    function("tTwoTail", &S::tTwoTail);
+    function("fCDF", &S::fCDF);
+    function("normalCDF", &S::normalCDF);
+    function("tTest", &tTest);
+    function("mannWhitney", &mannWhitney);
+    function("wilcoxon", &wilcoxon);
+    function("anova1", &anova1);
+    function("pearson", &pearson);
+    function("spearman", &spearman);
+    function("linear", &linear);
+    function("fourPL", &fourPL);
+    function("expDecay", &expDecay);
+    function("fourPLCurve", &fourPLCurve);
+    function("expDecayCurve", &expDecayCurve);
+    function("fmt", &fmt);
+    function("formatP", &S::formatP);
+    function("stars", &S::stars);
+    function("pText", &S::pText);
+}

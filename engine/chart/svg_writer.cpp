@@ -1,5 +1,7 @@
 #include "chart/svg_writer.hpp"
 
+#include <algorithm>
+
 #include "common/escape.hpp"
 #include "common/numform.hpp"
 
@@ -82,74 +84,40 @@ void appendUserText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-SvgWriter::SvgWriter(std::size_t capacity) { out_.reserve(capacity); }
+SvgWriter::SvgWriter(std::size_t capacity) { out_.resize(capacity); }
 
-SvgWriter& SvgWriter::open(const char* element) {
-    out_ += '<';
-    out_ += element;
-    return *this;
-}
-
-SvgWriter& SvgWriter::attr(const char* name, std::string_view value) {
-    beginAttr(name);
-    out_ += value;
-    return endAttr();
-}
-
-SvgWriter& SvgWriter::plain(const char* name, double v) {
-    beginAttr(name);
-    appendPlain(out_, v);
-    return endAttr();
-}
-
-SvgWriter& SvgWriter::fixed(const char* name, double v, int decimals) {
-    beginAttr(name);
-    appendFixed(out_, v, decimals);
-    return endAttr();
-}
-
-SvgWriter& SvgWriter::beginAttr(const char* name) {
-    out_ += ' ';
-    out_ += name;
-    out_ += "=\"";
-    return *this;
-}
+void SvgWriter::grow(std::size_t more) { out_.resize(std::max(2 * out_.size(), size_ + more)); }
 
 SvgWriter& SvgWriter::plain(double v) {
-    appendPlain(out_, v);
-    return *this;
+    scratch_.clear();
+    appendPlain(scratch_, v);
+    return raw(scratch_);
 }
 
 SvgWriter& SvgWriter::fixed(double v, int decimals) {
-    appendFixed(out_, v, decimals);
-    return *this;
+    scratch_.clear();
+    appendFixed(scratch_, v, decimals);
+    return raw(scratch_);
 }
-
-SvgWriter& SvgWriter::endAttr() {
-    out_ += '"';
-    return *this;
-}
-
-void SvgWriter::close() { out_ += "/>"; }
-
-void SvgWriter::openEnd() { out_ += '>'; }
 
 void SvgWriter::userText(const char* element, std::string_view text) {
-    out_ += '>';
-    appendUserText(out_, text);
+    put('>');
+    scratch_.clear();
+    appendUserText(scratch_, text);
+    raw(scratch_);
     end(element);
 }
 
 void SvgWriter::programText(const char* element, std::string_view text) {
-    out_ += '>';
-    out_ += text;
+    put('>');
+    raw(text);
     end(element);
 }
 
-void SvgWriter::end(const char* element) {
-    out_ += "</";
-    out_ += element;
-    out_ += '>';
+std::string SvgWriter::take() {
+    out_.resize(size_);
+    size_ = 0;
+    return std::move(out_);
 }
 
 }  // namespace quarn::chart

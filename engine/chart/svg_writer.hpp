@@ -1,10 +1,13 @@
 // The one place that writes SVG text: element and attribute syntax, the two
 // number forms and the escaping of user text.
 //
-// Everything lands in one string with no line breaks; attribute values are
-// always in double quotes.
+// Everything lands in one buffer with no line breaks; attribute values are
+// always in double quotes. The buffer is sized once from an estimate and
+// written through a plain pointer: a chart of 100 000 dots is millions of
+// small appends.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,39 +18,78 @@ public:
     explicit SvgWriter(std::size_t capacity);
 
     // `<element`
-    SvgWriter& open(const char* element);
+    SvgWriter& open(const char* element) {
+        put('<');
+        return raw(element);
+    }
     // ` name="value"` for a value the program wrote itself
-    SvgWriter& attr(const char* name, std::string_view value);
+    SvgWriter& attr(const char* name, std::string_view value) {
+        beginAttr(name);
+        raw(value);
+        return endAttr();
+    }
     // Number forms: plain is the shortest text that reads back as the same
     // double, without exponent; fixed has exactly `decimals` decimals.
-    SvgWriter& plain(const char* name, double v);
-    SvgWriter& fixed(const char* name, double v, int decimals = 1);
+    SvgWriter& plain(const char* name, double v) {
+        beginAttr(name);
+        plain(v);
+        return endAttr();
+    }
+    SvgWriter& fixed(const char* name, double v, int decimals = 1) {
+        beginAttr(name);
+        fixed(v, decimals);
+        return endAttr();
+    }
 
     // An attribute assembled piece by piece (path data, transforms), or a
     // run of many like elements whose constant text is prepared once.
-    SvgWriter& beginAttr(const char* name);
+    SvgWriter& beginAttr(const char* name) {
+        put(' ');
+        raw(name);
+        return raw("=\"");
+    }
     SvgWriter& raw(std::string_view text) {
-        out_.append(text.data(), text.size());
+        reserve(text.size());
+        std::memcpy(&out_[size_], text.data(), text.size());
+        size_ += text.size();
         return *this;
     }
     SvgWriter& plain(double v);
     SvgWriter& fixed(double v, int decimals = 1);
-    SvgWriter& endAttr();
+    SvgWriter& endAttr() {
+        put('"');
+        return *this;
+    }
 
     // `/>`
-    void close();
+    void close() { raw("/>"); }
     // `>`: children or content follow.
-    void openEnd();
+    void openEnd() { put('>'); }
     // `>` content `</element>`; user text is escaped, program text is not.
     void userText(const char* element, std::string_view text);
     void programText(const char* element, std::string_view text);
     // `</element>`
-    void end(const char* element);
+    void end(const char* element) {
+        raw("</");
+        raw(element);
+        put('>');
+    }
 
-    std::string take() { return std::move(out_); }
+    std::string take();
 
 private:
-    std::string out_;
+    void put(char c) {
+        reserve(1);
+        out_[size_++] = c;
+    }
+    void reserve(std::size_t more) {
+        if (size_ + more > out_.size()) grow(more);
+    }
+    void grow(std::size_t more);
+
+    std::string out_;       // out_.size() is the capacity; size_ is the text written
+    std::size_t size_ = 0;
+    std::string scratch_;   // one number or one escaped text at a time
 };
 
 }  // namespace quarn::chart

@@ -92,6 +92,29 @@ var QuarnChart = (function () {
     }
   }
 
+  var utf8 = new TextDecoder('utf-8');
+
+  // The chart's UTF-8 bytes as a string: ASCII stretches and the few spans of
+  // wide characters decoded apart (see wideSpans in the bindings).
+  function decodeSvg(address, length, spans) {
+    var bytes = new Uint8Array(engine.HEAPF64.buffer, address, length);
+    var parts = [];
+    var at = 0;
+    for (var i = 0; i < spans.length; i += 2) {
+      if (spans[i] > at) parts.push(utf8.decode(bytes.subarray(at, spans[i])));
+      parts.push(utf8.decode(bytes.subarray(spans[i], spans[i + 1])));
+      at = spans[i + 1];
+    }
+    if (at < length) parts.push(utf8.decode(bytes.subarray(at, length)));
+    return parts.join('');
+  }
+
+  function toArray(typed) {
+    var out = new Array(typed.length);
+    for (var i = 0; i < typed.length; i++) out[i] = typed[i];
+    return out;
+  }
+
   function seriesOut(extraction) {
     var list = [];
     for (var i = 0; i < extraction.series.length; i++) {
@@ -105,7 +128,7 @@ var QuarnChart = (function () {
         var st = s.stats;
         list.push({
           name: s.name,
-          values: Array.from(s.values),
+          values: toArray(s.values),
           stats: st ? {
             n: st[0], mean: st[1], sd: st[2], sem: st[3], median: st[4],
             q1: st[5], q3: st[6], min: st[7], max: st[8]
@@ -141,7 +164,7 @@ var QuarnChart = (function () {
   function render(graph, table) {
     var settings = settingsOf(graph);
     var out = withTable(table, function (record, address) {
-      return engine.chartRender(settings, record, address);
+      return engine.chartRender(settings, record, address, decodeSvg);
     });
     if (out.error !== undefined) throw new Error(out.error);
     return {

@@ -34,5 +34,9 @@ test: deps all
 bench: deps all
 	@scripts/bench $(BUILD)
 
+# The demonstration charts side by side, with PNGs: build/gallery/index.html.
+gallery: web
+	@scripts/gallery $(BUILD)
+
 clean:
 	rm -rf $(BUILD)

@@ -591,6 +591,25 @@ TEST(StatsRules, FourPLExpressesFallingDataByBottomAboveTop) {
     EXPECT_NEAR(fit->curve(std::pow(10.0, fit->logEC50)), (fit->bottom + fit->top) / 2, 1e-9);
 }
 
+TEST(StatsRules, FourPLKeepsItsParametersInTheirBoxes) {
+    // A step: the steepest curve wants an unbounded Hill slope.
+    const auto step = fourPL(V{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, V{0, 0, 0, 0, 0, 100, 100, 100, 100, 100});
+    ASSERT_TRUE(step.ok());
+    EXPECT_EQ(step->hill, 15);
+    EXPECT_GT(step->logEC50, std::log10(5.0));
+    EXPECT_LT(step->logEC50, std::log10(6.0));
+
+    // Only the foot of the curve: the top would run away; it stops at yMax + 2·span.
+    V x, y;
+    for (int i = 0; i < 8; ++i) {
+        x.push_back(std::pow(10.0, -3 + i * 0.3));
+        y.push_back(2 + 100 / (1 + std::pow(10.0, 2 - std::log10(x.back()))));
+    }
+    const auto foot = fourPL(x, y);
+    ASSERT_TRUE(foot.ok());
+    EXPECT_EQ(foot->top, y.back() + 2 * (y.back() - y.front()));
+}
+
 TEST(StatsRules, FourPLEquationText) {
     const auto curve = [](double b, double t, double l, double h) {
         V x, y;
@@ -678,6 +697,21 @@ TEST(StatsFitter, LevenbergMarquardtRules) {
     };
     const auto clamped = lmFit(xs, exact, line, {0, 0}, 200, box);
     EXPECT_EQ(clamped.params[1], 1.5);
+
+    // One iteration is one damped step: (JᵀJ with its diagonal × (1 + 0.001)) δ = Jᵀr.
+    const auto once = lmFit(xs, exact, line, {0, 0}, 1);
+    double sx = 0, sxx = 0, sy = 0, sxy = 0;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        sx += xs[k];
+        sxx += xs[k] * xs[k];
+        sy += exact[k];
+        sxy += xs[k] * exact[k];
+    }
+    const auto step = solve({{5 * 1.001, sx}, {sx, sxx * 1.001}}, {sy, sxy});
+    ASSERT_TRUE(step.has_value());
+    EXPECT_NEAR(once.params[0], (*step)[0], 1e-6);
+    EXPECT_NEAR(once.params[1], (*step)[1], 1e-6);
+    EXPECT_GT(std::fabs(once.params[0] - 1), 1e-4) << "damped, not the plain least-squares step";
 
     const auto flat = lmFit(xs, {2, 2, 2, 2, 2}, line, {0, 0});
     EXPECT_TRUE(std::isnan(flat.r2)) << "no spread in y: r² has no value";

@@ -24,7 +24,7 @@ async function openWorkbench() {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
   await page.goto(server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap .sheet-cell');
+  await page.waitForSelector('#gridWrap [contenteditable]');
   return { context, page };
 }
 

@@ -25,7 +25,7 @@ async function openWorkbench() {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap .sheet-cell');
+  await page.waitForSelector('#gridWrap [contenteditable]');
   return { context, page, errors };
 }
 
@@ -103,7 +103,7 @@ test('results of the edited table are rebuilt 320 ms after the last keystroke', 
 test('pasted blocks: tab or comma, appended columns, the toast, and no rebuild of results', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench();
   await page.click('[data-cmd="addTable"]');
-  await page.waitForSelector('#gridWrap .sheet-cell[aria-label="第 1 行 A 组"]');
+  await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');
   await page.evaluate(() => { window.__rebuilt = 0; window.refreshResults = () => { window.__rebuilt += 1; }; });
 
   await paste(page, '第 1 行 A 组', '1\t2\r\n3\t4\r\n');

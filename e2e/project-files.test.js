@@ -44,7 +44,7 @@ async function openWorkbench({ desktop = false, init } = {}) {
   if (desktop) await page.addInitScript(installFakeHost);
   if (init) await page.addInitScript(init);
   await page.goto(server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap .sheet-cell');
+  await page.waitForSelector('#gridWrap [contenteditable]');
   return { context, page };
 }
 
@@ -205,7 +205,7 @@ test('a value typed just before the page goes away is kept', { timeout: 60000 },
   await page.getByRole('textbox', { name: '第 6 行 对照', exact: true }).click();
   await page.keyboard.type('77.5');
   await page.reload();
-  await page.waitForSelector('#gridWrap .sheet-cell');
+  await page.waitForSelector('#gridWrap [contenteditable]');
   assert.strictEqual(await page.getByRole('textbox', { name: '第 6 行 对照', exact: true }).innerText(), '77.5');
   await context.close();
 });

@@ -128,7 +128,7 @@ function saveAsFileName(entry, defaultName) {
 function saveProjectAsInBrowser() {
   var defaultName = projectFileName();
   openModal(dialogText('另存为', '输入文件名，点击保存后选择存放位置。') +
-    '<input type="text" class="field modal-field" id="saveAsName" aria-label="文件名" spellcheck="false" autocomplete="off"' +
+    '<input type="text" class="insp-input" id="saveAsName" style="width:100%;margin-top:14px" aria-label="文件名" spellcheck="false" autocomplete="off"' +
     ' value="' + esc(defaultName.replace(/\.quarn$/, '')) + '" placeholder="' + esc(defaultName) + '">',
     '保存', function () {
       var box = document.getElementById('saveAsName');

@@ -21,8 +21,8 @@ function sheetCss() {
     '.sheet-coldel{flex:none;padding:2px 4px;border:0;background:transparent;color:var(--muted);font-size:15px;line-height:1;cursor:pointer}',
     '.sheet-coldel:hover{color:var(--danger)}',
     '.sheet-block{content-visibility:auto}',
-    '.sheet-cell{width:118px;padding:0 10px;overflow:hidden;white-space:nowrap;text-align:right;line-height:' + (SHEET_ROW_PX - 1) + 'px;outline:none;cursor:text}',
-    '.sheet-cell:focus{background:var(--accent-soft);box-shadow:inset 0 0 0 2px var(--accent)}',
+    '.sheet-row>[contenteditable]{width:118px;padding:0 10px;overflow:hidden;white-space:nowrap;text-align:right;line-height:' + (SHEET_ROW_PX - 1) + 'px;outline:none;cursor:text}',
+    '.sheet-row>[contenteditable]:focus{background:var(--accent-soft);box-shadow:inset 0 0 0 2px var(--accent)}',
     '.sheet-hint{margin:12px 2px 0;color:var(--muted);font-size:12px}',
     '.sheet-hint kbd{padding:0 5px;border:1px solid var(--line-strong);border-radius:4px;background:var(--panel);font:inherit;font-size:11px}'
   ].join('\n');

@@ -10,6 +10,7 @@ var SHEET_BLOCK_ROWS = 100;
 var SHEET_ROW_PX = 33;
 var STAT_DELAY_MS = 320;
 var UNREADABLE_COLOR = '#c04';
+var SHEET_CELL = '.sheet-row > [contenteditable]';
 
 function tableColumns(table) {
   return table && Array.isArray(table.columns) ? table.columns : [];
@@ -45,7 +46,10 @@ function sheetHtml(table) {
   var columns = tableColumns(table);
   var rows = tableRowCount(table);
   var deletable = columns.length > 1;
-  var html = '<div class="sheet" data-table="' + esc(table.id) + '"><div class="sheet-row sheet-head"><span class="sheet-corner"></span>';
+  // Spell checking is switched off once for the whole grid (the setting is
+  // inherited); each box carries only what must be its own, since a
+  // 100 000-box grid pays for every attribute.
+  var html = '<div class="sheet" spellcheck="false" data-table="' + esc(table.id) + '"><div class="sheet-row sheet-head"><span class="sheet-corner"></span>';
   var labels = [];
   var lists = [];
   columns.forEach(function (column, c) {
@@ -67,7 +71,7 @@ function sheetHtml(table) {
     }
     var line = '<div class="sheet-row" data-r="' + r + '"><span class="sheet-rowhead">' + (r + 1) + '</span>';
     for (var c = 0; c < lists.length; c++) {
-      line += '<span class="sheet-cell" contenteditable="plaintext-only" role="textbox" inputmode="decimal" spellcheck="false" aria-label="第 ' +
+      line += '<span contenteditable="plaintext-only" role="textbox" inputmode="decimal" aria-label="第 ' +
         (r + 1) + labels[c] + cellText(lists[c][r]) + '</span>';
     }
     html += line + '</div>';
@@ -187,16 +191,16 @@ function bindSheet() {
   if (!wrap || wrap.getAttribute('data-bound')) return;
   wrap.setAttribute('data-bound', '1');
   wrap.addEventListener('input', function (event) {
-    var cell = event.target.closest('.sheet-cell');
+    var cell = event.target.closest(SHEET_CELL);
     if (cell) onCellInput(cell);
     else if (event.target.classList.contains('sheet-colname')) onColumnNameInput(event.target);
   });
   wrap.addEventListener('keydown', function (event) {
-    var cell = event.target.closest('.sheet-cell');
+    var cell = event.target.closest(SHEET_CELL);
     if (cell && event.key === 'Enter' && !event.isComposing) onCellEnter(cell, event);
   });
   wrap.addEventListener('paste', function (event) {
-    var cell = event.target.closest && event.target.closest('.sheet-cell');
+    var cell = event.target.closest && event.target.closest(SHEET_CELL);
     if (cell) onCellPaste(cell, event);
   });
   wrap.addEventListener('click', function (event) {

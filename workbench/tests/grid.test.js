@@ -13,7 +13,7 @@ test('the grid shows max(8, longest column) rows and one box per column per row'
     const html = ctx.sheetHtml(table);
     assert.strictEqual(ctx.tableRowCount(table), rows, String(lengths));
     assert.strictEqual(count(html, /class="sheet-row" data-r="/g), rows, String(lengths));
-    assert.strictEqual(count(html, /class="sheet-cell"/g), rows * lengths.length, String(lengths));
+    assert.strictEqual(count(html, /contenteditable=/g), rows * lengths.length, String(lengths));
     assert.strictEqual(count(html, /class="sheet-block"/g), Math.ceil(rows / 100), String(lengths));
   }
 });
@@ -36,14 +36,16 @@ test('boxes carry their accessible labels, a decimal keypad and no spell checkin
   assert.ok(html.includes('aria-label="第 3 行 对照 &lt;&quot;a&quot;&gt;"'));
   assert.ok(html.includes('aria-label="第 8 行 X"'));
   assert.ok(html.includes('value="对照 &lt;&quot;a&quot;&gt;" aria-label="列名" spellcheck="false"'));
-  const boxes = html.match(/<span class="sheet-cell"[^>]*>/g);
+  const boxes = html.match(/<span contenteditable[^>]*>/g);
   assert.strictEqual(boxes.length, 16);
   for (const box of boxes) {
     assert.match(box, /contenteditable="plaintext-only"/);
     assert.match(box, /inputmode="decimal"/);
-    assert.match(box, /spellcheck="false"/);
     assert.match(box, /role="textbox"/);
   }
+  // spell checking is off for the whole grid, boxes included
+  assert.match(html, /^<div class="sheet" spellcheck="false"/);
+  assert.doesNotMatch(html, /spellcheck="true"/);
   assert.strictEqual(count(html, /class="sheet-xtag">X</g), 1, 'the X tag on the X column only');
   assert.strictEqual(count(html, /data-del-col="\d+" title="删除该列">×</g), 2);
   assert.ok(html.includes('提示：可从 Excel 直接复制整块数据，选中单元格后按'));

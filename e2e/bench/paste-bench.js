@@ -1,0 +1,139 @@
+'use strict';
+// Benchmark, not a test: pastes a 10 000 × 10 block into a new table in
+// Chromium and prints how long the grid takes to reach the screen, then
+// types into that table and checks that the grid is not rebuilt.
+// Run after `make web`: node e2e/bench/paste-bench.js [runs]
+const { startServer, launchBrowser } = require('../lib/browser');
+
+const ROWS = 10000;
+const COLS = 10;
+const RUNS = Number(process.argv[2]) || 3;
+
+function block() {
+  const lines = [];
+  for (let r = 0; r < ROWS; r++) {
+    const cells = [];
+    for (let c = 0; c < COLS; c++) cells.push(((r * 7 + c * 13) % 1000) / 10);
+    lines.push(cells.join('\t'));
+  }
+  return lines.join('\r\n') + '\r\n';
+}
+
+const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const ms = (x) => x.toFixed(0).padStart(6) + ' ms';
+
+async function main() {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  const text = block();
+  const pastes = [];
+  let typing;
+  let breakdown;
+  try {
+    for (let run = 0; run < RUNS; run++) {
+      const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+      const page = await context.newPage();
+      // The page's main-thread CPU time, which other work on a shared
+      // machine disturbs less than the wall clock.
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
+      await page.goto(server.url + '/app/index.html');
+      await page.waitForSelector('#gridWrap [contenteditable]');
+      await page.click('[data-cmd="addTable"]');
+      await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');
+      // Script time (paste handler, parse, write, grid HTML, inspector) and
+      // time until the next frame has been produced with the new grid.
+      await page.evaluate((t) => { window.__block = t; }, text);
+      const cpuBefore = await threadTime();
+      const paste = await page.evaluate(() => new Promise((resolve) => {
+        const t = window.__block;
+        const box = document.querySelector('#gridWrap [contenteditable]');
+        const data = new DataTransfer();
+        data.setData('text/plain', t);
+        const start = performance.now();
+        box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+        const handled = performance.now();
+        requestAnimationFrame(() => setTimeout(() => resolve({
+          handled: handled - start,
+          onScreen: performance.now() - start,
+          rows: document.querySelectorAll('#gridWrap .sheet-row[data-r]').length,
+          cells: document.querySelectorAll('#gridWrap [contenteditable]').length,
+        }), 0));
+      }));
+      paste.cpu = await threadTime() - cpuBefore;
+      pastes.push(paste);
+
+      // Where the time goes, on the pasted table: each step alone.
+      if (run === 0) {
+        breakdown = await page.evaluate((t) => {
+          const table = activeTable();
+          const steps = {};
+          let t0 = performance.now();
+          writeBlock(table, pasteBlock(t), 0, 0);
+          steps['parse and write'] = performance.now() - t0;
+          t0 = performance.now();
+          const html = sheetHtml(table);
+          steps['grid HTML text'] = performance.now() - t0;
+          const wrap = document.getElementById('gridWrap');
+          t0 = performance.now();
+          wrap.innerHTML = html;
+          steps['innerHTML'] = performance.now() - t0;
+          t0 = performance.now();
+          document.body.offsetHeight;
+          steps['layout'] = performance.now() - t0;
+          t0 = performance.now();
+          renderInspector();
+          steps['inspector'] = performance.now() - t0;
+          return steps;
+        }, text);
+      }
+
+      if (run === 0) {
+        await page.evaluate(() => { document.querySelector('#gridWrap .sheet').__kept = true; });
+        const box = page.getByRole('textbox', { name: '第 5000 行 组 5', exact: true });
+        await box.scrollIntoViewIfNeeded();
+        await box.click();
+        await page.keyboard.press('Control+A');
+        const keys = '12345.6';
+        const start = Date.now();
+        await page.keyboard.type(keys);
+        const typed = Date.now() - start;
+        await page.waitForTimeout(400);
+        const save = await page.evaluate(() => {
+          const t0 = performance.now();
+          writeAutosave();
+          return performance.now() - t0;
+        });
+        typing = {
+          keys: keys.length,
+          typed,
+          kept: await page.evaluate(() => document.querySelector('#gridWrap .sheet').__kept === true),
+          value: await page.evaluate(() => activeTable().columns[4].values[4999]),
+          save,
+          label: await page.locator('#saveState').innerText(),
+        };
+      }
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log('paste ' + ROWS + ' × ' + COLS + ' (' + (text.length / 1e6).toFixed(1) + ' MB of text), ' + RUNS + ' runs');
+  pastes.forEach((p, i) => console.log('  run ' + (i + 1) + ': handled ' + ms(p.handled) + ', on screen ' + ms(p.onScreen) +
+    ', main-thread CPU ' + ms(p.cpu) +
+    '  (' + p.rows + ' rows, ' + p.cells + ' boxes)'));
+  console.log('  median on screen: ' + ms(median(pastes.map((p) => p.onScreen))) +
+    ', median main-thread CPU: ' + ms(median(pastes.map((p) => p.cpu))));
+  console.log('  steps (first run, again on the same table): ' +
+    Object.entries(breakdown).map(([k, v]) => k + ' ' + v.toFixed(0) + ' ms').join(', '));
+  console.log('typing ' + typing.keys + ' keys into row 5000: ' + ms(typing.typed) + ' for all keys (driver included)');
+  console.log('  grid kept (not rebuilt): ' + typing.kept + ', cell value: ' + typing.value);
+  console.log('  autosave write of the whole project: ' + ms(typing.save) + ', label "' + typing.label + '"');
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -3,11 +3,11 @@
 # page's load event, and the memory of all its processes (proportional set size, so
 # pages shared between them count once). Prints figures; asserts nothing.
 #
-#   host/bench/startup.sh [build]        RUNS=5 (default)  PLATFORM=xvfb|offscreen
+#   host/bench/startup.sh [build]   RUNS=5 (default), PLATFORM=xvfb|offscreen, QUARN_PROGRAM=<binary>
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-program="$root/$build/bin/quarn"
+program=${QUARN_PROGRAM:-"$root/$build/bin/quarn"}
 runs=${RUNS:-5}
 platform=${PLATFORM:-xvfb}
 settle_s=${SETTLE_S:-3}
@@ -50,9 +50,21 @@ group_kb() {
   echo "$total"
 }
 
+# CPU time (ms) used so far by every process of a process group: a figure that stays
+# meaningful when other work shares the machine.
+group_cpu_ms() {
+  local group=$1 ticks=0 pid fields
+  for pid in $(pgrep -g "$group"); do
+    fields=$(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
+    ticks=$((ticks + $(echo "$fields" | awk '{ print $12 + $13 }')))
+  done
+  echo $((ticks * 1000 / $(getconf CLK_TCK)))
+}
+
 echo "Quarn desktop start-up ($platform, $runs runs, memory ${settle_s}s after load; first run creates the profile)"
-printf '%-5s %10s %10s %10s %6s\n' run load_ms pss_MB rss_MB procs
+printf '%-5s %10s %10s %10s %10s %6s\n' run load_ms cpu_ms pss_MB rss_MB procs
 loads=()
+cpus=()
 psss=()
 for run in $(seq "$runs"); do
   fifo="$work/out.$run"
@@ -68,12 +80,14 @@ for run in $(seq "$runs"); do
     exit 1
   fi
   load_ms=$(( (end_ns - start_ns) / 1000000 ))
+  cpu_ms=$(group_cpu_ms "$host_pid")
   sleep "$settle_s"
   pss=$(group_kb "$host_pid" Pss)
   rss=$(group_kb "$host_pid" Rss)
   procs=$(pgrep -g "$host_pid" | wc -l)
-  printf '%-5s %10d %10.1f %10.1f %6d\n' "$run" "$load_ms" "$(awk -v k="$pss" 'BEGIN { print k / 1024 }')" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" "$procs"
+  printf '%-5s %10d %10d %10.1f %10.1f %6d\n' "$run" "$load_ms" "$cpu_ms" "$(awk -v k="$pss" 'BEGIN { print k / 1024 }')" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" "$procs"
   loads+=("$load_ms")
+  cpus+=("$cpu_ms")
   psss+=("$pss")
   kill -TERM -- "-$host_pid" 2>/dev/null || true
   wait "$host_pid" 2>/dev/null || true
@@ -81,5 +95,5 @@ for run in $(seq "$runs"); do
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-printf 'median: load %s ms, memory %.1f MB (goals: load <= 1000 ms under Xvfb, memory <= 300 MB)\n' \
-  "$(median "${loads[@]}")" "$(awk -v k="$(median "${psss[@]}")" 'BEGIN { print k / 1024 }')"
+printf 'median: load %s ms (cpu %s ms), memory %.1f MB (goals: load <= 1000 ms under Xvfb, memory <= 300 MB)\n' \
+  "$(median "${loads[@]}")" "$(median "${cpus[@]}")" "$(awk -v k="$(median "${psss[@]}")" 'BEGIN { print k / 1024 }')"

@@ -35,7 +35,7 @@ QWebEngineProfile* createProfile(QWebEngineUrlSchemeHandler* scheme) {
   // A named profile keeps local storage on disk, in the per-user data folder.
   auto* profile = new QWebEngineProfile(QStringLiteral("quarn"));
   const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  profile->setPersistentStoragePath(dataFolder + QStringLiteral("/web-profile"));
+  if (!dataFolder.isEmpty()) profile->setPersistentStoragePath(dataFolder + QStringLiteral("/web-profile"));
   profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
   profile->installUrlSchemeHandler(identity::scheme, scheme);
   scheme->setParent(profile);

@@ -20,7 +20,7 @@ class UpdateService : public QObject {
   // The automatic check, four seconds after start-up.
   void scheduleStartupCheck();
   void check(bool manual);
-  // Answers {ok: true} or {ok: false, error}.
+  // Answers {ok: true} or {ok: false, error}; done runs on the GUI thread.
   void install(const std::function<void(const QJsonObject& answer)>& done);
 
  private:

@@ -74,10 +74,12 @@ test('desktop program', { skip, timeout: 180000 }, async (t) => {
 
   await t.test('shows the embedded start page in a window sized for its monitor', async () => {
     assert.strictEqual(page.url(), `${APP_ORIGIN}/app/index.html`);
-    for (const file of ['app/index.html', 'app/js/app.js']) {
+    const types = { 'app/index.html': /^text\/html/, 'app/js/app.js': /^text\/javascript/, 'app/app.css': /^text\/css/ };
+    for (const [file, type] of Object.entries(types)) {
       const served = await request(page, `/${file}?v=38`);
       assert.ok(served.ok, file);
       assert.strictEqual(served.status, 200, file);
+      assert.match(served.type, type, file);
       assert.strictEqual(served.text, fs.readFileSync(path.join(WEB_ROOT, file), 'utf8'), file);
     }
     const missing = await request(page, '/app/not-there.js');

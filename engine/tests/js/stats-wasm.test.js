@@ -104,7 +104,7 @@ test('only finite numbers are values', () => {
     ['clean of a sparse list', S.clean([4, , 6]), [4, 6]], // eslint-disable-line no-sparse-arrays
     ['clean of nothing', S.clean(), []],
     ['clean of a text', S.clean('12'), []],
-    ['clean of a Float64Array', S.clean(new Float64Array([1, NaN, 3])), [1, 3]],
+    ['clean of a Float64Array', S.clean(new Float64Array([1, NaN, Infinity, 3])), [1, 3]],
     ['median skips text', S.median(['5', 3, null, 1, 2]), 2],
     ['quantile skips empty cells', S.quantile([4, null, 1, undefined, 2, 3], 0.25), 1.75],
     ['min skips text', S.min(['-9', 4, 7]), 4],

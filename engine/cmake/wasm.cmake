@@ -17,7 +17,7 @@ function(quarn_wasm_component component)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${component} SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/js)
   target_link_options(${target} PRIVATE
-    --bind -O2 -fexceptions
+    --bind -O2 -fwasm-exceptions
     -sMODULARIZE=1 -sEXPORT_NAME=createQuarnModule_${component}
     -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web,node -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0

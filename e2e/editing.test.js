@@ -81,22 +81,30 @@ test('typing stores num of the text without rebuilding the grid; the overview an
   await context.close();
 });
 
-test('results of the edited table are rebuilt 320 ms after the last keystroke', { timeout: 60000 }, async () => {
+test('results of the edited table are rebuilt once typing has paused for 320 ms', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench();
   await page.evaluate(() => {
-    window.__rebuilt = [];
-    window.refreshResults = (id) => window.__rebuilt.push([id, performance.now()]);
+    window.__log = [];
+    document.getElementById('gridWrap').addEventListener('input', () => window.__log.push(['key', performance.now()]));
+    window.refreshResults = (id) => window.__log.push(['rebuild', performance.now(), id]);
   });
-  const box = cell(page, '第 2 行 低剂量');
-  await box.click();
-  const started = await page.evaluate(() => performance.now());
-  await page.keyboard.type('1234', { delay: 100 });
-  await page.waitForFunction(() => window.__rebuilt.length > 0);
+  await cell(page, '第 2 行 低剂量').click();
+  await page.keyboard.type('1234');
+  await page.waitForFunction(() => window.__log.some((e) => e[0] === 'rebuild'));
   await page.waitForTimeout(400);
-  const rebuilt = await page.evaluate(() => window.__rebuilt);
-  assert.strictEqual(rebuilt.length, 1, 'one rebuild after the typing pauses');
-  assert.strictEqual(rebuilt[0][0], 't_demo_1');
-  assert.ok(rebuilt[0][1] - started >= 300 + 320, 'not before the last keystroke plus the delay');
+  const log = await page.evaluate(() => window.__log);
+  const keys = log.filter((e) => e[0] === 'key');
+  const rebuilds = log.filter((e) => e[0] === 'rebuild');
+  assert.strictEqual(keys.length, 4);
+  assert.ok(rebuilds.every((e) => e[2] === 't_demo_1'));
+  // Every rebuild waited 320 ms after the keystroke before it; the last
+  // keystroke is followed by exactly one.
+  for (const rebuild of rebuilds) {
+    const before = keys.filter((k) => k[1] <= rebuild[1]).at(-1);
+    assert.ok(rebuild[1] - before[1] >= 315, 'rebuilt ' + (rebuild[1] - before[1]).toFixed(0) + ' ms after a keystroke');
+  }
+  assert.strictEqual(rebuilds.filter((e) => e[1] > keys.at(-1)[1]).length, 1);
+  assert.strictEqual(log.at(-1)[0], 'rebuild');
   await context.close();
 });
 

@@ -110,10 +110,11 @@ void HostApp::createWindow() {
     });
   }
 
+  // Loading first lets the engine start the page's renderer while the widgets are built.
+  page_->load(QUrl(identity::startUrl()));
   auto* view = new QWebEngineView(window_.get());
   view->setPage(page_.get());
   window_->setCentralWidget(view);
-  page_->load(QUrl(identity::startUrl()));
 }
 
 bool HostApp::setUp() {

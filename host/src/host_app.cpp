@@ -70,7 +70,6 @@ HostApp::HostApp()
 
 HostApp::~HostApp() {
   window_.reset();
-  channel_ = nullptr;
   page_.reset();
   profile_.reset();
 }

@@ -37,8 +37,6 @@ class HostApp {
   // bar could not be built.
   bool start();
 
-  QWebEnginePage& page() { return *page_; }
-
  private:
   void createWindow();
   bool setUp();

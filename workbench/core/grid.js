@@ -118,7 +118,7 @@ function onCellInput(box) {
   if (!table) return;
   var pos = cellPosition(box);
   var column = tableColumns(table)[pos.c];
-  if (!column) return;
+  if (!isRecord(column)) return;
   var text = box.textContent;
   var value = num(text);
   ensureRow(column, pos.r)[pos.r] = value;

@@ -29,7 +29,9 @@ function writeBlock(table, block, row, col) {
   }
   block.rows.forEach(function (pieces, i) {
     pieces.forEach(function (piece, j) {
-      ensureRow(table.columns[col + j], row + i)[row + i] = num(piece);
+      var column = table.columns[col + j];
+      // A loaded file may hold a column that is not a record; it is left alone.
+      if (isRecord(column)) ensureRow(column, row + i)[row + i] = num(piece);
     });
   });
   return { rows: block.rows.length, cols: block.width };

@@ -7,7 +7,7 @@ function addRow() {
   if (!table) return;
   var rows = tableRowCount(table);
   tableColumns(table).forEach(function (column) {
-    ensureRow(column, rows);
+    if (isRecord(column)) ensureRow(column, rows);
   });
   renderGrid(table);
   scheduleSave();

@@ -106,3 +106,14 @@ test('pasteIntoTable writes into the active table, re-renders, saves and reports
   assert.strictEqual(ctx.pasteIntoTable('', 0, 0), null);
   assert.strictEqual(toasts().length, 1, 'an empty paste is silent');
 });
+
+test('columns of a loaded file that are not records are skipped, not fatal', () => {
+  const { ctx } = loadPage();
+  const t = table('column', [col('a', []), null, col('c', [])]);
+  assert.deepStrictEqual(plain(ctx.writeBlock(t, ctx.pasteBlock('1\t2\t3'), 0, 0)), { rows: 1, cols: 3 });
+  assert.deepStrictEqual(plain(t.columns), [{ name: 'a', values: [1] }, null, { name: 'c', values: [3] }]);
+  ctx.state.project = { tables: [t] };
+  ctx.state.activeTableId = 't1';
+  assert.doesNotThrow(() => ctx.addRow());
+  assert.strictEqual(t.columns[0].values.length, 9);
+});

@@ -84,9 +84,15 @@ void appendUserText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-SvgWriter::SvgWriter(std::size_t capacity) { out_.resize(capacity); }
+SvgWriter::SvgWriter(std::size_t capacity) : out_(new char[capacity]), capacity_(capacity) {}
 
-void SvgWriter::grow(std::size_t more) { out_.resize(std::max(2 * out_.size(), size_ + more)); }
+void SvgWriter::grow(std::size_t more) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + more);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    std::memcpy(larger.get(), out_.get(), size_);
+    out_ = std::move(larger);
+    capacity_ = capacity;
+}
 
 SvgWriter& SvgWriter::plain(double v) {
     scratch_.clear();
@@ -114,10 +120,6 @@ void SvgWriter::programText(const char* element, std::string_view text) {
     end(element);
 }
 
-std::string SvgWriter::take() {
-    out_.resize(size_);
-    size_ = 0;
-    return std::move(out_);
-}
+std::string SvgWriter::take() { return std::string(out_.get(), size_); }
 
 }  // namespace quarn::chart

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,7 @@ public:
     }
     SvgWriter& raw(std::string_view text) {
         reserve(text.size());
-        std::memcpy(&out_[size_], text.data(), text.size());
+        std::memcpy(out_.get() + size_, text.data(), text.size());
         size_ += text.size();
         return *this;
     }
@@ -83,11 +84,14 @@ private:
         out_[size_++] = c;
     }
     void reserve(std::size_t more) {
-        if (size_ + more > out_.size()) grow(more);
+        if (size_ + more > capacity_) grow(more);
     }
     void grow(std::size_t more);
 
-    std::string out_;       // out_.size() is the capacity; size_ is the text written
+    // A plain buffer: the standard string's members are not inlined in every
+    // build, and each dot takes a dozen appends.
+    std::unique_ptr<char[]> out_;
+    std::size_t capacity_ = 0;
     std::size_t size_ = 0;
     std::string scratch_;   // one number or one escaped text at a time
 };

@@ -95,18 +95,19 @@ var QuarnChart = (function () {
   var utf8 = new TextDecoder('utf-8');
 
   // The chart's UTF-8 bytes as a string: ASCII stretches and the few spans of
-  // wide characters decoded apart (see wideSpans in the bindings).
+  // wide characters decoded apart (see wideSpans in the bindings). Joined with
+  // +, which links the pieces instead of copying millions of characters again.
   function decodeSvg(address, length, spans) {
     var bytes = new Uint8Array(engine.HEAPF64.buffer, address, length);
-    var parts = [];
+    var text = '';
     var at = 0;
     for (var i = 0; i < spans.length; i += 2) {
-      if (spans[i] > at) parts.push(utf8.decode(bytes.subarray(at, spans[i])));
-      parts.push(utf8.decode(bytes.subarray(spans[i], spans[i + 1])));
+      if (spans[i] > at) text += utf8.decode(bytes.subarray(at, spans[i]));
+      text += utf8.decode(bytes.subarray(spans[i], spans[i + 1]));
       at = spans[i + 1];
     }
-    if (at < length) parts.push(utf8.decode(bytes.subarray(at, length)));
-    return parts.join('');
+    if (at < length) text += utf8.decode(bytes.subarray(at, length));
+    return text;
   }
 
   function toArray(typed) {

@@ -830,6 +830,60 @@ TEST(Render, StartAndCanvas) {
     EXPECT_TRUE(r.categorical);
 }
 
+TEST(Render, TitlesAndLabelsOfTheWorkedLayout) {
+    // 760 × 520, a title, no legend, no rotation: drawing area 652 × 396 at (78, 58).
+    const Table t = columnTable({{"a", {1}}, {"b", {2}}, {"c", {3}}, {"d", {4}}});
+    Graph g;
+    g.title = "T";
+    g.xTitle = "X";
+    g.yTitle = "Y";
+    g.showLegend = false;
+    const std::string svg = render(g, &t).svg;
+    const auto title = select(svg, "text", {{"font-size", "15"}});
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].attrs.at("x"), "404");
+    EXPECT_EQ(title[0].attrs.at("y"), "30");
+    const auto axisTitles = select(svg, "text", {{"font-size", "12.8"}});
+    ASSERT_EQ(axisTitles.size(), 2u);
+    EXPECT_EQ(axisTitles[0].attrs.at("x"), "404");
+    EXPECT_EQ(axisTitles[0].attrs.at("y"), "502");
+    EXPECT_EQ(axisTitles[1].attrs.at("transform"), "translate(20 256) rotate(-90)");
+    const auto groupLabels = select(svg, "text", {{"text-anchor", "middle"}, {"font-size", "11.5"}});
+    ASSERT_EQ(groupLabels.size(), 4u);
+    const char* centres[] = {"173.3", "327.1", "480.9", "634.7"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(groupLabels[i].attrs.at("y"), "475");
+        EXPECT_EQ(groupLabels[i].attrs.at("x"), centres[i]);
+    }
+    const auto axes = select(svg, "line", {{"stroke-width", "1.2"}});
+    ASSERT_EQ(axes.size(), 2u);
+    EXPECT_EQ(axes[0].attrs.at("x1"), "78");
+    EXPECT_EQ(axes[0].attrs.at("y1"), "58");
+    EXPECT_EQ(axes[0].attrs.at("y2"), "454");
+    EXPECT_EQ(axes[1].attrs.at("x2"), "730");
+}
+
+TEST(Render, LowerBoundAboveUpperGrowsDownwards) {
+    const Table t = columnTable({{"A", {1, 2}}});
+    Graph g;
+    g.yMin = 50;
+    g.yMax = 10;
+    const std::string svg = render(g, &t).svg;
+    const auto ticks = select(svg, "text", {{"text-anchor", "end"}});
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0].text, "50");
+    EXPECT_EQ(ticks[0].attrs.at("y"), "457.6");  // the bottom: 454 + 3.6
+    EXPECT_EQ(ticks[1].text, "10");
+    EXPECT_EQ(ticks[1].attrs.at("y"), "33.6");   // the top
+}
+
+TEST(Render, OneValueGetsNoErrorBar) {
+    const Table t = columnTable({{"A", {5}}, {"B", {5, 7}}});
+    Graph g;
+    g.errorBars = "sd";
+    EXPECT_EQ(select(render(g, &t).svg, "g", {{"stroke-width", "1.2"}}).size(), 1u);
+}
+
 TEST(Render, EmptyTablesDrawEmptyAxes) {
     const Table blank = columnTable({{"A", {kNaN, kNaN}}, {"B", {}}});
     Graph g;

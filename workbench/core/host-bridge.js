@@ -5,7 +5,7 @@
 var APP_VERSION = '0.3.22';
 
 // The maker's web site: the manual lives at /manual/ there.
-var SITE_ROOT = 'https://quarn.vantri.com';
+var SITE_ROOT = 'https://quarn.vantri.example';
 
 function hostBridge() {
   var host = typeof window !== 'undefined' ? window.quarnHost : undefined;

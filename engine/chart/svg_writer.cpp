@@ -101,6 +101,11 @@ SvgWriter& SvgWriter::plain(double v) {
 }
 
 SvgWriter& SvgWriter::fixed(double v, int decimals) {
+    reserve(kFixedFastMax);
+    if (char* end = writeFixedFast(out_.get() + size_, v, decimals)) {
+        size_ = static_cast<std::size_t>(end - out_.get());
+        return *this;
+    }
     scratch_.clear();
     appendFixed(scratch_, v, decimals);
     return raw(scratch_);

@@ -205,33 +205,36 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
     out.append(buffer + i, 20 - i);
 }
 
-// Scaled integer q with `decimals` implied decimals, e.g. (5, 1) → "0.5".
-void appendScaled(std::string& out, std::uint64_t q, int decimals) {
-    std::string digits;
-    appendUnsigned(digits, q);
-    if (decimals == 0) {
-        out += digits;
-        return;
+// Writes q with `decimals` implied decimals, e.g. (5, 1) → "0.5"; returns the end.
+char* writeScaled(char* out, std::uint64_t q, int decimals) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    while (count <= decimals) digits[count++] = '0';   // at least one integer digit
+    for (int i = count - 1; i >= decimals; --i) *out++ = digits[i];
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) *out++ = digits[i];
     }
-    if (static_cast<int>(digits.size()) <= decimals) {
-        digits.insert(0, decimals + 1 - digits.size(), '0');
-    }
-    out.append(digits, 0, digits.size() - decimals);
-    out += '.';
-    out.append(digits, digits.size() - decimals, std::string::npos);
+    return out;
 }
 
-// Exact fixed-point rounding in 128-bit integers: covers every value a chart
-// draws (|v| below about 2^63 / 10^decimals) without building the full decimal.
-bool appendFixedFast(std::string& out, double v, int decimals) {
-    if (decimals > 9) return false;
+}  // namespace
+
+char* writeFixedFast(char* out, double v, int decimals) {
+    // Exact fixed-point rounding in 128-bit integers: covers every value a chart
+    // draws (|v| below about 2^63 / 10^decimals) without building the full decimal.
+    if (decimals < 0 || decimals > 9 || !std::isfinite(v)) return nullptr;
     static constexpr std::uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
                                                10000000, 100000000, 1000000000};
     const Binary b = decompose(std::fabs(v));
     const unsigned __int128 scaled = static_cast<unsigned __int128>(b.mantissa) * kPow10[decimals];
     unsigned __int128 q;
     if (b.exponent >= 0) {
-        if (b.exponent > 10) return false;
+        if (b.exponent > 10) return nullptr;
         q = scaled << b.exponent;
     } else if (-b.exponent >= 120) {
         q = 0;  // below 2^-37: rounds to zero at any supported precision
@@ -242,13 +245,10 @@ bool appendFixedFast(std::string& out, double v, int decimals) {
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
         if (remainder >= half) ++q;
     }
-    if (q > UINT64_MAX) return false;
-    if (v < 0) out += '-';
-    appendScaled(out, static_cast<std::uint64_t>(q), decimals);
-    return true;
+    if (q > UINT64_MAX) return nullptr;
+    if (v < 0) *out++ = '-';
+    return writeScaled(out, static_cast<std::uint64_t>(q), decimals);
 }
-
-}  // namespace
 
 Decimal shortestDecimal(double v) {
     const Decimal exact = exactDecimal(v);
@@ -329,7 +329,11 @@ std::string plain(double v) {
 void appendFixed(std::string& out, double v, int decimals) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(v)) v = 0;
-    if (appendFixedFast(out, v, decimals)) return;
+    char buffer[kFixedFastMax];
+    if (char* end = writeFixedFast(buffer, v, decimals)) {
+        out.append(buffer, end);
+        return;
+    }
     Decimal d = roundFixed(v, decimals);
     if (v < 0) out += '-';
     // Write the integer part, then exactly `decimals` decimals.

@@ -43,6 +43,13 @@ void appendPlain(std::string& out, double v);
 std::string fixed(double v, int decimals);
 void appendFixed(std::string& out, double v, int decimals);
 
+// The same text written straight into a buffer with room for kFixedFastMax
+// characters, for the common case (finite, |v| below about 2^63 / 10^decimals,
+// decimals 0 to 9); returns the end of the text, or nullptr when the value
+// needs appendFixed. Hot loops that write millions of numbers use it.
+constexpr int kFixedFastMax = 32;
+char* writeFixedFast(char* out, double v, int decimals);
+
 // Exponent form of the exact value with `fractionDigits` digits after the
 // mantissa's point, ties away from zero, and an exponent with its sign and no
 // leading zeros: expText(123456, 2) == "1.23e+5", expText(0.00042, 1) == "4.2e-4".

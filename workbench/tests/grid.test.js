@@ -2,20 +2,32 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { loadPage } = require('./page-harness');
+const { plain } = require('./load-core');
 
 const count = (text, pattern) => (text.match(pattern) || []).length;
+const allRows = (ctx, table, unreadable) => ctx.sheetRowsHtml(table, 0, ctx.tableRowCount(table) - 1, unreadable);
+const shown = (html, name) => [...html.matchAll(new RegExp('aria-label="第 \\d+ 行 ' + name + '">([^<]*)</span>', 'g'))].map((m) => m[1]);
 
-test('the grid shows max(8, longest column) rows and one box per column per row', () => {
+test('the grid has max(8, longest column) rows and one box per column per row', () => {
   const { ctx } = loadPage();
   const cases = [[[5, 5], 8], [[3, 12, 0], 12], [[], 8], [[250], 250]];
   for (const [lengths, rows] of cases) {
     const table = { id: 't', columns: lengths.map((n, i) => ({ name: 'c' + i, values: Array(n).fill(1) })) };
-    const html = ctx.sheetHtml(table);
+    const html = allRows(ctx, table);
     assert.strictEqual(ctx.tableRowCount(table), rows, String(lengths));
     assert.strictEqual(count(html, /class="sheet-row" data-r="/g), rows, String(lengths));
     assert.strictEqual(count(html, /contenteditable=/g), rows * lengths.length, String(lengths));
-    assert.strictEqual(count(html, /class="sheet-block"/g), Math.ceil(rows / 100), String(lengths));
   }
+});
+
+test('a stretch of rows carries its own row numbers and marks', () => {
+  const { ctx } = loadPage();
+  const table = { id: 't', columns: [{ name: 'a', values: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9] }] };
+  const html = ctx.sheetRowsHtml(table, 4, 6);
+  assert.deepStrictEqual([...html.matchAll(/data-r="(\d+)"><span class="sheet-rowhead">(\d+)</g)].map((m) => [m[1], m[2]]),
+    [['4', '5'], ['5', '6'], ['6', '7']]);
+  assert.deepStrictEqual(shown(html, 'a'), ['4', '5', '6']);
+  assert.ok(html.includes('aria-label="第 6 行 a">5<'));
 });
 
 test('cell boxes show the shortest number form and are empty otherwise', () => {
@@ -23,33 +35,46 @@ test('cell boxes show the shortest number form and are empty otherwise', () => {
   const cases = [[12.10, '12.1'], [100.0, '100'], [1e-7, '1e-7'], [1e21, '1e+21'], [0, '0'], [-0.5, '-0.5'],
     [null, ''], [undefined, ''], ['12', ''], [NaN, ''], [Infinity, '']];
   for (const [value, text] of cases) assert.strictEqual(ctx.cellText(value), text, String(value));
-  const html = ctx.sheetHtml({ id: 't', columns: [{ name: 'a', values: [12.10, null, 1e21] }] });
-  const shown = [...html.matchAll(/aria-label="第 \d+ 行 a">([^<]*)<\/span>/g)].map((m) => m[1]);
-  assert.deepStrictEqual(shown, ['12.1', '', '1e+21', '', '', '', '', '']);
+  const html = allRows(ctx, { id: 't', columns: [{ name: 'a', values: [12.10, null, 1e21] }] });
+  assert.deepStrictEqual(shown(html, 'a'), ['12.1', '', '1e+21', '', '', '', '', '']);
+});
+
+test('remembered unreadable texts show red over empty cells only, escaped', () => {
+  const { ctx } = loadPage();
+  const table = { id: 't', columns: [{ name: 'a', values: [null, 7] }, { name: 'b', values: [] }] };
+  const unreadable = new Map([['0:0', '<x>'], ['1:0', 'abc'], ['2:1', 'q']]);
+  const html = allRows(ctx, table, unreadable);
+  assert.deepStrictEqual(shown(html, 'a').slice(0, 3), ['&lt;x&gt;', '7', '']);
+  assert.deepStrictEqual(shown(html, 'b').slice(0, 3), ['', '', 'q']);
+  assert.strictEqual(count(html, /class="sheet-cell is-unreadable"/g), 2);
+  assert.strictEqual(count(allRows(ctx, table), /is-unreadable/g), 0);
 });
 
 test('boxes carry their accessible labels, a decimal keypad and no spell checking; names are escaped', () => {
   const { ctx } = loadPage();
   const table = { id: 't"1', type: 'xy', columns: [{ name: 'X', isX: true, values: [] }, { name: '对照 <"a">', values: [] }] };
-  const html = ctx.sheetHtml(table);
-  assert.ok(html.includes('data-table="t&quot;1"'));
-  assert.ok(html.includes('aria-label="第 3 行 对照 &lt;&quot;a&quot;&gt;"'));
-  assert.ok(html.includes('aria-label="第 8 行 X"'));
-  assert.ok(html.includes('value="对照 &lt;&quot;a&quot;&gt;" aria-label="列名" spellcheck="false"'));
-  const boxes = html.match(/<span contenteditable[^>]*>/g);
+  const frame = ctx.sheetHtml(table);
+  const rows = allRows(ctx, table);
+  assert.ok(frame.includes('data-table="t&quot;1"'));
+  assert.ok(rows.includes('aria-label="第 3 行 对照 &lt;&quot;a&quot;&gt;"'));
+  assert.ok(rows.includes('aria-label="第 8 行 X"'));
+  assert.ok(frame.includes('value="对照 &lt;&quot;a&quot;&gt;" aria-label="列名" spellcheck="false"'));
+  const boxes = rows.match(/<span [^>]*contenteditable[^>]*>/g);
   assert.strictEqual(boxes.length, 16);
   for (const box of boxes) {
+    assert.match(box, /class="sheet-cell"/);
     assert.match(box, /contenteditable="plaintext-only"/);
     assert.match(box, /inputmode="decimal"/);
     assert.match(box, /role="textbox"/);
   }
-  // spell checking is off for the whole grid, boxes included
-  assert.match(html, /^<div class="sheet" spellcheck="false"/);
-  assert.doesNotMatch(html, /spellcheck="true"/);
-  assert.strictEqual(count(html, /class="sheet-xtag">X</g), 1, 'the X tag on the X column only');
-  assert.strictEqual(count(html, /data-del-col="\d+" title="删除该列">×</g), 2);
-  assert.ok(html.includes('提示：可从 Excel 直接复制整块数据，选中单元格后按'));
-  assert.ok(html.includes('粘贴；留空表示缺失值。'));
+  // spell checking is off for the whole grid, whose row area the boxes go into
+  assert.match(frame, /^<div class="sheet" spellcheck="false"/);
+  assert.match(frame, /<div class="sheet-space"><\/div><div class="sheet-rows"><\/div><div class="sheet-space"><\/div><\/div>/);
+  assert.doesNotMatch(frame + rows, /spellcheck="true"/);
+  assert.strictEqual(count(frame, /class="sheet-xtag">X</g), 1, 'the X tag on the X column only');
+  assert.strictEqual(count(frame, /data-del-col="\d+" title="删除该列">×</g), 2);
+  assert.ok(frame.includes('提示：可从 Excel 直接复制整块数据，选中单元格后按'));
+  assert.ok(frame.includes('粘贴；留空表示缺失值。'));
 });
 
 test('a single column offers no delete button', () => {
@@ -61,5 +86,25 @@ test('loaded tables without column or value lists still draw', () => {
   const { ctx } = loadPage();
   for (const table of [{ id: 't' }, { id: 't', columns: [null, { name: 'b', values: 'x' }] }]) {
     assert.doesNotThrow(() => ctx.sheetHtml(table));
+    assert.doesNotThrow(() => allRows(ctx, table));
+  }
+});
+
+test('the window: the rows in view, widened by the margin, within the table', () => {
+  const { ctx } = loadPage();
+  // offset: how far the view's top lies below the first row's top
+  const cases = [
+    { label: 'rows start below the view top', offset: -54, height: 800, rows: 10000, margin: 40, window: [0, 62] },
+    { label: 'at the top, no margin', offset: 0, height: 330, rows: 10000, margin: 0, window: [0, 9] },
+    { label: 'a row partly in view counts', offset: 10, height: 330, rows: 10000, margin: 0, window: [0, 10] },
+    { label: 'in the middle', offset: 33 * 5000, height: 800, rows: 10000, margin: 40, window: [4960, 5064] },
+    { label: 'at the end', offset: 33 * 9990, height: 800, rows: 10000, margin: 40, window: [9950, 9999] },
+    { label: 'a short table is drawn whole', offset: -54, height: 800, rows: 8, margin: 40, window: [0, 7] },
+    { label: 'a view of no height (hidden)', offset: 0, height: 0, rows: 10000, margin: 40, window: [0, 39] },
+    { label: 'a view past the rows keeps the last row', offset: 33 * 500, height: 800, rows: 100, margin: 40, window: [99, 99] },
+  ];
+  for (const c of cases) {
+    assert.deepStrictEqual(plain(ctx.sheetWindow(c.offset, c.height, 33, c.rows, c.margin)),
+      { first: c.window[0], last: c.window[1] }, c.label);
   }
 });

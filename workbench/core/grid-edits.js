@@ -1,0 +1,113 @@
+// Edits in the grid: typing in a cell or a column name, Enter, pasting a
+// block and deleting a column. Every typed change goes into the table at
+// once; the grid is not rebuilt while typing.
+
+var STAT_DELAY_MS = 320;
+
+function onCellInput(box) {
+  var table = sheetTable(box);
+  if (!table) return;
+  var pos = cellPosition(box);
+  var column = tableColumns(table)[pos.c];
+  if (!isRecord(column)) return;
+  var text = box.textContent;
+  var value = num(text);
+  ensureRow(column, pos.r)[pos.r] = value;
+  // The unreadable text stays visible (red) while the cell holds null.
+  var unreadable = text !== '' && value === null;
+  box.classList.toggle('is-unreadable', unreadable);
+  rememberUnreadable(box.closest('.sheet'), pos, unreadable ? text : null);
+  scheduleSave();
+  restartStatTimer(table.id);
+}
+
+function rememberUnreadable(sheet, pos, text) {
+  var texts = sheetUnreadable.get(sheet);
+  if (text === null) {
+    if (texts) texts.delete(pos.r + ':' + pos.c);
+    return;
+  }
+  if (!texts) sheetUnreadable.set(sheet, texts = new Map());
+  texts.set(pos.r + ':' + pos.c, text);
+}
+
+// One delay shared by every cell: results, the group overview and the
+// autosave follow once typing pauses.
+function restartStatTimer(tableId) {
+  clearTimeout(state._statTimer);
+  state._statTimer = setTimeout(function () {
+    state._statTimer = null;
+    if (typeof refreshResults === 'function') refreshResults(tableId);
+    renderInspector();
+    scheduleSave();
+  }, STAT_DELAY_MS);
+}
+
+function onColumnNameInput(box) {
+  var table = sheetTable(box);
+  var column = tableColumns(table)[Number(box.getAttribute('data-col'))];
+  if (!column) return;
+  column.name = box.value;
+  relabelColumn(box.closest('.sheet'), Number(box.getAttribute('data-col')), box.value);
+  renderInspector();
+  scheduleSave();
+}
+
+// Keeps the drawn boxes' accessible labels in step with the column's new
+// name; rows drawn later take it from the table.
+function relabelColumn(sheet, c, name) {
+  var rows = sheet.querySelectorAll('.sheet-rows > .sheet-row');
+  for (var i = 0; i < rows.length; i++) {
+    var box = rows[i].children[c + 1];
+    if (box) box.setAttribute('aria-label', '第 ' + (Number(rows[i].getAttribute('data-r')) + 1) + ' 行 ' + name);
+  }
+}
+
+// The next row may lie outside the window (focusCell draws it); past the
+// last row a row is added first.
+function onCellEnter(box, event) {
+  event.preventDefault();
+  var table = sheetTable(box);
+  var pos = cellPosition(box);
+  if (table && pos.r + 1 < tableRowCount(table)) {
+    focusCell(pos.r + 1, pos.c);
+    return;
+  }
+  addRow();
+  setTimeout(function () { focusCell(pos.r + 1, pos.c); }, 30);
+}
+
+function onCellPaste(box, event) {
+  var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+  if (!text) return;
+  event.preventDefault();
+  var pos = cellPosition(box);
+  pasteIntoTable(text, pos.r, pos.c);
+}
+
+// Handlers sit on the grid's container and find the edited box by its
+// marks, so they survive every rebuild of the grid and every redraw of its
+// window.
+function bindSheet() {
+  var wrap = document.getElementById('gridWrap');
+  if (!wrap || wrap.getAttribute('data-bound')) return;
+  wrap.setAttribute('data-bound', '1');
+  wrap.addEventListener('input', function (event) {
+    var cell = event.target.closest(SHEET_CELL);
+    if (cell) onCellInput(cell);
+    else if (event.target.classList.contains('sheet-colname')) onColumnNameInput(event.target);
+  });
+  wrap.addEventListener('keydown', function (event) {
+    var cell = event.target.closest(SHEET_CELL);
+    if (cell && event.key === 'Enter' && !event.isComposing) onCellEnter(cell, event);
+  });
+  wrap.addEventListener('paste', function (event) {
+    var cell = event.target.closest && event.target.closest(SHEET_CELL);
+    if (cell) onCellPaste(cell, event);
+  });
+  wrap.addEventListener('click', function (event) {
+    var button = event.target.closest('[data-del-col]');
+    if (button) deleteColumn(sheetTable(button), Number(button.getAttribute('data-del-col')));
+  });
+  bindSheetWindow(wrap);
+}

@@ -1,0 +1,134 @@
+// The grid's window: only the rows near the visible part of the stage exist
+// as boxes, between two spacers that keep the scroll height of all rows, so
+// a 10 000-row table costs no more to show than a short one. Rows are all
+// one height (--sheet-row-h in the style sheet), which makes the window plain
+// arithmetic.
+
+// Rows drawn beyond each edge of the visible part, so a short scroll or a
+// move to a neighbouring box finds its row already there.
+var SHEET_WINDOW_MARGIN = 40;
+var sheetRowHeight = 0;
+
+// The rows to draw for a view `height` px tall whose top edge lies `offset`
+// px below the top of the first row (negative while the rows start lower
+// down), widened by `margin` rows each side: { first, last }, both drawn.
+function sheetWindow(offset, height, rowPx, rows, margin) {
+  var top = Math.floor(offset / rowPx);
+  var bottom = Math.ceil((offset + height) / rowPx) - 1;
+  var first = Math.min(Math.max(top - margin, 0), rows - 1);
+  var last = Math.min(Math.max(bottom + margin, first), rows - 1);
+  return { first: first, last: last };
+}
+
+// Read once from the style sheet; the drawn header row stands in when the
+// property is missing.
+function sheetRowPx(sheet) {
+  if (sheetRowHeight) return sheetRowHeight;
+  var px = parseFloat(getComputedStyle(sheet).getPropertyValue('--sheet-row-h'));
+  if (px > 0) sheetRowHeight = px;
+  return px > 0 ? px : sheet.firstElementChild.offsetHeight || 1;
+}
+
+function sheetParts(sheet) {
+  var rows = sheet.querySelector('.sheet-rows');
+  return { above: rows.previousElementSibling, rows: rows, below: rows.nextElementSibling };
+}
+
+// Where the stage's visible part lies against the first row.
+function sheetView(sheet, above) {
+  var stage = sheet.closest('.stage');
+  var top = above.getBoundingClientRect().top;
+  if (!stage) return { offset: -top, height: window.innerHeight };
+  return { offset: stage.getBoundingClientRect().top + stage.clientTop - top, height: stage.clientHeight };
+}
+
+function drawnRows(rows) {
+  if (!rows.firstElementChild) return null;
+  return {
+    first: Number(rows.firstElementChild.getAttribute('data-r')),
+    last: Number(rows.lastElementChild.getAttribute('data-r'))
+  };
+}
+
+// Redraws the window for the stage's scroll position. Rows drawn before and
+// still wanted stay as they are, with their focus, caret and text; rows that
+// left are removed and rows that came in are added from the table.
+function drawSheetWindow(sheet) {
+  var table = sheet && sheetTable(sheet);
+  if (!table) return;
+  var count = tableRowCount(table);
+  var px = sheetRowPx(sheet);
+  var parts = sheetParts(sheet);
+  var have = drawnRows(parts.rows);
+  // A new grid takes the full height before it is measured, so the stage
+  // keeps its scroll position.
+  if (!have) parts.below.style.height = count * px + 'px';
+  var view = sheetView(sheet, parts.above);
+  var want = sheetWindow(view.offset, view.height, px, count, SHEET_WINDOW_MARGIN);
+  if (have && have.first === want.first && have.last === want.last) return;
+  var unreadable = sheetUnreadable.get(sheet);
+  var rows = parts.rows;
+  if (!have || want.first > have.last || want.last < have.first) {
+    rows.innerHTML = sheetRowsHtml(table, want.first, want.last, unreadable);
+  } else {
+    for (; have.first < want.first; have.first++) rows.removeChild(rows.firstElementChild);
+    for (; have.last > want.last; have.last--) rows.removeChild(rows.lastElementChild);
+    if (want.first < have.first) rows.insertAdjacentHTML('afterbegin', sheetRowsHtml(table, want.first, have.first - 1, unreadable));
+    if (want.last > have.last) rows.insertAdjacentHTML('beforeend', sheetRowsHtml(table, have.last + 1, want.last, unreadable));
+  }
+  parts.above.style.height = want.first * px + 'px';
+  parts.below.style.height = (count - 1 - want.last) * px + 'px';
+}
+
+function currentSheet() {
+  var wrap = document.getElementById('gridWrap');
+  var sheet = wrap ? wrap.firstElementChild : null;
+  return sheet && sheet.classList.contains('sheet') ? sheet : null;
+}
+
+// The box of row r, column c, when its row is drawn.
+function cellBox(r, c) {
+  var sheet = currentSheet();
+  var rows = sheet ? sheetParts(sheet).rows : null;
+  var drawn = rows ? drawnRows(rows) : null;
+  if (!drawn || r < drawn.first || r > drawn.last) return null;
+  return rows.children[r - drawn.first].children[c + 1] || null;
+}
+
+// Scrolls the stage just enough to show row r below the sticky header,
+// and draws the window there.
+function revealRow(r) {
+  var sheet = currentSheet();
+  var stage = sheet ? sheet.closest('.stage') : null;
+  if (!stage) return;
+  var px = sheetRowPx(sheet);
+  var parts = sheetParts(sheet);
+  var rowTop = parts.above.getBoundingClientRect().top + r * px;
+  var box = stage.getBoundingClientRect();
+  var shownTop = sheet.firstElementChild.getBoundingClientRect().bottom;
+  var shownBottom = box.top + stage.clientTop + stage.clientHeight;
+  if (rowTop < shownTop) stage.scrollTop -= shownTop - rowTop;
+  else if (rowTop + px > shownBottom) stage.scrollTop += rowTop + px - shownBottom;
+  drawSheetWindow(sheet);
+}
+
+// Focuses the box of row r, column c, bringing its row into the window first
+// when it is not drawn.
+function focusCell(r, c) {
+  var box = cellBox(r, c);
+  if (!box) {
+    revealRow(r);
+    box = cellBox(r, c);
+  }
+  if (box) box.focus();
+}
+
+// The window follows the stage's scrolling and its size (a resized window,
+// the data view shown again).
+function bindSheetWindow(wrap) {
+  var stage = wrap.closest('.stage');
+  var redraw = function () { drawSheetWindow(currentSheet()); };
+  (stage || window).addEventListener('scroll', redraw, { passive: true });
+  if (stage && typeof ResizeObserver === 'function') new ResizeObserver(redraw).observe(stage);
+  else window.addEventListener('resize', redraw);
+}

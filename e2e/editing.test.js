@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, launchBrowser } = require('./lib/browser');
+const { toastText } = require('./lib/toast');
 
 const KEY = 'quarn.project.v1.local';
 let server;
@@ -46,11 +47,6 @@ const markGrid = (page) => page.evaluate(() => { document.querySelector('#gridWr
 const gridKept = (page) => page.evaluate(() => document.querySelector('#gridWrap .sheet').__kept === true);
 const columnNames = (page) => page.$$eval('#gridWrap .sheet-colname', (boxes) => boxes.map((b) => b.value));
 const activeColumns = (page) => page.evaluate(() => activeTable().columns.map((c) => [c.name, c.values]));
-// The message the toast shows now (its text, while it is marked shown).
-const toastText = (page) => page.evaluate(() => {
-  const el = document.getElementById('toast');
-  return el.classList.contains('is-shown') ? el.textContent : '';
-});
 
 test('typing stores num of the text without rebuilding the grid; the overview and autosave follow', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench();
@@ -208,5 +204,134 @@ test('new and deleted tables; deletion asks and takes the graphs and results alo
   assert.strictEqual(after.tables.includes('t_demo_1'), false);
   assert.deepStrictEqual([after.graphs, after.results, after.active, after.view], [0, 0, 't_demo_2', 'data']);
   assert.strictEqual(await page.locator('#dataTitle').innerText(), '剂量-反应曲线');
+  await context.close();
+});
+
+// ---- long tables: only the rows near the view are drawn
+
+const LONG_ROWS = 10000;
+// A new table (A 组, B 组, C 组) whose first two columns hold LONG_ROWS rows
+// of (r + 0.5, −r), pasted at its first box.
+async function openLongTable() {
+  const opened = await openWorkbench();
+  const { page } = opened;
+  await page.click('[data-cmd="addTable"]');
+  await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');
+  const lines = [];
+  for (let r = 0; r < LONG_ROWS; r++) lines.push(r + 0.5 + '\t' + -r);
+  await paste(page, '第 1 行 A 组', lines.join('\n'));
+  return opened;
+}
+
+// Scrolls the data view's stage (the scroll event redraws the window) and
+// waits for the box with the given label to be drawn.
+async function scrollStage(page, to, label) {
+  await page.evaluate((top) => {
+    const stage = document.getElementById('gridWrap').closest('.stage');
+    stage.scrollTop = top === 'end' ? stage.scrollHeight : top;
+  }, to);
+  await cell(page, label).waitFor({ state: 'attached' });
+}
+
+const boxCount = (page) => page.locator('#gridWrap [contenteditable]').count();
+const focusedLabel = (page) => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+
+test('a long table draws few boxes, keeps the height of all rows, and draws the others as the stage scrolls', { timeout: 90000 }, async () => {
+  const { context, page, errors } = await openLongTable();
+  assert.strictEqual(await focusedLabel(page), '第 1 行 A 组', 'the pasted-into box keeps the focus');
+  const boxes = await boxCount(page);
+  assert.ok(boxes > 0 && boxes <= 400, boxes + ' boxes for ' + 2 * LONG_ROWS + ' cells');
+  // The drawn rows and the spacers around them add up to all rows.
+  assert.deepStrictEqual(await page.evaluate(() => {
+    const rows = document.querySelector('#gridWrap .sheet-rows');
+    const rowPx = parseFloat(getComputedStyle(rows).getPropertyValue('--sheet-row-h'));
+    const span = rows.nextElementSibling.getBoundingClientRect().bottom - rows.previousElementSibling.getBoundingClientRect().top;
+    return [rowPx, span / rowPx];
+  }), [33, LONG_ROWS]);
+  await markGrid(page);
+
+  // Typed values (readable and not) live in the table, not in the boxes.
+  await cell(page, '第 3 行 B 组').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('42');
+  await cell(page, '第 4 行 B 组').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('abc');
+
+  await scrollStage(page, 'end', '第 10000 行 B 组');
+  assert.strictEqual(await cell(page, '第 10000 行 A 组').innerText(), '9999.5');
+  assert.strictEqual(await cell(page, '第 10000 行 B 组').innerText(), '-9999');
+  assert.strictEqual(await cell(page, '第 3 行 B 组').count(), 0, 'rows far above the view are not drawn');
+  assert.ok(await boxCount(page) <= 400);
+
+  // A paste lands at the focused box far down the table.
+  await paste(page, '第 9999 行 B 组', '7\t8');
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => c.values[9998])), [9998.5, 7, 8]);
+  assert.strictEqual(await cell(page, '第 9999 行 C 组').innerText(), '8');
+  await markGrid(page);
+
+  await scrollStage(page, 0, '第 3 行 B 组');
+  assert.strictEqual(await cell(page, '第 3 行 B 组').innerText(), '42');
+  assert.strictEqual(await cell(page, '第 4 行 B 组').innerText(), '', 'a paste rebuilt the grid, which drops unreadable text');
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[1].values.slice(0, 4)), [0, -1, 42, null]);
+  assert.ok(await gridKept(page), 'scrolling redraws rows only');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
+test('unreadable text stays red in its box when its row leaves the window and comes back', { timeout: 90000 }, async () => {
+  const { context, page } = await openLongTable();
+  await cell(page, '第 2 行 A 组').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('abc');
+  await scrollStage(page, 'end', '第 10000 行 A 组');
+  assert.strictEqual(await cell(page, '第 2 行 A 组').count(), 0);
+  await scrollStage(page, 0, '第 2 行 A 组');
+  const box = cell(page, '第 2 行 A 组');
+  assert.strictEqual(await box.innerText(), 'abc');
+  assert.strictEqual(await box.evaluate((b) => getComputedStyle(b).color), 'rgb(204, 0, 68)');
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[1]), null);
+  // Typing a number over it clears the mark for good.
+  await box.click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('5');
+  await scrollStage(page, 'end', '第 10000 行 A 组');
+  await scrollStage(page, 0, '第 2 行 A 组');
+  assert.strictEqual(await box.innerText(), '5');
+  assert.notStrictEqual(await box.evaluate((b) => getComputedStyle(b).color), 'rgb(204, 0, 68)');
+  await context.close();
+});
+
+test('the focused box survives scrolling while in the window; Enter reaches rows outside it', { timeout: 90000 }, async () => {
+  const { context, page } = await openLongTable();
+  await cell(page, '第 2 行 A 组').click();
+  await page.evaluate(() => { document.activeElement.__mark = true; });
+  await page.evaluate(() => { document.getElementById('gridWrap').closest('.stage').scrollTop = 33 * 10; });
+  await cell(page, '第 40 行 A 组').waitFor({ state: 'attached' });
+  assert.ok(await page.evaluate(() => document.activeElement.__mark === true), 'the same box keeps the focus');
+
+  // Focus the last drawn row's box without scrolling: the next row is not drawn.
+  const last = await page.evaluate(() => {
+    const row = document.querySelector('#gridWrap .sheet-rows').lastElementChild;
+    row.children[1].focus({ preventScroll: true });
+    return Number(row.getAttribute('data-r')) + 1;
+  });
+  assert.strictEqual(await cell(page, '第 ' + (last + 1) + ' 行 A 组').count(), 0);
+  await page.keyboard.press('Enter');
+  assert.strictEqual(await focusedLabel(page), '第 ' + (last + 1) + ' 行 A 组');
+  // ... and shows it on the stage below the sticky header.
+  assert.ok(await page.evaluate(() => {
+    const box = document.activeElement.getBoundingClientRect();
+    const stage = document.getElementById('gridWrap').closest('.stage').getBoundingClientRect();
+    const head = document.querySelector('#gridWrap .sheet-head').getBoundingClientRect();
+    return box.top >= head.bottom - 1 && box.bottom <= stage.bottom;
+  }), 'the row is in view');
+
+  // Enter in the last row adds one and moves into it.
+  await scrollStage(page, 'end', '第 10000 行 A 组');
+  await cell(page, '第 10000 行 A 组').click();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === '第 10001 行 A 组');
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => c.values.length)), [10001, 10001, 10001]);
   await context.close();
 });

@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, launchBrowser, artifactPath } = require('./lib/browser');
+const { toastText } = require('./lib/toast');
 
 const BROWSER_KEY = 'quarn.project.v1.local';
 const DESKTOP_KEY = 'quarn.project.v1';
@@ -144,14 +145,14 @@ test('dialogs close on Escape, on the dimmed layer and on cancel; the toast rest
   await page.click('#modalRoot [data-modal-ok]');
   assert.strictEqual(await modalShown(), false);
   assert.strictEqual(await page.inputValue('#projectName'), '转染效率与剂量反应');
-  assert.strictEqual(await text(page, '#toast'), '已载入示例数据');
+  assert.strictEqual(await toastText(page), '已载入示例数据');
 
   await page.evaluate(() => toast('第一条'));
   await page.waitForTimeout(1200);
   await page.evaluate(() => toast('第二条'));
   await page.waitForTimeout(1200);
   assert.strictEqual(await page.locator('#toast').isVisible(), true, 'the second message restarted the timer');
-  assert.strictEqual(await text(page, '#toast'), '第二条');
+  assert.strictEqual(await toastText(page), '第二条');
   await page.waitForSelector('#toast', { state: 'hidden', timeout: 3000 });
   assert.deepStrictEqual(errors, []);
   await context.close();
@@ -221,7 +222,7 @@ test('keyboard: Escape hides the analysis menu, Ctrl+S saves', { timeout: 60000 
   const download = page.waitForEvent('download');
   await page.keyboard.press('Control+s');
   assert.strictEqual((await download).suggestedFilename(), '转染效率与剂量反应.quarn');
-  assert.strictEqual(await text(page, '#toast'), '项目已保存为 .quarn 文件');
+  assert.strictEqual(await toastText(page), '项目已保存为 .quarn 文件');
   assert.deepStrictEqual(errors, []);
   await context.close();
 });
@@ -237,7 +238,7 @@ test('native menu actions: unknown ids are ignored, expired recent entries say s
       { path: '/p/b.quarn', name: 'B', at: 2 }, { path: '/p/a.quarn', name: 'A', at: 1 }]));
     window.quarnMenu('recent-3');
   });
-  assert.strictEqual(await text(page, '#toast'), '该记录已失效，请从「全部项目」中重新打开');
+  assert.strictEqual(await toastText(page), '该记录已失效，请从「全部项目」中重新打开');
 
   await page.evaluate(() => window.quarnMenu('toggle-inspector'));
   assert.strictEqual(await page.evaluate(() => document.body.classList.contains('inspector-folded')), true);

@@ -1,7 +1,8 @@
 'use strict';
 // Benchmark, not a test: pastes a 10 000 × 10 block into a new table in
 // Chromium and prints how long the grid takes to reach the screen, then
-// types into that table and checks that the grid is not rebuilt.
+// scrolls half-way down, types into a cell there and checks that neither
+// rebuilt the grid.
 // Run after `make web`: node e2e/bench/paste-bench.js [runs]
 const { startServer, launchBrowser } = require('../lib/browser');
 
@@ -28,6 +29,7 @@ async function main() {
   const text = block();
   const pastes = [];
   let typing;
+  let scroll;
   let breakdown;
   try {
     for (let run = 0; run < RUNS; run++) {
@@ -73,12 +75,8 @@ async function main() {
           writeBlock(table, pasteBlock(t), 0, 0);
           steps['parse and write'] = performance.now() - t0;
           t0 = performance.now();
-          const html = sheetHtml(table);
-          steps['grid HTML text'] = performance.now() - t0;
-          const wrap = document.getElementById('gridWrap');
-          t0 = performance.now();
-          wrap.innerHTML = html;
-          steps['innerHTML'] = performance.now() - t0;
+          renderGrid(table);
+          steps['grid (frame and window)'] = performance.now() - t0;
           t0 = performance.now();
           document.body.offsetHeight;
           steps['layout'] = performance.now() - t0;
@@ -90,9 +88,21 @@ async function main() {
       }
 
       if (run === 0) {
+        // Scrolling half-way down redraws the window, not the grid.
         await page.evaluate(() => { document.querySelector('#gridWrap .sheet').__kept = true; });
+        scroll = await page.evaluate(() => new Promise((resolve) => {
+          const wrap = document.getElementById('gridWrap');
+          const stage = wrap.closest('.stage');
+          const above = wrap.querySelector('.sheet-space');
+          const rowPx = parseFloat(getComputedStyle(wrap).getPropertyValue('--sheet-row-h'));
+          const start = performance.now();
+          stage.scrollTop += above.getBoundingClientRect().top - stage.getBoundingClientRect().top + 4990 * rowPx;
+          requestAnimationFrame(() => setTimeout(() => resolve({
+            onScreen: performance.now() - start,
+            drawn: !!document.querySelector('#gridWrap [aria-label="第 5000 行 组 5"]'),
+          }), 0));
+        }));
         const box = page.getByRole('textbox', { name: '第 5000 行 组 5', exact: true });
-        await box.scrollIntoViewIfNeeded();
         await box.click();
         await page.keyboard.press('Control+A');
         const keys = '12345.6';
@@ -109,6 +119,7 @@ async function main() {
           keys: keys.length,
           typed,
           kept: await page.evaluate(() => document.querySelector('#gridWrap .sheet').__kept === true),
+          focused: await page.evaluate(() => document.activeElement.getAttribute('aria-label')),
           value: await page.evaluate(() => activeTable().columns[4].values[4999]),
           save,
           label: await page.locator('#saveState').innerText(),
@@ -128,8 +139,10 @@ async function main() {
     ', median main-thread CPU: ' + ms(median(pastes.map((p) => p.cpu))));
   console.log('  steps (first run, again on the same table): ' +
     Object.entries(breakdown).map(([k, v]) => k + ' ' + v.toFixed(0) + ' ms').join(', '));
+  console.log('scroll to row 5000: window redrawn and on screen in ' + ms(scroll.onScreen) + ', row drawn: ' + scroll.drawn);
   console.log('typing ' + typing.keys + ' keys into row 5000: ' + ms(typing.typed) + ' for all keys (driver included)');
-  console.log('  grid kept (not rebuilt): ' + typing.kept + ', cell value: ' + typing.value);
+  console.log('  grid kept (not rebuilt by the scroll or the typing): ' + typing.kept + ', cell value: ' + typing.value +
+    ', focus in "' + typing.focused + '"');
   console.log('  autosave write of the whole project: ' + ms(typing.save) + ', label "' + typing.label + '"');
 }
 

@@ -93,6 +93,27 @@ test('desktop program', { skip, timeout: 180000 }, async (t) => {
     assert.deepStrictEqual(geometry, { width: 1360, x: 280, y: 110 });
   });
 
+  await t.test('runs the engine inside the web engine', async () => {
+    // Qt 6.4's engine refuses to compile large WebAssembly on the main thread;
+    // the component scripts must still answer at once.
+    const a = [5.1, 4.8, 6.2, 5.9, 5.5], b = [6.9, 7.4, 6.1, 8.0, 7.7];
+    const inPage = await page.evaluate(
+      ([x, y]) => {
+        const r = QuarnStats.tTest(x, y);
+        return {
+          tTest: typeof QuarnStats.tTest,
+          test: { t: r.t, df: r.df, p: r.p },
+          svg: QuarnChart.render({}, undefined).svg.slice(0, 4),
+        };
+      },
+      [a, b],
+    );
+    const { QuarnStats } = require(path.join(WEB_ROOT, 'app/js/stats.js'));
+    const inNode = QuarnStats.tTest(a, b);
+    assert.deepStrictEqual(inPage, { tTest: 'function', test: { t: inNode.t, df: inNode.df, p: inNode.p }, svg: '<svg' });
+    for (const v of Object.values(inPage.test)) assert.ok(Number.isFinite(v), `${v} is a number`);
+  });
+
   await t.test('puts the bridge in place before the page runs its first script', async () => {
     await page.addInitScript(() => {
       window.__bridgeAtFirstScript = null;

@@ -1,7 +1,8 @@
-// QuarnChart: the chart renderer as the page sees it. Runs after the module
-// factory (extern-post-js); the engine does all drawing and statistics, this
-// file only moves records in and out: settings as a small record, cells as
-// doubles copied into the module's heap (NaN = empty cell).
+// QuarnChart: the chart renderer as the page sees it, over whichever build of
+// the engine createQuarnModule_chart() hands it (engine/cmake/wasm.cmake). The
+// engine does all drawing and statistics; this file only moves records in and
+// out: settings as a small record, cells as doubles copied into the module's
+// heap (NaN = empty cell).
 var QuarnChart = (function () {
   'use strict';
   var engine = createQuarnModule_chart();

@@ -1,6 +1,7 @@
-// QuarnStats: the workbench's statistics library, backed by the engine module
-// above. Columns cross into the module as blocks of doubles copied into its
-// heap (NaN marks an empty cell), never as text.
+// QuarnStats: the workbench's statistics library, over whichever build of the
+// engine createQuarnModule_stats() hands it (engine/cmake/wasm.cmake). Columns
+// cross into the module as blocks of doubles copied into its heap (NaN marks
+// an empty cell), never as text.
 var QuarnStats = (function (engine) {
   'use strict';
 

@@ -4,87 +4,18 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
-const vm = require('node:vm');
+const fixture = require('./lib/stats-fixture');
+const { runPageScript } = require('./lib/page');
 
 const root = path.resolve(__dirname, '../../..');
 const script = path.join(root, 'build/web/app/js/stats.js');
 const { QuarnStats: S } = require(script);
-const fixture = JSON.parse(fs.readFileSync(path.join(root, 'engine/tests/fixtures/stats_reference.json'), 'utf8'));
-
-// ---- tolerances: |engine − reference| ≤ abs + rel·|reference| (as in stats_test.cpp) ----
-const ARITHMETIC = { abs: 1e-12, rel: 1e-10 };    // summation order only
-const DISTRIBUTION = { abs: 1e-15, rel: 1e-9 };   // Lanczos log-gamma inside the incomplete beta
-const CRITICAL = { abs: 1e-9, rel: 1e-9 };        // 95% critical value and the intervals built on it
-const NORMAL = { abs: 2.5e-7, rel: 0 };           // Abramowitz–Stegun 26.2.17 with 7-digit constants
-const NORMAL_TWO_SIDED = { abs: 5e-7, rel: 0 };   // two tails double that
-const FORMULA = { abs: 1e-15, rel: 1e-13 };       // the same approximation evaluated by R
-const FIT = { abs: 1e-7, rel: 1e-6 };             // fitted parameters: both fitters stop near the minimum
-const FIT_R2 = { abs: 1e-9, rel: 1e-9 };
-
-function toleranceFor(op, field) {
-  if (op === 'normalCDF') return field === 'formula' ? FORMULA : NORMAL;
-  if (op === 'tCDF' || op === 'tTwoTail' || op === 'fCDF') return DISTRIBUTION;
-  if (field === 'ciLow' || field === 'ciHigh') return CRITICAL;
-  if (op === 'fourPL' || op === 'expDecay') return field === 'r2' ? FIT_R2 : FIT;
-  if (field === 'p' || field === 'pStudent') {
-    return op === 'mannWhitney' || op === 'wilcoxon' ? NORMAL_TWO_SIDED : DISTRIBUTION;
-  }
-  return ARITHMETIC;
-}
-
-function number(v) {
-  if (v === 'NaN') return NaN;
-  if (v === 'Infinity') return Infinity;
-  if (v === '-Infinity') return -Infinity;
-  return v;
-}
-
-function expectNear(expected, actual, op, field, where) {
-  const at = `${where} ${field}`;
-  if (Array.isArray(expected)) {
-    assert.ok(Array.isArray(actual), `${at}: expected a list, got ${actual}`);
-    assert.equal(actual.length, expected.length, at);
-    expected.forEach((e, i) => expectNear(e, actual[i], op, field, where));
-  } else if (expected !== null && typeof expected === 'object') {
-    for (const key of Object.keys(expected)) {
-      assert.ok(actual && key in actual, `${where}: missing field ${key}`);
-      expectNear(expected[key], actual[key], op, key, where);
-    }
-  } else if (typeof number(expected) !== 'number') {
-    assert.equal(actual, expected, at);
-  } else {
-    const e = number(expected);
-    assert.equal(typeof actual, 'number', `${at}: not a number: ${actual}`);
-    if (Number.isNaN(e)) assert.ok(Number.isNaN(actual), `${at}: expected NaN, got ${actual}`);
-    else if (!Number.isFinite(e)) assert.equal(actual, e, at);
-    else {
-      const tol = toleranceFor(op, field);
-      assert.ok(Math.abs(actual - e) <= tol.abs + tol.rel * Math.abs(e),
-        `${at}: ${actual} differs from ${e} by ${Math.abs(actual - e)}`);
-    }
-  }
-}
-
-// The engine's answer in the fixture's shape (fits: read the curve where the fixture asks).
-function run(op, args, expect) {
-  if (op === 'normalCDF') return { value: S.normalCDF(args[0]), formula: S.normalCDF(args[0]) };
-  const answer = S[op](...args);
-  if ((op === 'fourPL' || op === 'expDecay') && expect.curveAt) {
-    return { ...answer, curveAt: expect.curveAt.map(([x]) => [x, answer.curve(x)]) };
-  }
-  return answer;
-}
-
-// Internal operations have no JavaScript face; the native tests check them.
-const INTERNAL = new Set(['logGamma', 'ibeta', 'tCrit', 'ranks']);
 
 test('every fixture case answers as in the native engine', () => {
   const seen = new Set();
   for (const c of fixture.cases) {
-    if (INTERNAL.has(c.op)) continue;
-    expectNear(c.expect, run(c.op, c.args, c.expect), c.op, '', `${c.op}: ${c.name}`);
+    fixture.expectNear(c.expect, fixture.answer(S, c), c.op, '', fixture.where(c));
     seen.add(c.op);
   }
   const publicOps = Object.keys(S).filter((op) => !['fmt', 'formatP', 'stars', 'pText'].includes(op));
@@ -243,12 +174,7 @@ test('display forms', () => {
 });
 
 test('a classic script defines QuarnStats at once', () => {
-  const source = fs.readFileSync(script, 'utf8');
-  const page = { console };
-  page.window = page;
-  page.self = page;
-  vm.createContext(page);
-  vm.runInContext(source, page, { filename: 'stats.js' });
+  const page = runPageScript(script);
   assert.equal(typeof page.QuarnStats, 'object');
   assert.equal(page.QuarnStats.median([3, 1, 2]), 2);
   assert.equal(page.QuarnStats.fmt(1234.5, 4), '1235');

@@ -4,34 +4,20 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('path');
-const { startServer, launchBrowser } = require('./lib/browser');
+const { useBrowserSession } = require('./lib/browser');
+const { toastText } = require('./lib/toast');
 
 const fixture = (name) => path.join(__dirname, 'fixtures', name);
-let server;
-let browser;
-
-test.before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const session = useBrowserSession();
 
 async function openWorkbench() {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
-  await page.goto(server.url + '/app/index.html');
+  await page.goto(session.server.url + '/app/index.html');
   await page.waitForSelector('#gridWrap [contenteditable]');
   return { context, page };
 }
 
-const toastText = (page) => page.evaluate(() => {
-  const el = document.getElementById('toast');
-  return el.classList.contains('is-shown') ? el.textContent : '';
-});
 const tableCount = (page) => page.evaluate(() => state.project.tables.length);
 
 // The imported table as the page holds it, and what its grid shows.

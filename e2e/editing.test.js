@@ -3,29 +3,18 @@
 // column names and deletion, and the tool bar and inspector operations.
 const test = require('node:test');
 const assert = require('node:assert');
-const { startServer, launchBrowser } = require('./lib/browser');
+const { useBrowserSession } = require('./lib/browser');
 const { toastText } = require('./lib/toast');
 
 const KEY = 'quarn.project.v1.local';
-let server;
-let browser;
-
-test.before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const session = useBrowserSession();
 
 async function openWorkbench() {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url + '/app/index.html');
+  await page.goto(session.server.url + '/app/index.html');
   await page.waitForSelector('#gridWrap [contenteditable]');
   return { context, page, errors };
 }

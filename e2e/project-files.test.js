@@ -6,20 +6,10 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const { startServer, launchBrowser } = require('./lib/browser');
+const { useBrowserSession } = require('./lib/browser');
+const { toastText } = require('./lib/toast');
 
-let server;
-let browser;
-
-test.before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const session = useBrowserSession();
 
 // The fake host records every command and answers from window.__answers:
 // { value } resolves, { reject } rejects with that text, { echo: 'path' }
@@ -39,11 +29,11 @@ function installFakeHost() {
 }
 
 async function openWorkbench({ desktop = false, init } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   if (desktop) await page.addInitScript(installFakeHost);
   if (init) await page.addInitScript(init);
-  await page.goto(server.url + '/app/index.html');
+  await page.goto(session.server.url + '/app/index.html');
   await page.waitForSelector('#gridWrap [contenteditable]');
   return { context, page };
 }
@@ -51,10 +41,6 @@ async function openWorkbench({ desktop = false, init } = {}) {
 const answer = (page, answers) => page.evaluate((a) => { window.__answers = a; window.__calls = []; }, answers);
 // File commands sent since the answers were set (the menu sync left out).
 const fileCalls = (page) => page.evaluate(() => window.__calls.filter((c) => c[0] !== 'set_recent_projects'));
-const toastText = (page) => page.evaluate(() => {
-  const el = document.getElementById('toast');
-  return el.classList.contains('is-shown') ? el.textContent : '';
-});
 const recentPaths = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('quarn.recent.v1') || '[]').map((e) => e.path));
 const currentProject = (page) => page.evaluate(() => JSON.parse(JSON.stringify(state.project)));
 

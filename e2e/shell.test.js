@@ -4,30 +4,19 @@
 // desktop mode with a recording bridge, and the layout at three widths.
 const test = require('node:test');
 const assert = require('node:assert');
-const { startServer, launchBrowser, artifactPath } = require('./lib/browser');
+const { useBrowserSession, artifactPath } = require('./lib/browser');
 const { toastText } = require('./lib/toast');
 
 const BROWSER_KEY = 'quarn.project.v1.local';
 const DESKTOP_KEY = 'quarn.project.v1';
 
-let server;
-let browser;
-
-test.before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const session = useBrowserSession();
 
 // A fresh profile (empty storage) at the given width. In desktop mode a
 // bridge is put in place before the page's scripts run; it records every
 // command in window.__hostCalls and answers null.
 async function openWorkbench({ width = 1400, height = 900, desktop = false } = {}) {
-  const context = await browser.newContext({ viewport: { width, height } });
+  const context = await session.browser.newContext({ viewport: { width, height } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -42,7 +31,7 @@ async function openWorkbench({ width = 1400, height = 900, desktop = false } = {
       };
     });
   }
-  await page.goto(server.url + '/app/index.html');
+  await page.goto(session.server.url + '/app/index.html');
   await page.waitForSelector('#navTables [data-table-id]');
   return { context, page, errors };
 }

@@ -55,10 +55,26 @@ function launchBrowser() {
   });
 }
 
+// One loopback server and one browser for a whole test file: registers the
+// file's before/after hooks and returns the session they fill in.
+function useBrowserSession() {
+  const test = require('node:test');
+  const session = { server: null, browser: null };
+  test.before(async () => {
+    session.server = await startServer();
+    session.browser = await launchBrowser();
+  });
+  test.after(async () => {
+    if (session.browser) await session.browser.close();
+    if (session.server) await session.server.close();
+  });
+  return session;
+}
+
 // Path for a test artifact (screenshots); the folder is created on demand.
 function artifactPath(name) {
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   return path.join(ARTIFACTS, name);
 }
 
-module.exports = { WEB_ROOT, startServer, launchBrowser, artifactPath };
+module.exports = { WEB_ROOT, startServer, launchBrowser, useBrowserSession, artifactPath };

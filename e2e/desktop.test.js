@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, waitFor, startXvfb, launchHost, makeHome, removeHome } =
+const { ROOT, PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, waitFor, startXvfb, launchHost, makeHome, removeHome } =
   require('./lib/desktop');
 
 const built = fs.existsSync(PROGRAM);
@@ -112,6 +112,16 @@ test('desktop program', { skip, timeout: 180000 }, async (t) => {
     const inNode = QuarnStats.tTest(a, b);
     assert.deepStrictEqual(inPage, { tTest: 'function', test: { t: inNode.t, df: inNode.df, p: inNode.p }, svg: '<svg' });
     for (const v of Object.values(inPage.test)) assert.ok(Number.isFinite(v), `${v} is a number`);
+
+    // The same drawings as everywhere else, to the byte.
+    const demo = JSON.parse(fs.readFileSync(path.join(ROOT, 'engine/tests/fixtures/demo_graphs.json'), 'utf8'));
+    const drawn = await page.evaluate(({ graphs, tables }) => {
+      const byId = Object.fromEntries(tables.map((t) => [t.id, t]));
+      return graphs.map((g) => QuarnChart.render(g, byId[g.tableId]).svg);
+    }, demo);
+    demo.graphs.forEach((g, i) => {
+      assert.strictEqual(drawn[i], fs.readFileSync(path.join(ROOT, 'engine/tests/golden', `${g.id}.svg`), 'utf8'), g.id);
+    });
   });
 
   await t.test('puts the bridge in place before the page runs its first script', async () => {

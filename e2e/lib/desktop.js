@@ -178,4 +178,4 @@ async function launchHost({ display, home }) {
   return host;
 }
 
-module.exports = { PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, delay, waitFor, startXvfb, launchHost, makeHome, removeHome };
+module.exports = { ROOT, PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, delay, waitFor, startXvfb, launchHost, makeHome, removeHome };

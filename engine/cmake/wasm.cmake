@@ -16,7 +16,10 @@
 # Why two builds: Qt 6.4's web engine (Chromium 102) refuses to compile more
 # than 4 KB of WebAssembly synchronously on a page's main thread, with no
 # switch to lift it, and the page's start-up needs the engine at once. Newer
-# Chromium and Node compile it; there the JavaScript build is never run.
+# Chromium and Node compile it; there the JavaScript build is never run, but
+# it is still parsed. Cost: each script is about 2.5 times larger, the engine
+# is compiled twice, and the JavaScript build draws a large chart about half
+# as fast (node engine/bench/js/chart-bench.js --javascript).
 #
 # Layout of a component folder:
 #   wasm/bindings.cpp   embind bindings of the component

@@ -124,6 +124,31 @@ test('desktop program', { skip, timeout: 180000 }, async (t) => {
     });
   });
 
+  await t.test('starts the workbench in desktop mode with the demonstration project', async () => {
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.waitForFunction(() => typeof state !== 'undefined' && state.project && !document.getElementById('welcome'),
+      null, { timeout: 10000 });
+    const shown = await page.evaluate(() => ({
+      desktop: document.documentElement.classList.contains('is-desktop'),
+      mode: document.getElementById('modeLabel').textContent,
+      tables: state.project.tables.length,
+      graphs: state.project.graphs.length,
+      blots: state.project.blots.length,
+      view: state.view,
+      title: activeTable().name,
+      cells: document.querySelectorAll('#gridWrap [contenteditable]').length,
+    }));
+    const { cells, ...project } = shown;
+    assert.deepStrictEqual(project, {
+      desktop: true, mode: '桌面版 v0.3.22', tables: 7, graphs: 8, blots: 1, view: 'data', title: '转染效率 · 四组',
+    });
+    assert.ok(cells >= 32, `the grid shows the first table (${cells} boxes)`);
+    // The first start writes the project back under the desktop key.
+    await page.waitForFunction(() => localStorage.getItem('quarn.project.v1') !== null, null, { timeout: 5000 });
+    assert.deepStrictEqual(errors, []);
+  });
+
   await t.test('puts the bridge in place before the page runs its first script', async () => {
     await page.addInitScript(() => {
       window.__bridgeAtFirstScript = null;

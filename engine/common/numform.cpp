@@ -231,6 +231,16 @@ char* writeFixedFast(char* out, double v, int decimals) {
     static constexpr std::uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
                                                10000000, 100000000, 1000000000};
     const Binary b = decompose(std::fabs(v));
+    // Most values fit 64 bits, where WebAssembly has native arithmetic (its
+    // 128-bit operations are library calls).
+    if (b.mantissa <= UINT64_MAX / kPow10[decimals] && b.exponent < 0 && b.exponent > -64) {
+        const std::uint64_t scaled = b.mantissa * kPow10[decimals];
+        const int shift = -b.exponent;
+        std::uint64_t q = scaled >> shift;
+        if (scaled - (q << shift) >= (std::uint64_t{1} << (shift - 1))) ++q;
+        if (v < 0) *out++ = '-';
+        return writeScaled(out, q, decimals);
+    }
     const unsigned __int128 scaled = static_cast<unsigned __int128>(b.mantissa) * kPow10[decimals];
     unsigned __int128 q;
     if (b.exponent >= 0) {

@@ -141,32 +141,20 @@ var QuarnChart = (function () {
     return list;
   }
 
-  // The fit record with the statistics library's field names and order.
-  function fitOut(kind, f) {
-    if (!f) return null;
-    if (kind === 'linear') {
-      return {
-        slope: f.slope, intercept: f.intercept, r2: f.r2, n: f.n, df: f.df, seSlope: f.seSlope,
-        t: f.t, p: f.p, sse: f.sse, sst: f.sst, se: f.se
-      };
+  // Curve functions for the fit records, evaluated by the engine.
+  var curves = {
+    fourpl: function (bottom, top, logEC50, hill) {
+      return function (x) { return engine.fourPLCurve(bottom, top, logEC50, hill, cell(x)); };
+    },
+    exp: function (plateau, span, k) {
+      return function (x) { return engine.expDecayCurve(plateau, span, k, cell(x)); };
     }
-    if (kind === 'fourpl') {
-      return {
-        bottom: f.bottom, top: f.top, logEC50: f.logEC50, ec50: f.ec50, hill: f.hill, r2: f.r2, n: f.n,
-        curve: function (x) { return engine.chartFitCurve('fourpl', f.bottom, f.top, f.logEC50, f.hill, cell(x)); },
-        equation: f.equation
-      };
-    }
-    return {
-      plateau: f.plateau, span: f.span, k: f.k, halfLife: f.halfLife, r2: f.r2, n: f.n,
-      curve: function (x) { return engine.chartFitCurve('exp', f.plateau, f.span, f.k, 0, cell(x)); }
-    };
-  }
+  };
 
   function render(graph, table) {
     var settings = settingsOf(graph);
     var out = withTable(table, function (record, address) {
-      return engine.chartRender(settings, record, address, decodeSvg);
+      return engine.chartRender(settings, record, address, decodeSvg, curves);
     });
     if (out.error !== undefined) throw new Error(out.error);
     return {
@@ -174,7 +162,7 @@ var QuarnChart = (function () {
       width: out.width,
       height: out.height,
       series: seriesOut(out.extraction),
-      fit: fitOut(out.fitType, out.fit),
+      fit: out.fit,
       fitType: out.fitType,
       categorical: out.categorical
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/chart.hpp"
+#include "stats/wasm/fit_records.hpp"
 
 namespace {
 
@@ -114,43 +115,15 @@ val extractionValue(const Extraction& e) {
     return out;
 }
 
+// `curves` holds the adapter's curve factories, by fit kind ("fourpl", "exp").
 struct FitValue {
-    val operator()(const quarn::stats::Linear& f) const {
-        val o = val::object();
-        o.set("slope", f.slope);
-        o.set("intercept", f.intercept);
-        o.set("r2", f.r2);
-        o.set("n", f.n);
-        o.set("df", f.df);
-        o.set("seSlope", f.seSlope);
-        o.set("t", f.t);
-        o.set("p", f.p);
-        o.set("sse", f.sse);
-        o.set("sst", f.sst);
-        o.set("se", f.se);
-        return o;
-    }
+    const val& curves;
+    val operator()(const quarn::stats::Linear& f) const { return quarn::stats::js::linearRecord(f); }
     val operator()(const quarn::stats::FourPL& f) const {
-        val o = val::object();
-        o.set("bottom", f.bottom);
-        o.set("top", f.top);
-        o.set("logEC50", f.logEC50);
-        o.set("ec50", f.ec50);
-        o.set("hill", f.hill);
-        o.set("r2", f.r2);
-        o.set("n", f.n);
-        o.set("equation", f.equation);
-        return o;
+        return quarn::stats::js::fourPLRecord(f, curves["fourpl"]);
     }
     val operator()(const quarn::stats::ExpDecay& f) const {
-        val o = val::object();
-        o.set("plateau", f.plateau);
-        o.set("span", f.span);
-        o.set("k", f.k);
-        o.set("halfLife", f.halfLife);
-        o.set("r2", f.r2);
-        o.set("n", f.n);
-        return o;
+        return quarn::stats::js::expDecayRecord(f, curves["exp"]);
     }
 };
 
@@ -190,8 +163,9 @@ std::vector<std::uint32_t> wideSpans(const std::string& text) {
 }
 
 // `decode(address, length, spans)` is the adapter's: it turns the UTF-8 bytes
-// into a JS string while they are still alive in the heap.
-val chartRender(val settings, val tableRecord, std::uintptr_t cells, val decode) {
+// into a JS string while they are still alive in the heap. `curves` gives the
+// fit record its curve function.
+val chartRender(val settings, val tableRecord, std::uintptr_t cells, val decode, val curves) {
     const Graph graph = graphOf(settings);
     const std::optional<Table> table = tableOf(tableRecord, cells);
     val out = val::object();
@@ -203,7 +177,7 @@ val chartRender(val settings, val tableRecord, std::uintptr_t cells, val decode)
         out.set("width", r.width);
         out.set("height", r.height);
         out.set("extraction", extractionValue(r.extraction));
-        out.set("fit", r.fit ? std::visit(FitValue{}, *r.fit) : val::null());
+        out.set("fit", r.fit ? std::visit(FitValue{curves}, *r.fit) : val::null());
         out.set("fitType", r.fitType.empty() ? val::null() : val(r.fitType));
         out.set("categorical", r.categorical);
     } catch (const std::exception& e) {
@@ -215,23 +189,6 @@ val chartRender(val settings, val tableRecord, std::uintptr_t cells, val decode)
 val chartExtract(val tableRecord, std::uintptr_t cells) {
     const std::optional<Table> table = tableOf(tableRecord, cells);
     return extractionValue(extract(table ? &*table : nullptr));
-}
-
-// The fitted curve at x, from the parameters the fit record carries.
-double chartFitCurve(std::string kind, double p0, double p1, double p2, double p3, double x) {
-    if (kind == "fourpl") {
-        quarn::stats::FourPL f{};
-        f.bottom = p0;
-        f.top = p1;
-        f.logEC50 = p2;
-        f.hill = p3;
-        return f.curve(x);
-    }
-    quarn::stats::ExpDecay f{};
-    f.plateau = p0;
-    f.span = p1;
-    f.k = p2;
-    return f.curve(x);
 }
 
 val chartThemes() {
@@ -257,6 +214,7 @@ val chartThemes() {
 EMSCRIPTEN_BINDINGS(quarn_chart) {
     emscripten::function("chartRender", &chartRender);
     emscripten::function("chartExtract", &chartExtract);
-    emscripten::function("chartFitCurve", &chartFitCurve);
+    emscripten::function("fourPLCurve", &quarn::stats::js::fourPLCurve);
+    emscripten::function("expDecayCurve", &quarn::stats::js::expDecayCurve);
     emscripten::function("chartThemes", &chartThemes);
 }

@@ -2,6 +2,7 @@
 // the adapter copied into the heap (NaN marks an empty cell); records leave as
 // plain objects whose keys follow the workbench's record layout, in order.
 #include "stats/stats.hpp"
+#include "stats/wasm/fit_records.hpp"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -183,71 +184,18 @@ val spearman(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny) {
 
 val linear(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny) {
     const auto o = S::linear(column(x, nx), column(y, ny));
-    if (!o.ok()) return errorRecord(o);
-    const S::Linear& r = o.value();
-    val j = val::object();
-    j.set("slope", r.slope);
-    j.set("intercept", r.intercept);
-    j.set("r2", r.r2);
-    j.set("n", r.n);
-    j.set("df", r.df);
-    j.set("seSlope", r.seSlope);
-    j.set("t", r.t);
-    j.set("p", r.p);
-    j.set("sse", r.sse);
-    j.set("sst", r.sst);
-    j.set("se", r.se);
-    return j;
+    return o.ok() ? S::js::linearRecord(o.value()) : errorRecord(o);
 }
 
 // curveOf(params...) is the adapter's factory of JavaScript curve functions.
 val fourPL(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny, val curveOf) {
     const auto o = S::fourPL(column(x, nx), column(y, ny));
-    if (!o.ok()) return errorRecord(o);
-    const S::FourPL& r = o.value();
-    val j = val::object();
-    j.set("bottom", r.bottom);
-    j.set("top", r.top);
-    j.set("logEC50", r.logEC50);
-    j.set("ec50", r.ec50);
-    j.set("hill", r.hill);
-    j.set("r2", r.r2);
-    j.set("n", r.n);
-    j.set("curve", curveOf(r.bottom, r.top, r.logEC50, r.hill));
-    j.set("equation", r.equation);
-    return j;
+    return o.ok() ? S::js::fourPLRecord(o.value(), curveOf) : errorRecord(o);
 }
 
 val expDecay(std::uintptr_t x, unsigned nx, std::uintptr_t y, unsigned ny, val curveOf) {
     const auto o = S::expDecay(column(x, nx), column(y, ny));
-    if (!o.ok()) return errorRecord(o);
-    const S::ExpDecay& r = o.value();
-    val j = val::object();
-    j.set("plateau", r.plateau);
-    j.set("span", r.span);
-    j.set("k", r.k);
-    j.set("halfLife", r.halfLife);
-    j.set("r2", r.r2);
-    j.set("n", r.n);
-    j.set("curve", curveOf(r.plateau, r.span, r.k));
-    return j;
-}
-
-double fourPLCurve(double bottom, double top, double logEC50, double hill, double x) {
-    S::FourPL f{};
-    f.bottom = bottom;
-    f.top = top;
-    f.logEC50 = logEC50;
-    f.hill = hill;
-    return f.curve(x);
-}
-
-double expDecayCurve(double plateau, double span, double k, double x) {
-    S::ExpDecay f{};
-    f.plateau = plateau;
-    f.span = span;
-    f.k = k;
-    return f.curve(x);
+    return o.ok() ? S::js::expDecayRecord(o.value(), curveOf) : errorRecord(o);
 }
 
 std::string fmt(double v, int digits) { return S::fmt(v, digits); }
@@ -279,8 +227,8 @@ EMSCRIPTEN_BINDINGS(quarn_stats) {
     function("linear", &linear);
     function("fourPL", &fourPL);
     function("expDecay", &expDecay);
-    function("fourPLCurve", &fourPLCurve);
-    function("expDecayCurve", &expDecayCurve);
+    function("fourPLCurve", &S::js::fourPLCurve);
+    function("expDecayCurve", &S::js::expDecayCurve);
     function("fmt", &fmt);
     function("formatP", &S::formatP);
     function("stars", &S::stars);

@@ -26,11 +26,25 @@ var COMMANDS = {
   importCsv: function () { byId('fileTable').click(); },
   toggleInspector: function () { toggleInspector(); },
   manual: function () { openManual(); },
-  loadDemo: function () { loadDemo(); }
+  loadDemo: function () { loadDemo(); },
+  new: function () { newProject(); },
+  myProjects: function () { showMyProjects(); },
+  deleteProject: function () { deleteCurrentProject(); },
+  projectPick: function (target) { pickProject(target); },
+  projectsAll: function (target) { pickAllProjects(target); },
+  projectsExpand: function () { toggleProjectsExpanded(); },
+  projectOpen: function (target) { openProjectByPath(target.getAttribute('data-path')); },
+  projectDelete: function (target) {
+    var path = target.getAttribute('data-path');
+    deleteRecentProject(path, recentEntryName(path));
+  },
+  projectsDeleteSelected: function () { deleteSelectedProjects(); },
+  updOpen: function () { openAnnouncedUpdate(); },
+  update: function (target, payload) { showUpdateState(payload); }
 };
 
-// Graphs, blots, schematics, results, analyses, exports, my projects, the
-// new project, support chat, preferences, updates and cloud storage.
+// Graphs, blots, schematics, results, analyses, exports, support chat,
+// preferences and cloud storage.
 var laterCommands = new Set([
   'graphFromTable', 'graphFromResult', 'exportCsvTable', 'addBlot', 'addSchematic',
   'addSignif', 'delSignif', 'graphTheme', 'graphSize',
@@ -39,8 +53,7 @@ var laterCommands = new Set([
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'copyResult', 'csvResult', 'pngResult', 'pdfResult',
-  'analysis', 'new', 'myProjects', 'deleteProject', 'openRecent',
-  'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
+  'analysis', 'support', 'prefs', 'applyPref', 'cloudSave'
 ]);
 
 // Runs a command by name; `target` is the element that carried it, `arg`

@@ -62,7 +62,7 @@ function saveWithDialog(project, text, fileName) {
     rememberRecent(path, project.name);
     toast('项目已保存：' + path);
   }, function () {
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
   });
 }
 
@@ -100,20 +100,8 @@ function openProjectNative() {
 
 // ---- browser
 
-function offerDownload(text, mime, fileName) {
-  var url = URL.createObjectURL(new Blob([text], { type: mime }));
-  var link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.parentNode.removeChild(link);
-  setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
-}
-
 function saveProjectInBrowser() {
-  offerDownload(documentText(projectPayload(), false), PROJECT_MIME, projectFileName());
+  downloadBlob(documentText(projectPayload(), false), PROJECT_MIME, projectFileName());
   toast('项目已保存为 .quarn 文件');
 }
 
@@ -141,7 +129,7 @@ function saveProjectAsInBrowser() {
 function saveInBrowserAs(fileName) {
   var text = documentText(projectPayload(), false);
   if (typeof window.showSaveFilePicker !== 'function') {
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
     toast('项目已保存为 .quarn 文件');
     return Promise.resolve();
   }
@@ -158,7 +146,7 @@ function saveInBrowserAs(fileName) {
     });
   }, function (error) {
     if (error && error.name === 'AbortError') return;
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
     toast('项目已保存为 .quarn 文件');
   });
 }

@@ -75,7 +75,7 @@ function saveWithDialog(project, text, fileName) {
     rememberRecent(path, project.name);
     toast('项目已保存：' + path);
   }, function () {
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
   });
 }
 
@@ -124,22 +124,10 @@ function openProjectNative() {
 
 // ---- browser
 
-function offerDownload(text, mime, fileName) {
-  var url = URL.createObjectURL(new Blob([text], { type: mime }));
-  var link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.parentNode.removeChild(link);
-  setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
-}
-
 function saveProjectInBrowser() {
   var text = projectFileText();
   if (text === null) return;
-  offerDownload(text, PROJECT_MIME, projectFileName());
+  downloadBlob(text, PROJECT_MIME, projectFileName());
   toast('项目已保存为 .quarn 文件');
 }
 
@@ -168,7 +156,7 @@ function saveInBrowserAs(fileName) {
   var text = projectFileText();
   if (text === null) return Promise.resolve();
   if (typeof window.showSaveFilePicker !== 'function') {
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
     toast('项目已保存为 .quarn 文件');
     return Promise.resolve();
   }
@@ -185,7 +173,7 @@ function saveInBrowserAs(fileName) {
     });
   }, function (error) {
     if (error && error.name === 'AbortError') return;
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
     toast('项目已保存为 .quarn 文件');
   });
 }

@@ -150,5 +150,5 @@ test('a project that cannot be written as a document fails its save with a toast
   browser.ctx.state.project = unwritable();
   await browser.ctx.saveProjectFile(false);
   assert.deepStrictEqual(browser.toasts(), ['保存失败：无法生成项目文件']);
-  assert.deepStrictEqual(browser.named('offerDownload'), []);
+  assert.deepStrictEqual(browser.named('downloadBlob'), []);
 });

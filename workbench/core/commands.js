@@ -40,15 +40,24 @@ var COMMANDS = {
   },
   projectsDeleteSelected: function () { deleteSelectedProjects(); },
   updOpen: function () { openAnnouncedUpdate(); },
-  update: function (target, payload) { showUpdateState(payload); }
+  update: function (target, payload) { showUpdateState(payload); },
+  exportCsvTable: function () { exportCsvTable(); },
+  exportSvg: function () { exportSvg(); },
+  exportPng: function () { exportPng(); },
+  exportPdf: function () { exportPdf(); },
+  copyChart: function () { copyChart(); },
+  graphFromTable: function () { graphFromTable(); },
+  graphFromResult: function () { graphFromResult(); },
+  addSignif: function () { addSignif(); },
+  delSignif: function (target) { delSignif(target); },
+  graphTheme: function (target, key) { graphTheme(key); },
+  graphSize: function (target, key) { graphSize(key); }
 };
 
-// Graphs, blots, schematics, results, analyses, exports, support chat,
-// preferences and cloud storage.
+// Blots, schematics, results, analyses, support chat, preferences and
+// cloud storage.
 var laterCommands = new Set([
-  'graphFromTable', 'graphFromResult', 'exportCsvTable', 'addBlot', 'addSchematic',
-  'addSignif', 'delSignif', 'graphTheme', 'graphSize',
-  'copyChart', 'exportPng', 'exportPdf', 'exportSvg',
+  'addBlot', 'addSchematic',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',

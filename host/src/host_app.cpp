@@ -62,7 +62,8 @@ HostApp::HostApp()
         page_->runJavaScript(statement);
         return true;
       }),
-      updates_(updateState_, pageCalls_),
+      updates_(updateState_, pageCalls_, launcher_, shell_, systemUpdatePlaces(identity::websiteRoot()),
+               [] { QCoreApplication::exit(0); }),
       projects_(dialogs_, places_),
       exports_(dialogs_) {
   configure(*page_->settings());

@@ -20,7 +20,7 @@ class Transport : public ::testing::Test {
  protected:
   Transport()
       : page([](const QString&) { return true; }),
-        updates(state, page),
+        updates(state, page, launcher, shell, UpdatePlaces{}, [] {}),
         projects(dialogs, places),
         exports(dialogs),
         menu(window, MenuHandlers{}),
@@ -40,6 +40,7 @@ class Transport : public ::testing::Test {
 
   FakeDialogs dialogs;
   FakeShell shell;
+  FakeLauncher launcher;
   FakePlaces places;
   UpdateState state;
   PageCalls page;

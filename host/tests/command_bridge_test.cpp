@@ -47,7 +47,7 @@ class Bridge : public ::testing::Test {
  protected:
   Bridge()
       : pageCalls([](const QString&) { return true; }),
-        updates(updateState, pageCalls),
+        updates(updateState, pageCalls, launcher, shell, UpdatePlaces{}, [] {}),
         projects(dialogs, places),
         exports(dialogs),
         menu(window, MenuHandlers{}),
@@ -86,6 +86,7 @@ class Bridge : public ::testing::Test {
   QTemporaryDir dir;
   FakeDialogs dialogs;
   FakeShell shell;
+  FakeLauncher launcher;
   FakePlaces places;
   UpdateState updateState;
   PageCalls pageCalls;

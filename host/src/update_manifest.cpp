@@ -1,5 +1,6 @@
 #include "update_manifest.hpp"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -51,7 +52,11 @@ bool isNewerVersion(const QString& running, const QString& candidate) {
 ManifestReading readManifest(const QByteArray& body, const QString& websiteRoot) {
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-  if (parseError.error != QJsonParseError::NoError)
+  // The document reader takes only objects and arrays; a lone number or string is
+  // still JSON, just without members.
+  const bool scalar = parseError.error != QJsonParseError::NoError &&
+                      QJsonDocument::fromJson("[" + body + "]").array().size() == 1;
+  if (parseError.error != QJsonParseError::NoError && !scalar)
     return {std::nullopt, QStringLiteral("返回内容解析失败：") + parseError.errorString()};
 
   const QJsonObject manifest = document.object();  // empty for anything but an object

@@ -64,6 +64,8 @@ TEST(ManifestReading, MembersAlternativesAndFailures) {
       {R"({"notes":"n"})", nullptr, nullptr, nullptr, "返回内容缺少版本号"},
       {R"(["0.3.23"])", nullptr, nullptr, nullptr, "返回内容缺少版本号"},  // not an object: no members
       {R"("0.3.23")", nullptr, nullptr, nullptr, "返回内容缺少版本号"},
+      {"0.324", nullptr, nullptr, nullptr, "返回内容缺少版本号"},
+      {"null", nullptr, nullptr, nullptr, "返回内容缺少版本号"},
   };
   for (const ManifestCase& c : cases) {
     const ManifestReading reading = readManifest(QByteArray(c.body), QStringLiteral("https://site.example"));
@@ -80,10 +82,12 @@ TEST(ManifestReading, MembersAlternativesAndFailures) {
 }
 
 TEST(ManifestReading, BrokenJsonNamesTheParserError) {
-  const ManifestReading reading = readManifest("{\"version\": ", QStringLiteral("https://site.example"));
-  EXPECT_FALSE(reading.record);
-  EXPECT_TRUE(reading.error.startsWith(QStringLiteral("返回内容解析失败：")));
-  EXPECT_GT(reading.error.size(), QStringLiteral("返回内容解析失败：").size());
+  for (const char* body : {"{\"version\": ", "", "<html>", "1 2", "1, 2", "]", "\"open"}) {
+    const ManifestReading reading = readManifest(body, QStringLiteral("https://site.example"));
+    EXPECT_FALSE(reading.record) << body;
+    EXPECT_TRUE(reading.error.startsWith(QStringLiteral("返回内容解析失败："))) << body;
+    EXPECT_GT(reading.error.size(), QStringLiteral("返回内容解析失败：").size()) << body;
+  }
 }
 
 TEST(ManifestReading, DigestIsOptionalAndReadInLowerCase) {

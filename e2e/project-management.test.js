@@ -75,6 +75,9 @@ test.after(async () => {
   if (home) removeHome(home);
 });
 
+// Waits until the selector matches (the web engine is too old for Playwright's visibility checks).
+const present = (page, selector) =>
+  waitFor(() => page.evaluate((s) => document.querySelector(s) !== null, selector), { what: selector });
 const clickModalOk = (page) => page.click('#modalRoot [data-modal-ok]', { force: true });
 const recentPaths = (page) => page.evaluate(() => recentProjects().map((e) => e.path));
 
@@ -118,14 +121,23 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
     },
   });
   const page = await host.page();
-  await page.waitForSelector('#gridWrap [contenteditable]');
+  await present(page, '#gridWrap [contenteditable]');
+  // The update states the page receives, with their arrival times; each is also
+  // reported on the console with the dialog's texts after it, since the page goes
+  // away soon after the last one.
+  const reported = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith('quarn-update ')) reported.push(JSON.parse(text.slice('quarn-update '.length)));
+  });
   await page.evaluate(() => {
-    // The update states the page receives, with their arrival times.
     window.__updates = [];
     const handle = window.quarnUpdate;
     window.quarnUpdate = (p) => {
       window.__updates.push(Object.assign({ at: performance.now() }, p));
       handle(p);
+      const text = (id) => document.getElementById(id).textContent;
+      console.log('quarn-update ' + JSON.stringify({ p, status: text('updSpeed'), tip: text('updTip') }));
     };
   });
 
@@ -172,7 +184,7 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
 
   await t.test('my projects deletes two files from disk at once', async () => {
     await page.evaluate(() => quarnMenu('my-projects'));
-    await page.waitForSelector('#modalRoot .project-row');
+    await present(page, '#modalRoot .project-row');
     assert.strictEqual(await page.locator('#modalRoot .project-row').count(), 3);
     for (const file of saved.slice(1)) {
       await page.click(`#modalRoot .project-pick[data-path="${file}"]`, { force: true });
@@ -192,7 +204,7 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
 
   await t.test('new project by the menu key, then deleting the opened project removes its file', async () => {
     await host.pressKeys('ctrl+n');
-    await page.waitForSelector('#modalRoot [data-modal-ok]');
+    await present(page, '#modalRoot [data-modal-ok]');
     assert.strictEqual(await page.textContent('#modalRoot .modal-title'), '新建项目');
     await clickModalOk(page);
     assert.strictEqual(await waitForToast(page, '已新建项目'), '已新建项目');
@@ -255,11 +267,12 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
     await page.evaluate(() => { window.__updates = []; });
     await host.pressKeys('ctrl+u');
     await waitFor(() => page.evaluate(() => window.__updates.some((u) => u.state === 'available')), { what: 'a new announcement' });
+    reported.length = 0;
     await page.click('#updNow', { force: true });
-    const states = await waitFor(() => page.evaluate(() => {
-      const names = window.__updates.map((u) => u.state);
-      return names.includes('installing') ? window.__updates : null;
-    }), { what: 'the installing state' });
+    await waitFor(() => reported.some((r) => r.p.state === 'installing'), { what: 'the installing state' });
+    const states = reported.map((r) => r.p);
+    const installing = reported.find((r) => r.p.state === 'installing');
+    assert.deepStrictEqual([installing.status, installing.tip], ['安装中…', '正在安装更新，程序将自动重启…']);
     const names = states.map((s) => s.state).filter((s) => s !== 'checking' && s !== 'available');
     assert.strictEqual(names[0], 'downloading');
     assert.deepStrictEqual(names.slice(-2), ['ready', 'installing']);
@@ -267,7 +280,6 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
     assert.ok(progress.length >= 1);
     for (let i = 1; i < progress.length; i++) assert.ok(progress[i].received > progress[i - 1].received);
     assert.strictEqual(states.find((s) => s.state === 'ready').received, INSTALLER.length);
-    assert.strictEqual(await page.textContent('#updSpeed'), '安装中…');
 
     const ended = await Promise.race([host.exited, delay(10000).then(() => 'still running')]);
     assert.deepStrictEqual(ended, { code: 0, signal: null });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/chart.hpp"
+#include "common/wasm/boundary.hpp"
 #include "stats/wasm/fit_records.hpp"
 
 namespace {
@@ -180,8 +181,8 @@ val chartRender(val settings, val tableRecord, std::uintptr_t cells, val decode,
         out.set("fit", r.fit ? std::visit(FitValue{curves}, *r.fit) : val::null());
         out.set("fitType", r.fitType.empty() ? val::null() : val(r.fitType));
         out.set("categorical", r.categorical);
-    } catch (const std::exception& e) {
-        out.set("error", std::string(e.what()));
+    } catch (const ChartError& e) {
+        out.set("error", std::string(e.what()));  // for the user, as it stands
     }
     return out;
 }
@@ -212,9 +213,10 @@ val chartThemes() {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_chart) {
-    emscripten::function("chartRender", &chartRender);
-    emscripten::function("chartExtract", &chartExtract);
-    emscripten::function("fourPLCurve", &quarn::stats::js::fourPLCurve);
-    emscripten::function("expDecayCurve", &quarn::stats::js::expDecayCurve);
-    emscripten::function("chartThemes", &chartThemes);
+    using quarn::wasm::function;
+    function<&chartRender>("chartRender");
+    function<&chartExtract>("chartExtract");
+    function<&quarn::stats::js::fourPLCurve>("fourPLCurve");
+    function<&quarn::stats::js::expDecayCurve>("expDecayCurve");
+    function<&chartThemes>("chartThemes");
 }

@@ -63,24 +63,6 @@ var QuarnChart = (function (engine) {
     });
   }
 
-  var utf8 = new TextDecoder('utf-8');
-
-  // The chart's UTF-8 bytes as a string: ASCII stretches and the few spans of
-  // wide characters decoded apart (see wideSpans in the bindings). Joined with
-  // +, which links the pieces instead of copying millions of characters again.
-  function decodeSvg(address, length, spans) {
-    var bytes = new Uint8Array(engine.module().HEAPU8.buffer, address, length);
-    var text = '';
-    var at = 0;
-    for (var i = 0; i < spans.length; i += 2) {
-      if (spans[i] > at) text += utf8.decode(bytes.subarray(at, spans[i]));
-      text += utf8.decode(bytes.subarray(spans[i], spans[i + 1]));
-      at = spans[i + 1];
-    }
-    if (at < length) text += utf8.decode(bytes.subarray(at, length));
-    return text;
-  }
-
   function toArray(typed) {
     var out = new Array(typed.length);
     for (var i = 0; i < typed.length; i++) out[i] = typed[i];
@@ -125,7 +107,7 @@ var QuarnChart = (function (engine) {
   function render(graph, table) {
     var settings = settingsOf(graph);
     var out = withTable(table, function (record, address) {
-      return call('chartRender', settings, record, address, decodeSvg, curves);
+      return call('chartRender', settings, record, address, curves);
     });
     if (out.error !== undefined) throw new Error(out.error);
     return {

@@ -20,6 +20,11 @@ namespace quarn::wasm {
 // Records the failure of the current call for the adapter.
 void fail(const char* message) noexcept;
 
+// The UTF-8 text as a JS string, made by the module's `quarnText` (set by
+// boundary.js) while the bytes are alive: long texts such as a big chart's
+// SVG are mostly ASCII, which has a much cheaper path than UTF-8 decoding.
+emscripten::val text(const std::string& utf8);
+
 template <auto F>
 struct Guarded;
 

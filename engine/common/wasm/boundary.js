@@ -16,7 +16,7 @@ function quarnEngine(name, createModule) {
   var failureFlag = 0;   // heap address of the byte set by a failed call
   var stackTop = 0;      // the module's stack pointer between calls
   var depth = 0;         // calls into the engine in progress (callbacks nest them)
-  var settings = {};
+  var settings = { quarnText: text };
 
   function error(message) {
     return new Error(name + ': ' + message);
@@ -24,6 +24,34 @@ function quarnEngine(name, createModule) {
 
   function reasonOf(thrown) {
     return thrown && thrown.message ? thrown.message : String(thrown);
+  }
+
+  // Turns UTF-8 bytes in the heap into a string (quarn::wasm::text): the
+  // ASCII stretches between the `spans` of wide characters take the cheapest
+  // path there is (Node: a latin-1 view of the bytes, no decoding), the
+  // spans a UTF-8 decoder. Pieces are joined with +, which links them
+  // instead of copying millions of characters again.
+  var utf8 = typeof TextDecoder === 'function' ? new TextDecoder('utf-8') : null;
+  var nodeBuffer = typeof Buffer === 'function' && typeof Buffer.from === 'function' ? Buffer : null;
+  function text(address, length, spans) {
+    var buffer = settings.HEAPU8.buffer;
+    var ascii, wide;
+    if (nodeBuffer) {
+      var bytes = nodeBuffer.from(buffer, address, length);
+      ascii = function (from, to) { return bytes.toString('latin1', from, to); };
+      wide = function (from, to) { return bytes.toString('utf8', from, to); };
+    } else {
+      var view = new Uint8Array(buffer, address, length);
+      ascii = wide = function (from, to) { return utf8.decode(view.subarray(from, to)); };
+    }
+    var out = '', at = 0;
+    for (var i = 0; i < spans.length; i += 2) {
+      if (spans[i] > at) out += ascii(at, spans[i]);
+      out += wide(spans[i], spans[i + 1]);
+      at = spans[i + 1];
+    }
+    if (at < length) out += ascii(at, length);
+    return out;
   }
 
   function started() {

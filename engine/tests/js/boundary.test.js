@@ -100,18 +100,17 @@ test('a C++ exception or a trap inside the engine becomes an Error and the engin
     showPoints: null, jitter: null, showGrid: false, width: 0, height: 0, barStyle: '', xLabelRotate: 0,
     signifStyle: '', signif: [], connect: false, fit: '', logX: false, yMin: null, yMax: null,
   };
-  const decode = (address, length) => String(length);
-  const draw = (record, address) => engine.call('chartRender', settings, record, address, decode, {});
+  const draw = (record, address) => engine.call('chartRender', settings, record, address, {});
   const column = (length) => ({ xy: false, yLabel: '', columns: [{ name: 'A', isX: false, offset: 0, length }] });
   const failures = [
     ['a column the engine cannot hold (std::bad_alloc or length_error)', () => draw(column(2 ** 28 - 1), 0)],
     ['a record with a field of the wrong type (thrown by the bindings)', () => draw({ xy: 'no', columns: 7 }, 0)],
-    ['settings missing', () => engine.call('chartRender', undefined, null, 0, decode, {})],
+    ['settings missing', () => engine.call('chartRender', undefined, null, 0, {})],
     ['no such operation', () => engine.call('noSuchOperation')],
   ];
   const good = () => engine.withColumns([[1, 2, 3]], (address, length) => draw(column(length), address));
   const before = good();
-  assert.ok(Number(before.svg) > 1000, 'a drawing of some length');
+  assert.match(before.svg, /^<svg /);
   for (const [what, fn] of failures) {
     assert.throws(fn, (e) => {
       assert.equal(Object.prototype.toString.call(e), '[object Error]', what);

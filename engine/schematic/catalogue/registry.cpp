@@ -13,6 +13,15 @@ struct Catalogue {
 
     Catalogue() {
         // Definition order: within each category, the palette's order.
+        addCells(list);
+        addTissues(list);
+        addAnimals(list);
+        addOrgans(list);
+        addPlants(list);
+        addInstruments(list);
+        addLabware(list);
+        addMolecules(list);
+        addPathwayParts(list);
         addAnnotations(list);
         addMiniCharts(list);
         for (std::size_t i = 0; i < list.size(); ++i) byKey.emplace(list[i].key, i);

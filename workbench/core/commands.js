@@ -26,15 +26,24 @@ var COMMANDS = {
   importCsv: function () { byId('fileTable').click(); },
   toggleInspector: function () { toggleInspector(); },
   manual: function () { openManual(); },
-  loadDemo: function () { loadDemo(); }
+  loadDemo: function () { loadDemo(); },
+  exportCsvTable: function () { exportCsvTable(); },
+  exportSvg: function () { exportSvg(); },
+  exportPng: function () { exportPng(); },
+  exportPdf: function () { exportPdf(); },
+  copyChart: function () { copyChart(); },
+  graphFromTable: function () { graphFromTable(); },
+  graphFromResult: function () { graphFromResult(); },
+  addSignif: function () { addSignif(); },
+  delSignif: function (target) { delSignif(target); },
+  graphTheme: function (target, key) { graphTheme(key); },
+  graphSize: function (target, key) { graphSize(key); }
 };
 
-// Graphs, blots, schematics, results, analyses, exports, my projects, the
+// Blots, schematics, results, analyses, my projects, the
 // new project, support chat, preferences, updates and cloud storage.
 var laterCommands = new Set([
-  'graphFromTable', 'graphFromResult', 'exportCsvTable', 'addBlot', 'addSchematic',
-  'addSignif', 'delSignif', 'graphTheme', 'graphSize',
-  'copyChart', 'exportPng', 'exportPdf', 'exportSvg',
+  'addBlot', 'addSchematic',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',

@@ -18,7 +18,7 @@ class MemoryStorage {
 }
 
 const PAGE_CALLS = ['renderAll', 'renderNav', 'renderInspector', 'renderGrid', 'renderGraphView',
-  'toast', 'offerDownload', 'showProjectName'];
+  'toast', 'downloadBlob', 'showProjectName'];
 
 // host: a function (command, args) → answer or Promise, or undefined for a
 // plain browser. keep: page functions left real.
@@ -43,6 +43,7 @@ function loadPage({ storage = new MemoryStorage(), host, keep = [], elements = {
     localStorage: storage,
     window,
     document: { getElementById: (id) => elements[id] || null },
+    TextDecoder,
     // Late-bound, so node:test's mocked timers reach the page too.
     setTimeout: (...args) => globalThis.setTimeout(...args),
     clearTimeout: (...args) => globalThis.clearTimeout(...args),

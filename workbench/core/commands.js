@@ -9,6 +9,7 @@ var COMMANDS = {
     runCommand('graphFromTable');
   },
   analysisMenu: function () { setAnalysisMenu(byId('analysisMenu').hidden); },
+  analysis: function (target, kind) { openAnalysis(kind); },
   addRow: function () { addRow(); },
   addCol: function () { addCol(); },
   clearTable: function () { clearTable(); },
@@ -29,7 +30,7 @@ var COMMANDS = {
   loadDemo: function () { loadDemo(); }
 };
 
-// Graphs, blots, schematics, results, analyses, exports, my projects, the
+// Graphs, blots, schematics, result and figure exports, my projects, the
 // new project, support chat, preferences, updates and cloud storage.
 var laterCommands = new Set([
   'graphFromTable', 'graphFromResult', 'exportCsvTable', 'addBlot', 'addSchematic',
@@ -39,7 +40,7 @@ var laterCommands = new Set([
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'copyResult', 'csvResult', 'pngResult', 'pdfResult',
-  'analysis', 'new', 'myProjects', 'deleteProject', 'openRecent',
+  'new', 'myProjects', 'deleteProject', 'openRecent',
   'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
 ]);
 

@@ -27,15 +27,19 @@ var COMMANDS = {
   importCsv: function () { byId('fileTable').click(); },
   toggleInspector: function () { toggleInspector(); },
   manual: function () { openManual(); },
-  loadDemo: function () { loadDemo(); }
+  loadDemo: function () { loadDemo(); },
+  exportCsvTable: function () { exportCsvTable(); },
+  exportSvg: function () { exportSvg(); },
+  exportPng: function () { exportPng(); },
+  exportPdf: function () { exportPdf(); },
+  copyChart: function () { copyChart(); }
 };
 
-// Graphs, blots, schematics, result and figure exports, my projects, the
+// Graphs, blots, schematics, result exports, my projects, the
 // new project, support chat, preferences, updates and cloud storage.
 var laterCommands = new Set([
-  'graphFromTable', 'graphFromResult', 'exportCsvTable', 'addBlot', 'addSchematic',
+  'graphFromTable', 'graphFromResult', 'addBlot', 'addSchematic',
   'addSignif', 'delSignif', 'graphTheme', 'graphSize',
-  'copyChart', 'exportPng', 'exportPdf', 'exportSvg',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',

@@ -56,7 +56,7 @@ function loadSaved(key) {
   } catch (e) {
     return null;
   }
-  if (!isRecord(project) || !Array.isArray(project.tables)) return null;
+  if (projectShapeProblem(project)) return null;
   return completeLists(project, ['graphs', 'blots', 'results']);
 }
 
@@ -74,10 +74,12 @@ function projectIsEmpty(project) {
   });
 }
 
-// Completes a loaded project and makes it the current one. Older files carry
-// chart theme names that are no longer offered; they all map to the default.
+// Completes a loaded project and makes it the current one; a project of the
+// wrong shape is refused before anything changes. Older files carry chart
+// theme names that are no longer offered; they all map to the default.
 function applyProject(project) {
-  if (!isRecord(project) || !Array.isArray(project.tables)) throw new Error('文件格式不正确');
+  var problem = projectShapeProblem(project);
+  if (problem) throw new Error(problem);
   if (Array.isArray(project.graphs)) {
     project.graphs.forEach(function (graph) {
       if (isRecord(graph) && CHART_THEMES.indexOf(graph.theme) < 0) graph.theme = 'journal';

@@ -18,6 +18,18 @@ function tieFile(project, path) {
   if (state.project === project) state.filePath = path;
 }
 
+// The file text of the current project, or null after telling the user it
+// could not be made (a project too large for one text, say): a save never
+// fails silently.
+function projectFileText() {
+  try {
+    return documentText(projectPayload(), false);
+  } catch (error) {
+    toast('保存失败：无法生成项目文件');
+    return null;
+  }
+}
+
 function saveProjectFile(saveAs) {
   if (!state.project) return Promise.resolve();
   if (!isDesktop()) {
@@ -26,7 +38,8 @@ function saveProjectFile(saveAs) {
     return Promise.resolve();
   }
   var project = state.project;
-  var text = documentText(projectPayload(), false);
+  var text = projectFileText();
+  if (text === null) return Promise.resolve();
   var fileName = projectFileName();
   if (saveAs) return saveWithDialog(project, text, fileName);
   if (state.filePath) {
@@ -62,24 +75,35 @@ function saveWithDialog(project, text, fileName) {
     rememberRecent(path, project.name);
     toast('项目已保存：' + path);
   }, function () {
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
   });
 }
 
-// Installs the project held in a document text; raises on bad JSON and on a
-// document without tables, leaving the current project in place.
+function readProjectText(text) {
+  try {
+    return parseProjectText(text);
+  } catch (error) {
+    throw new Error('文件不是有效的项目文档（JSON 文本已损坏）');
+  }
+}
+
+// Installs the project held in a document text; raises, in words for the
+// user, on bad JSON and on a project of the wrong shape. The current project
+// stays in either case, and also when the new one fails to show.
 function openProjectText(text, path) {
-  var project = parseProjectText(text);
+  var project = readProjectText(text);
+  var previous = { project: state.project, filePath: state.filePath, cloudId: state.cloudId };
   try {
     applyProject(project);
-  } finally {
-    // Once installed, the project must not stay tied to the previous file,
-    // even when rendering it failed.
-    if (state.project === project) {
-      state.filePath = path || null;
-      state.cloudId = null;
-    }
+  } catch (error) {
+    if (state.project !== project) throw error;
+    state.filePath = previous.filePath;
+    state.cloudId = previous.cloudId;
+    if (previous.project) installShownProject(previous.project);
+    throw new Error('文件格式不正确：项目内容无法显示');
   }
+  state.filePath = path || null;
+  state.cloudId = null;
   if (path) rememberRecent(path, project.name);
   toast('已打开项目：' + (project.name || '未命名'));
   return project;
@@ -100,20 +124,10 @@ function openProjectNative() {
 
 // ---- browser
 
-function offerDownload(text, mime, fileName) {
-  var url = URL.createObjectURL(new Blob([text], { type: mime }));
-  var link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.parentNode.removeChild(link);
-  setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
-}
-
 function saveProjectInBrowser() {
-  offerDownload(documentText(projectPayload(), false), PROJECT_MIME, projectFileName());
+  var text = projectFileText();
+  if (text === null) return;
+  downloadBlob(text, PROJECT_MIME, projectFileName());
   toast('项目已保存为 .quarn 文件');
 }
 
@@ -139,9 +153,10 @@ function saveProjectAsInBrowser() {
 // Where the browser offers a save picker the user chooses the place;
 // otherwise the file is downloaded.
 function saveInBrowserAs(fileName) {
-  var text = documentText(projectPayload(), false);
+  var text = projectFileText();
+  if (text === null) return Promise.resolve();
   if (typeof window.showSaveFilePicker !== 'function') {
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
     toast('项目已保存为 .quarn 文件');
     return Promise.resolve();
   }
@@ -158,7 +173,7 @@ function saveInBrowserAs(fileName) {
     });
   }, function (error) {
     if (error && error.name === 'AbortError') return;
-    offerDownload(text, PROJECT_MIME, fileName);
+    downloadBlob(text, PROJECT_MIME, fileName);
     toast('项目已保存为 .quarn 文件');
   });
 }
@@ -176,6 +191,8 @@ function onProjectFileChosen(event) {
   if (!file) return Promise.resolve();
   return file.text().then(function (text) {
     openProjectText(text, null);
+  }, function () {
+    throw new Error('无法读取该文件');
   }).catch(function (error) {
     toast('打开失败：' + errorText(error));
   });

@@ -4,7 +4,10 @@
 // Spelled out rather than \s so the set does not follow the engine's Unicode
 // tables.
 var NUM_SPACE = /[ \t\n\r\v\f\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000\ufeff]/g;
-var NUM_DECIMAL = /^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$/;
+// Every part can match a given character in one way only, so a failed match
+// backs off in linear time (a long run of digits ending in a letter would
+// otherwise take quadratic time and freeze the page).
+var NUM_DECIMAL = /^[+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$/;
 var NUM_PREFIXED = /^0(?:[xX]([0-9a-fA-F]+)|[oO]([0-7]+)|[bB]([01]+))$/;
 
 function num(value) {

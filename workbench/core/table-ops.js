@@ -56,7 +56,7 @@ var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表' };
 // Back and forth adds a new X column each time; the old one stays as a
 // series.
 function switchTableType(table, type) {
-  if (!table || table.type === type || !TABLE_TYPE_NAMES[type]) return;
+  if (!table || table.type === type || !Object.prototype.hasOwnProperty.call(TABLE_TYPE_NAMES, type)) return;
   var columns = tableColumns(table);
   if (type === 'xy') {
     var rows = tableRowCount(table);
@@ -67,11 +67,7 @@ function switchTableType(table, type) {
     if (!table.xLabel) table.xLabel = 'X';
   } else {
     table.columns = columns.map(function (column) {
-      var copy = {};
-      Object.keys(column || {}).forEach(function (key) {
-        if (key !== 'isX') copy[key] = column[key];
-      });
-      return copy;
+      return isRecord(column) ? copyOwnFields(column, 'isX') : column;
     });
     table.type = 'column';
   }

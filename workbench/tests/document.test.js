@@ -159,13 +159,13 @@ test('applyProject maps unknown chart themes to journal, completes the lists and
   const project = {
     name: '',
     tables: [{ id: 't1', columns: [] }],
-    graphs: [{ id: 'g1', theme: 'nature' }, { id: 'g2', theme: 'ocean' }, { id: 'g3' }, { id: 'g4', theme: 'mono' }, null],
+    graphs: [{ id: 'g1', theme: 'nature' }, { id: 'g2', theme: 'ocean' }, { id: 'g3' }, { id: 'g4', theme: 'mono' }],
     results: 'broken',
     custom: { kept: true },
   };
   ctx.state.view = 'graph';
   ctx.applyProject(project);
-  assert.deepStrictEqual(project.graphs.map((g) => g && g.theme), ['nature', 'journal', 'journal', 'mono', null]);
+  assert.deepStrictEqual(project.graphs.map((g) => g.theme), ['nature', 'journal', 'journal', 'mono']);
   assert.deepStrictEqual(plain([project.blots, project.schematics, project.results]), [[], [], []]);
   assert.deepStrictEqual(project.custom, { kept: true });
   assert.strictEqual(project.name, '', 'the name itself is not filled in');

@@ -77,7 +77,7 @@ test('desktop saving: every branch of save as, save to the file and save into th
     assert.strictEqual(page.ctx.state.filePath, c.filePath, c.label);
     assert.deepStrictEqual(page.recent(), c.recent, c.label);
     assert.deepStrictEqual(page.toasts(), c.toasts, c.label);
-    const downloads = page.named('offerDownload');
+    const downloads = page.named('downloadBlob');
     assert.strictEqual(downloads.length, c.download ? 1 : 0, c.label);
     const content = page.sent[0][1].content;
     assert.ok(content.startsWith('{\n  "app": "Quarn",\n  "version": 1,\n  "savedAt": "'), c.label);
@@ -183,7 +183,7 @@ test('in a browser, save downloads the document under the default name', () => {
   const page = loadPage();
   page.ctx.state.project = { name: 'a:b', tables: [] };
   page.ctx.saveProjectFile(false);
-  const [[text, mime, name]] = page.named('offerDownload');
+  const [[text, mime, name]] = page.named('downloadBlob');
   assert.strictEqual(name, 'a_b.quarn');
   assert.strictEqual(mime, 'application/json');
   assert.ok(text.startsWith('{\n  "app": "Quarn"'));
@@ -204,7 +204,7 @@ test('in a browser, save as asks for a name', () => {
     const [[html, okText]] = page.named('openModal');
     assert.strictEqual(okText, '保存');
     assert.ok(html.includes('另存为') && html.includes('输入文件名，点击保存后选择存放位置。'));
-    assert.strictEqual(page.named('offerDownload')[0][2], fileName, JSON.stringify(entry));
+    assert.strictEqual(page.named('downloadBlob')[0][2], fileName, JSON.stringify(entry));
   }
 });
 

@@ -7,28 +7,43 @@ const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
 
-const coreDir = path.join(__dirname, '..', 'core');
+const workbenchDir = path.join(__dirname, '..');
+const coreDir = path.join(workbenchDir, 'core');
 
-function coreFiles() {
-  return fs.readdirSync(coreDir)
+function componentFiles(component) {
+  const dir = path.join(workbenchDir, component);
+  return fs.readdirSync(dir)
     .filter((f) => f.endsWith('.js'))
     .sort()
-    .map((f) => path.join(coreDir, f));
+    .map((f) => path.join(dir, f));
+}
+
+function coreFiles() {
+  return componentFiles('core');
 }
 
 // Same joining as scripts/assemble-web: a line break before each file.
+function componentSource(component) {
+  return componentFiles(component).map((f) => '\n' + fs.readFileSync(f, 'utf8')).join('');
+}
+
 function coreSource() {
-  return coreFiles().map((f) => '\n' + fs.readFileSync(f, 'utf8')).join('');
+  return componentSource('core');
 }
 
 // extraGlobals become globals of the context before the core runs (stand-ins
 // for the component scripts loaded ahead of it, for example). The context's
 // own Date, Math and JSON are put on it too, so a test can stop the clock
-// (context.Date.now = ...) for the core alone.
-function loadCore(extraGlobals) {
+// (context.Date.now = ...) for the core alone. `components` names workbench
+// folders whose page scripts run first, as their component scripts do on
+// the page (without their engine modules).
+function loadCore(extraGlobals, components = []) {
   const context = vm.createContext(Object.assign({}, extraGlobals));
   for (const name of ['Date', 'Math', 'JSON']) {
     if (!(name in context)) context[name] = vm.runInContext(name, context);
+  }
+  for (const component of components) {
+    new vm.Script(componentSource(component), { filename: component + '.js' }).runInContext(context);
   }
   new vm.Script(coreSource(), { filename: 'app.js' }).runInContext(context);
   return context;

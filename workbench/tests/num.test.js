@@ -112,3 +112,25 @@ test('num keeps characters outside the white-space set', () => {
     assert.strictEqual(num('1' + ch + '2'), null, ch.charCodeAt(0).toString(16));
   }
 });
+
+// Long fields that a backtracking pattern takes quadratic time to refuse.
+// Each is read under a time bound far above a linear read (a few ms per MB),
+// so a freeze fails the test instead of stalling it.
+test('num reads megabyte fields in linear time', () => {
+  const vm = require('node:vm');
+  const context = loadCore();
+  const MB = 1 << 20;
+  const fields = [
+    ['digits then a letter', '1'.repeat(MB) + 'x', null],
+    ['digits, point, digits then a letter', '1'.repeat(MB / 2) + '.' + '2'.repeat(MB / 2) + 'x', null],
+    ['a dangling exponent', '1'.repeat(MB) + 'e', null],
+    ['an exponent then a letter', '1e' + '2'.repeat(MB) + 'x', null],
+    ['hexadecimal digits then a bad one', '0x' + 'f'.repeat(MB) + 'g', null],
+    ['a valid number too large for a double', '9'.repeat(MB), null],
+    ['separators and spaces', '1,'.repeat(MB / 2) + ' x', null],
+  ];
+  for (const [label, field, expected] of fields) {
+    context.field = field;
+    assert.strictEqual(vm.runInContext('num(field)', context, { timeout: 2000 }), expected, label);
+  }
+});

@@ -18,7 +18,7 @@ class MemoryStorage {
 }
 
 const PAGE_CALLS = ['renderAll', 'renderNav', 'renderInspector', 'renderGrid', 'renderGraphView',
-  'toast', 'offerDownload', 'showProjectName'];
+  'toast', 'downloadBlob', 'showProjectName'];
 
 // host: a function (command, args) → answer or Promise, or undefined for a
 // plain browser. keep: page functions left real.

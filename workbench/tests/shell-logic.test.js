@@ -154,7 +154,7 @@ test('commands of later features and unknown names run nothing', () => {
   const ctx = loadCore();
   const calls = [];
   for (const name of OPERATIONS.concat(['toast', 'openModal', 'renderAll'])) ctx[name] = () => calls.push(name);
-  assert.strictEqual(ctx.runCommand('exportPng'), true);
+  assert.strictEqual(ctx.runCommand('support'), true);
   assert.strictEqual(ctx.runCommand('cloudSave'), true);
   assert.strictEqual(ctx.runCommand('noSuchCommand'), false);
   assert.strictEqual(ctx.runCommand('hasOwnProperty'), false);

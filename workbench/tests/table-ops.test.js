@@ -151,3 +151,33 @@ test('a cancelled deletion changes nothing', () => {
   assert.strictEqual(page.ctx.state.project.tables.length, 1);
   assert.deepStrictEqual(page.toasts(), []);
 });
+
+test('a column carrying its own "__proto__" member stays an ordinary column through type switches', () => {
+  const cases = [
+    ['{"name":"a","values":[1],"__proto__":{"isX":true}}', 'an inherited X mark'],
+    ['{"name":"a","values":[1],"__proto__":{"isX":true,"name":"X"},"isX":false}', 'an inherited mark beside an own one'],
+    ['{"name":"a","values":[1],"__proto__":[1,2]}', 'a list'],
+    ['{"name":"a","values":[1],"__proto__":null}', 'null'],
+  ];
+  for (const [columnText, label] of cases) {
+    const table = JSON.parse('{"id":"t","type":"column","columns":[' + columnText + ']}');
+    const { ctx } = withTable(table);
+    ctx.switchTableType(table, 'xy');
+    ctx.switchTableType(table, 'column');
+    const copied = table.columns[1];
+    assert.strictEqual(Object.getPrototypeOf(copied), Object.getPrototypeOf(table.columns[0]), label);
+    assert.ok(!copied.isX, label);
+    assert.strictEqual(copied.name, 'a', label);
+    // The member is kept as the document had it, and written back.
+    const written = JSON.parse(ctx.documentText(table.columns[1], true));
+    assert.deepStrictEqual(Object.keys(written).filter((k) => k !== 'isX'), Object.keys(JSON.parse(columnText)).filter((k) => k !== 'isX'), label);
+  }
+});
+
+test('switching to a type name the record kinds do not offer does nothing', () => {
+  const table = { id: 't', type: 'column', columns: [{ name: 'a', values: [1] }] };
+  const { ctx, toasts } = withTable(table);
+  for (const type of ['constructor', 'toString', '__proto__', 'hasOwnProperty']) ctx.switchTableType(table, type);
+  assert.strictEqual(table.type, 'column');
+  assert.deepStrictEqual(toasts(), []);
+});

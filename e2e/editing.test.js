@@ -93,7 +93,7 @@ test('results of the edited table are rebuilt once typing has paused for 320 ms'
   await context.close();
 });
 
-test('pasted blocks: tab or comma, appended columns, the toast, and no rebuild of results', { timeout: 60000 }, async () => {
+test('pasted blocks: tab or comma, appended columns, the toast, and the results rebuilt once pasting pauses', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench();
   await page.click('[data-cmd="addTable"]');
   await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');
@@ -114,7 +114,7 @@ test('pasted blocks: tab or comma, appended columns, the toast, and no rebuild o
   const columns = await activeColumns(page);
   assert.deepStrictEqual(columns[2][1].slice(4, 7), [null, null, 8]);
   assert.deepStrictEqual(columns[3][1], [null, null, null, null, 6]);
-  assert.strictEqual(await page.evaluate(() => window.__rebuilt), 0);
+  await page.waitForFunction(() => window.__rebuilt > 0);
 
   // An empty clipboard leaves the box to the browser: nothing is written.
   await paste(page, '第 1 行 A 组', '');

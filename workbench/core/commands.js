@@ -10,6 +10,10 @@ var COMMANDS = {
   },
   analysisMenu: function () { setAnalysisMenu(byId('analysisMenu').hidden); },
   analysis: function (target, kind) { openAnalysis(kind); },
+  copyResult: function () { copyResult(); },
+  csvResult: function () { exportResultCsv(); },
+  pngResult: function () { exportResultPng(); },
+  pdfResult: function () { exportResultPdf(); },
   addRow: function () { addRow(); },
   addCol: function () { addCol(); },
   clearTable: function () { clearTable(); },
@@ -35,15 +39,14 @@ var COMMANDS = {
   copyChart: function () { copyChart(); }
 };
 
-// Graphs, blots, schematics, result exports, my projects, the
-// new project, support chat, preferences, updates and cloud storage.
+// Graphs, blots, schematics, my projects, the new project, support chat,
+// preferences, updates and cloud storage.
 var laterCommands = new Set([
   'graphFromTable', 'graphFromResult', 'addBlot', 'addSchematic',
   'addSignif', 'delSignif', 'graphTheme', 'graphSize',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
-  'copyResult', 'csvResult', 'pngResult', 'pdfResult',
   'new', 'myProjects', 'deleteProject', 'openRecent',
   'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
 ]);

@@ -263,10 +263,15 @@ test('the result view, its inspector and deleting results', { timeout: 90000 }, 
   assert.strictEqual(shown.head, '结果信息');
   assert.deepStrictEqual(shown.lines.slice(0, 2), ['方法单因素 ANOVA', '数据表转染效率 · 四组']);
   assert.match(shown.lines[2], /^生成时间\d{4}-\d\d-\d\d \d\d:\d\d$/);
-  // Drawing a graph from a result comes with the graph view; until then the button is not offered.
-  const graphs = await page.evaluate(() => typeof COMMANDS.graphFromResult === 'function');
-  assert.deepStrictEqual(shown.buttons, graphs ? ['复制结果文本', '用源数据生成图表', '删除结果'] : ['复制结果文本', '删除结果']);
+  assert.deepStrictEqual(shown.buttons, ['复制结果文本', '用源数据生成图表', '删除结果']);
   assert.strictEqual(shown.note, 'P 值保留四位小数；小于 0.0001 显示为 < 0.0001。显著性标记：* P<0.05，** P<0.01，*** P<0.001。');
+
+  // A graph from the result's table, as the data view makes one.
+  const graphCount = await page.evaluate(() => state.project.graphs.length);
+  await page.click('#inspector [data-cmd="graphFromResult"]');
+  const graph = await page.evaluate(() => ({ view: state.view, count: state.project.graphs.length, tableId: activeGraph().tableId }));
+  assert.deepStrictEqual(graph, { view: 'graph', count: graphCount + 1, tableId: 't_demo_1' });
+  await page.click('#navResults .nav-item[title="单因素 ANOVA · 转染效率 · 四组"]');
 
   // A result whose table is gone.
   await page.evaluate(() => { state.project.results[0].tableId = 'gone'; renderAll(); });

@@ -160,8 +160,16 @@ test('column names, the column delete button and the tool bar', { timeout: 60000
   assert.strictEqual(await page.locator('#gridWrap .sheet-xtag').count(), 1);
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[0].values), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
 
+  // Every toast from here on, in order: clearing says so at once, and the
+  // table's ANOVA, which cannot be rebuilt from empty groups, after the pause.
+  await page.evaluate(() => {
+    const show = toast;
+    window.__toasts = [];
+    window.toast = (message) => { window.__toasts.push(message); show(message); };
+  });
   await page.click('[data-cmd="clearTable"]');
-  assert.strictEqual(await toastText(page), '已清空数据');
+  await page.waitForFunction(() => window.__toasts.length === 2);
+  assert.deepStrictEqual(await page.evaluate(() => window.__toasts), ['已清空数据', '至少需要 2 组有效数据']);
   assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 8);
   assert.strictEqual(await page.evaluate(() => activeTable().columns.every((c) => c.values.length === 8 && c.values.every((v) => v === null))), true);
   await context.close();

@@ -84,14 +84,12 @@ void appendUserText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-SvgWriter::SvgWriter(std::size_t capacity) : out_(new char[capacity]), capacity_(capacity) {}
+SvgWriter::SvgWriter(std::size_t capacity) : out_(capacity, '\0'), buf_(out_.data()), capacity_(capacity) {}
 
 void SvgWriter::grow(std::size_t more) {
-    const std::size_t capacity = std::max(2 * capacity_, size_ + more);
-    std::unique_ptr<char[]> larger(new char[capacity]);
-    std::memcpy(larger.get(), out_.get(), size_);
-    out_ = std::move(larger);
-    capacity_ = capacity;
+    capacity_ = std::max(2 * capacity_, size_ + more);
+    out_.resize(capacity_);
+    buf_ = out_.data();
 }
 
 SvgWriter& SvgWriter::plain(double v) {
@@ -102,8 +100,8 @@ SvgWriter& SvgWriter::plain(double v) {
 
 SvgWriter& SvgWriter::fixed(double v, int decimals) {
     reserve(kFixedFastMax);
-    if (char* end = writeFixedFast(out_.get() + size_, v, decimals)) {
-        size_ = static_cast<std::size_t>(end - out_.get());
+    if (char* end = writeFixedFast(buf_ + size_, v, decimals)) {
+        size_ = static_cast<std::size_t>(end - buf_);
         return *this;
     }
     scratch_.clear();
@@ -125,6 +123,11 @@ void SvgWriter::programText(const char* element, std::string_view text) {
     end(element);
 }
 
-std::string SvgWriter::take() { return std::string(out_.get(), size_); }
+std::string SvgWriter::take() {
+    out_.resize(size_);
+    buf_ = nullptr;
+    capacity_ = size_ = 0;
+    return std::move(out_);
+}
 
 }  // namespace quarn::chart

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,7 +50,7 @@ public:
     }
     SvgWriter& raw(std::string_view text) {
         reserve(text.size());
-        std::memcpy(out_.get() + size_, text.data(), text.size());
+        std::memcpy(buf_ + size_, text.data(), text.size());
         size_ += text.size();
         return *this;
     }
@@ -81,16 +80,19 @@ public:
 private:
     void put(char c) {
         reserve(1);
-        out_[size_++] = c;
+        buf_[size_++] = c;
     }
     void reserve(std::size_t more) {
         if (size_ + more > capacity_) grow(more);
     }
     void grow(std::size_t more);
 
-    // A plain buffer: the standard string's members are not inlined in every
-    // build, and each dot takes a dozen appends.
-    std::unique_ptr<char[]> out_;
+    // The text is written into a string sized ahead and handed over without a
+    // copy (a figure with pictures is megabytes), through a plain pointer: the
+    // standard string's members are not inlined in every build, and each dot
+    // takes a dozen appends.
+    std::string out_;
+    char* buf_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
     std::string scratch_;   // one number or one escaped text at a time

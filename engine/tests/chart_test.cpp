@@ -28,11 +28,13 @@
 #include "chart/ticks.hpp"
 #include "common/escape.hpp"
 #include "common/numform.hpp"
+#include "svg_check.hpp"
 
 namespace quarn::chart {
 namespace {
 
 using nlohmann::json;
+using namespace quarn::test;
 
 const std::string kFixtureDir = QUARN_FIXTURE_DIR;
 const std::string kGoldenDir = kFixtureDir + "/../golden";
@@ -103,24 +105,6 @@ Graph graphFromJson(const json& j) {
     return g;
 }
 
-json readJson(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << path;
-    return json::parse(in);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
 Table columnTable(std::vector<std::pair<std::string, std::vector<double>>> groups) {
     Table t;
     for (auto& [name, values] : groups) t.columns.push_back({name, false, values});
@@ -133,70 +117,6 @@ Table xyTable(std::vector<double> xs, std::vector<std::pair<std::string, std::ve
     t.columns.push_back({"X", true, xs});
     for (auto& [name, values] : ys) t.columns.push_back({name, false, values});
     return t;
-}
-
-// ---- reading the SVG back ------------------------------------------------------------
-
-struct Element {
-    std::string name;
-    std::map<std::string, std::string> attrs;
-    std::string text;  // content of a text element
-    double num(const std::string& key) const { return std::stod(attrs.at(key)); }
-};
-
-std::vector<Element> elements(const std::string& svg) {
-    static const std::regex tag(R"(<([a-z]+)((?: [a-z0-9:-]+="[^"]*")*)(/?)>([^<]*))");
-    static const std::regex attr(R"(([a-z0-9:-]+)="([^"]*)\")");
-    std::vector<Element> out;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator(); ++it) {
-        Element e;
-        e.name = (*it)[1];
-        const std::string attrs = (*it)[2];
-        for (auto a = std::sregex_iterator(attrs.begin(), attrs.end(), attr); a != std::sregex_iterator(); ++a)
-            e.attrs[(*a)[1]] = (*a)[2];
-        e.text = (*it)[4];
-        out.push_back(std::move(e));
-    }
-    return out;
-}
-
-std::vector<Element> select(const std::string& svg, const std::string& name,
-                            const std::map<std::string, std::string>& with = {}) {
-    std::vector<Element> out;
-    for (auto& e : elements(svg)) {
-        if (e.name != name) continue;
-        bool match = true;
-        for (const auto& [k, v] : with) match = match && e.attrs.count(k) && e.attrs.at(k) == v;
-        if (match) out.push_back(e);
-    }
-    return out;
-}
-
-std::vector<std::string> textsWithFill(const std::string& svg, const std::string& fill) {
-    std::vector<std::string> out;
-    for (auto& e : select(svg, "text", {{"fill", fill}})) out.push_back(e.text);
-    return out;
-}
-
-// Runs a command on a file; returns its exit status and what it wrote to stderr.
-std::pair<int, std::string> runTool(const std::string& command) {
-    const std::string errFile = ::testing::TempDir() + "chart_tool_stderr.txt";
-    const int status = std::system((command + " 2>" + errFile).c_str());
-    return {status, readFile(errFile)};
-}
-
-void expectNoNonFinite(const std::string& svg) {
-    static const std::regex bad(R"(NaN|Infinity|undefined|\bnan\b|\binf\b|[0-9]e[-+][0-9])");
-    std::smatch m;
-    EXPECT_FALSE(std::regex_search(svg, m, bad)) << "\"" << m.str() << "\" in the text";
-}
-
-void expectWellFormed(const std::string& svg, const std::string& name) {
-    const std::string path = ::testing::TempDir() + name + ".svg";
-    writeFile(path, svg);
-    const auto [status, err] = runTool("xmllint --noout '" + path + "'");
-    EXPECT_EQ(status, 0) << err;
-    EXPECT_EQ(err, "");
 }
 
 // ---- text width, ticks, labels, jitter ---------------------------------------------
@@ -1001,12 +921,7 @@ TEST(Demo, WellFormedAndRasterisesWithoutWarnings) {
         const std::string svg = render(d.graph, &d.table).svg;
         expectNoNonFinite(svg);
         expectWellFormed(svg, d.id);
-        const std::string in = ::testing::TempDir() + d.id + ".svg";
-        const std::string out = ::testing::TempDir() + d.id + ".png";
-        const auto [status, err] = runTool("rsvg-convert -o '" + out + "' '" + in + "'");
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(err, "");
-        EXPECT_GT(readFile(out).size(), 1000u);
+        expectRasterises(svg, d.id);
     }
 }
 

@@ -36,14 +36,19 @@ var COMMANDS = {
   exportSvg: function () { exportSvg(); },
   exportPng: function () { exportPng(); },
   exportPdf: function () { exportPdf(); },
-  copyChart: function () { copyChart(); }
+  copyChart: function () { copyChart(); },
+  graphFromTable: function () { graphFromTable(); },
+  graphFromResult: function () { graphFromResult(); },
+  addSignif: function () { addSignif(); },
+  delSignif: function (target) { delSignif(target); },
+  graphTheme: function (target, key) { graphTheme(key); },
+  graphSize: function (target, key) { graphSize(key); }
 };
 
-// Graphs, blots, schematics, my projects, the new project, support chat,
+// Blots, schematics, my projects, the new project, support chat,
 // preferences, updates and cloud storage.
 var laterCommands = new Set([
-  'graphFromTable', 'graphFromResult', 'addBlot', 'addSchematic',
-  'addSignif', 'delSignif', 'graphTheme', 'graphSize',
+  'addBlot', 'addSchematic',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',

@@ -109,11 +109,6 @@ function renderResultView() {
   byId('resultStage').innerHTML = resultPaperInner(r);
 }
 
-// The chart button appears once the page can draw a graph from a result.
-function canGraphFromResult() {
-  return typeof COMMANDS !== 'undefined' && Object.prototype.hasOwnProperty.call(COMMANDS, 'graphFromResult');
-}
-
 function inspectorLine(label, value) {
   return '<div class="ov-row"><span class="ov-name">' + esc(label) + '</span><span class="ov-value">' + esc(value) + '</span></div>';
 }
@@ -127,7 +122,7 @@ function inspectorResult() {
     inspectorLine('生成时间', r.date || '—');
   var buttons = '<div class="insp-buttons">' +
     '<button type="button" class="btn btn-small" data-cmd="copyResult">复制结果文本</button>' +
-    (table && canGraphFromResult() ? '<button type="button" class="btn btn-small" data-cmd="graphFromResult">用源数据生成图表</button>' : '') +
+    (table ? '<button type="button" class="btn btn-small" data-cmd="graphFromResult">用源数据生成图表</button>' : '') +
     '<button type="button" class="btn btn-small btn-danger" data-cmd="deleteResult">删除结果</button></div>';
   return '<div class="insp-body">' + inspectorHead('结果信息') +
     inspectorGroup('', lines) + inspectorGroup('', buttons) + '</div>' +

@@ -1,0 +1,45 @@
+// Where everything of a blot figure goes: canvas, label column, strip, the
+// header block, the lane band and the rows.
+#pragma once
+
+#include <cstddef>
+
+#include "blot/blot.hpp"
+
+namespace quarn::blot {
+
+constexpr double kPad = 26;          // outer margin
+constexpr double kRowGap = 9;        // between rows
+constexpr double kLaneBand = 42;     // room for the slanted lane names
+constexpr double kHeaderBlock = 30;  // time and cell line over a rule
+constexpr double kNoteBlock = 20;    // the top-left note
+constexpr double kMinHeight = 150;
+constexpr double kMinStripWidth = 120;
+
+constexpr double kDefaultWidth = 760;
+constexpr double kDefaultLabelWidth = 94;
+constexpr double kDefaultRowHeight = 46;
+
+struct Layout {
+    double width = kDefaultWidth;  // canvas W
+    double height = kMinHeight;    // canvas H
+    double stripLeft = 0;          // bx: left edge of the strips (and of the lane slots)
+    double stripWidth = 0;         // bw
+    bool header = false;           // time or cell line shown
+    bool note = false;             // top-left note shown
+};
+
+// A stored size, or its default when it is absent (0, negative or no number).
+double sizeOr(double stored, double fallback);
+double rowHeight(const Row& row);
+
+Layout computeLayout(const Blot& blot);
+
+// The strip is divided into `count` equal slots, one per lane (or per drawn
+// band); slot i spans [left, right] with its centre between.
+struct Slot {
+    double left, centre, right;
+};
+Slot laneSlot(const Layout& layout, std::size_t i, std::size_t count);
+
+}  // namespace quarn::blot

@@ -1,0 +1,29 @@
+#include <string>
+
+#include "blot/blot.hpp"
+#include "blot/layout.hpp"
+
+namespace quarn::blot {
+namespace {
+
+std::string base36(std::int64_t v) {
+    if (v <= 0) return "0";
+    std::string digits;
+    for (; v > 0; v /= 36) digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36]);
+    return digits;
+}
+
+}  // namespace
+
+NewBlot newBlot(const std::string& name, std::int64_t nowMs) {
+    NewBlot out;
+    out.id = "bl" + base36(nowMs);
+    out.name = name.empty() ? "免疫印迹拼图" : name;
+    out.blot.width = kDefaultWidth;
+    out.blot.labelW = kDefaultLabelWidth;
+    out.blot.meta = {"72h", "Cell Line: HCT116", "7.5pmol"};
+    out.blot.lanes = {"siNC", "siRNA0", "siRNA1", "siRNA2", "siRNA3"};
+    return out;
+}
+
+}  // namespace quarn::blot

@@ -132,11 +132,11 @@ var QuarnChart = (function (engine) {
 
   // Filled in once the engine answers; the same object before and after.
   var themes = {};
-  engine.ready.then(function () {
+  engine.onReady(function () {
     call('chartThemes').forEach(function (t) {
       themes[t.key] = { label: t.label, palette: t.palette, ink: t.ink, sub: t.sub, grid: t.grid, axis: t.axis };
     });
-  }).catch(function () {});  // a failed start is told through QuarnChart.ready
+  });
 
   return engine.expose({ render: render, themes: themes, extract: extract });
 })(quarnEngine('QuarnChart', createQuarnModule_chart));

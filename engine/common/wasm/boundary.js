@@ -144,6 +144,13 @@ function quarnEngine(name, createModule) {
     }
   }
 
+  // Runs fn once the engine answers: at once where it already does (what a
+  // page reads right after the script, e.g. QuarnChart.themes, is then there).
+  function onReady(fn) {
+    if (engine) fn();
+    else ready.then(fn).catch(function () {});  // a failed start is told through `ready`
+  }
+
   // Gives the component's global its `ready` (not one of its operations, so
   // not enumerable): a promise of the global once the engine answers.
   function expose(api) {
@@ -159,6 +166,7 @@ function quarnEngine(name, createModule) {
     cell: cell,
     cellsOf: cellsOf,
     withColumns: withColumns,
+    onReady: onReady,
     expose: expose
   };
 }

@@ -86,6 +86,7 @@ for (const [component, global] of components) {
 
     const page = runPageScript(file);
     assert.equal(typeof page[global], 'object');
+    if (api.themes) assert.ok(Object.keys(page[global].themes).length > 0, 'themes right after the script');
     for (const op of operations(api)) assertSame(outcome(page[global][op]), outcome(api[op]), `${global}.${op}`);
   });
 
@@ -98,6 +99,7 @@ for (const [component, global] of components) {
     assert.deepEqual(operations(early), operations(api));
     for (const op of operations(early)) assertThrowsError(() => early[op](), `${global}: engine not ready yet`, op);
     assert.equal(await early.ready, early);
+    assertSame(early.themes, api.themes, 'themes, once ready');
     for (const op of operations(api)) assertSame(outcome(early[op]), outcome(api[op]), `${global}.${op}`);
   });
 

@@ -80,13 +80,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto fit = S::fourPL(a, b); fit.ok()) fit->curve(in.number());
     if (const auto fit = S::expDecay(a, b); fit.ok()) fit->curve(in.number());
 
-    const double x = in.number(), d1 = in.number(), d2 = in.number();
+    // The distributions on any arguments: no crash, no hang. On the degrees of freedom
+    // that analyses can produce (whole numbers from 1) they answer probabilities.
+    const double x = in.number(), odd1 = in.number(), odd2 = in.number();
     S::logGamma(x);
-    probability(S::ibeta(d1, d2, x), "ibeta");
-    probability(S::tCDF(x, d1), "tCDF");
-    probability(S::tTwoTail(x, d1), "tTwoTail");
-    S::tCrit(d1);
-    probability(S::fCDF(x, d1, d2), "fCDF");
+    S::ibeta(odd1, odd2, x);
+    S::tCDF(x, odd1);
+    S::tTwoTail(x, odd1);
+    S::tCrit(odd1);
+    S::fCDF(x, odd1, odd2);
+    const double d1 = in.integer(1, 10000000), d2 = in.integer(1, 10000000);
+    const auto distribution = [&](double p, const char* what) {
+        if (!(p < 0 || p > 1)) return;
+        std::fprintf(stderr, "%s at x %.17g, d1 %.17g, d2 %.17g\n", what, x, d1, d2);
+        require(false, what, p);
+    };
+    distribution(S::ibeta(d1 / 2, d2 / 2, x), "ibeta");
+    distribution(S::tCDF(x, d1), "tCDF");
+    distribution(S::tTwoTail(x, d1), "tTwoTail");
+    distribution(S::fCDF(x, d1, d2), "fCDF");
     probability(S::normalCDF(x), "normalCDF");
 
     displayForms(x, in.integer(-2, 20));

@@ -9,6 +9,11 @@ var COMMANDS = {
     runCommand('graphFromTable');
   },
   analysisMenu: function () { setAnalysisMenu(byId('analysisMenu').hidden); },
+  analysis: function (target, kind) { openAnalysis(kind); },
+  copyResult: function () { copyResult(); },
+  csvResult: function () { exportResultCsv(); },
+  pngResult: function () { exportResultPng(); },
+  pdfResult: function () { exportResultPdf(); },
   addRow: function () { addRow(); },
   addCol: function () { addCol(); },
   clearTable: function () { clearTable(); },
@@ -54,15 +59,13 @@ var COMMANDS = {
   graphSize: function (target, key) { graphSize(key); }
 };
 
-// Blots, schematics, results, analyses, support chat, preferences and
-// cloud storage.
+// Blots, schematics, support chat, preferences and cloud storage.
 var laterCommands = new Set([
   'addBlot', 'addSchematic',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
-  'copyResult', 'csvResult', 'pngResult', 'pdfResult',
-  'analysis', 'support', 'prefs', 'applyPref', 'cloudSave'
+  'support', 'prefs', 'applyPref', 'cloudSave'
 ]);
 
 // Runs a command by name; `target` is the element that carried it, `arg`

@@ -44,6 +44,8 @@ InstallerFiles installerFiles(const QString& tempFolder, const QString& address)
   files.installer = files.folder + QLatin1Char('/') + name;
   const int dot = name.lastIndexOf(QLatin1Char('.'));
   files.partial = files.folder + QLatin1Char('/') + (dot < 0 ? name + QStringLiteral(".part") : name.left(dot + 1) + QStringLiteral("part"));
+  // An installer that itself ends in ".part" must not be its own partial file.
+  if (files.partial == files.installer) files.partial += QStringLiteral(".part");
   return files;
 }
 

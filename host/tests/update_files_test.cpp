@@ -59,6 +59,7 @@ TEST(UpdateAddresses, InstallerAndPartialFileNames) {
       {"https://s/downloads/Quarn-0.3.23-setup.exe", "Quarn-0.3.23-setup.exe", "Quarn-0.3.23-setup.part"},
       {"https://s/dl/setup.exe?token=a.b", "setup.exe?token=a.b", "setup.exe?token=a.part"},  // the query stays
       {"https://s/dl/installer", "installer", "installer.part"},
+      {"https://s/dl/setup.part", "setup.part", "setup.part.part"},
       {"https://s/dl/", "Quarn-setup.exe", "Quarn-setup.part"},
       {"https://s/dl/..", "Quarn-setup.exe", "Quarn-setup.part"},
       {"https://s/dl/a\\..\\..\\evil.exe", "Quarn-setup.exe", "Quarn-setup.part"},

@@ -31,15 +31,19 @@ var COMMANDS = {
   exportSvg: function () { exportSvg(); },
   exportPng: function () { exportPng(); },
   exportPdf: function () { exportPdf(); },
-  copyChart: function () { copyChart(); }
+  copyChart: function () { copyChart(); },
+  addBlot: function () { addBlot(); },
+  addBlotRow: function () { addBlotRow(); },
+  delBlotRow: function (target) { delBlotRow(target); },
+  importGel: function () { importGel(); },
+  replaceBand: function (target) { replaceBand(target); }
 };
 
-// Graphs, blots, schematics, results, analyses, my projects, the
+// Graphs, schematics, results, analyses, my projects, the
 // new project, support chat, preferences, updates and cloud storage.
 var laterCommands = new Set([
-  'graphFromTable', 'graphFromResult', 'addBlot', 'addSchematic',
+  'graphFromTable', 'graphFromResult', 'addSchematic',
   'addSignif', 'delSignif', 'graphTheme', 'graphSize',
-  'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'copyResult', 'csvResult', 'pngResult', 'pdfResult',

@@ -136,7 +136,11 @@ function inspectorData() {
 function onInspectorEdit(event) {
   var field = event.target;
   if (event.type === 'change' && field.tagName !== 'SELECT') return;
-  if (field.hasAttribute('data-table-field')) editTableField(field);
+  if (field.hasAttribute('data-table-field')) {
+    editTableField(field);
+    return;
+  }
+  if (typeof editBlotField === 'function' && editBlotField(field)) return;
 }
 
 function editTableField(field) {

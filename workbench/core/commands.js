@@ -32,6 +32,12 @@ var COMMANDS = {
   exportPng: function () { exportPng(); },
   exportPdf: function () { exportPdf(); },
   copyChart: function () { copyChart(); },
+  graphFromTable: function () { graphFromTable(); },
+  graphFromResult: function () { graphFromResult(); },
+  addSignif: function () { addSignif(); },
+  delSignif: function (target) { delSignif(target); },
+  graphTheme: function (target, key) { graphTheme(key); },
+  graphSize: function (target, key) { graphSize(key); },
   addBlot: function () { addBlot(); },
   addBlotRow: function () { addBlotRow(); },
   delBlotRow: function (target) { delBlotRow(target); },
@@ -39,11 +45,10 @@ var COMMANDS = {
   replaceBand: function (target) { replaceBand(target); }
 };
 
-// Graphs, schematics, results, analyses, my projects, the
+// Schematics, results, analyses, my projects, the
 // new project, support chat, preferences, updates and cloud storage.
 var laterCommands = new Set([
-  'graphFromTable', 'graphFromResult', 'addSchematic',
-  'addSignif', 'delSignif', 'graphTheme', 'graphSize',
+  'addSchematic',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'copyResult', 'csvResult', 'pngResult', 'pdfResult',

@@ -136,11 +136,10 @@ function inspectorData() {
 function onInspectorEdit(event) {
   var field = event.target;
   if (event.type === 'change' && field.tagName !== 'SELECT') return;
-  if (field.hasAttribute('data-table-field')) {
-    editTableField(field);
-    return;
-  }
-  if (typeof editBlotField === 'function' && editBlotField(field)) return;
+  if (field.hasAttribute('data-table-field')) editTableField(field);
+  else if (field.hasAttribute('data-graph-field')) editGraphField(field);
+  else if (field.hasAttribute('data-signif-field')) editSignifField(field);
+  else if (typeof editBlotField === 'function') editBlotField(field);
 }
 
 function editTableField(field) {

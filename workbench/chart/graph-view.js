@@ -1,0 +1,63 @@
+// The graph view: the chart of the shown graph on a white sheet, its type
+// chip and a one-line summary under it. The chart drawn becomes the current
+// figure that the exports read; a view without a chart leaves none, so the
+// export buttons of that view never write a different figure under this
+// graph's name.
+
+var ERROR_BAR_NAMES = { sd: 'SD', sem: 'SEM', ci: '95% CI', none: '不显示' };
+
+function renderGraphView() {
+  var title = byId('graphTitle');
+  var chip = byId('graphChip');
+  var stage = byId('chartStage');
+  if (!title || !chip || !stage) return;
+  var graph = shownGraph();
+  if (!graph) {
+    showEmptyView('graph');
+    return;
+  }
+  title.textContent = graph.name == null ? '' : String(graph.name);
+  chip.textContent = graphTypeLabel(graph.type);
+  var table = graphTable(graph);
+  if (!table) {
+    showGraphNote(stage, '这张图引用的数据表已被删除。', false);
+    return;
+  }
+  var figure;
+  try {
+    figure = QuarnChart.render(graph, table);
+  } catch (error) {
+    showGraphNote(stage, '图表渲染失败：' + (error && error.message ? error.message : String(error)), true);
+    return;
+  }
+  state.chart = figure;
+  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + figure.svg + '</div>' +
+    '<p class="chart-summary">' + esc(graphSummary(graph, figure)) + '</p>';
+}
+
+function showGraphNote(stage, text, failed) {
+  state.chart = null;
+  stage.innerHTML = '<div class="figure-sheet chart-note' + (failed ? ' is-failed' : '') + '">' + esc(text) + '</div>' +
+    '<p class="chart-summary"></p>';
+}
+
+// "每组 n = 5 / 5 · 误差线：SEM · 主题：期刊" and the like.
+function graphSummary(graph, figure) {
+  var parts = [];
+  var series = Array.isArray(figure.series) ? figure.series : [];
+  if (figure.categorical) {
+    parts.push('每组 n = ' + series.map(function (s) { return Array.isArray(s.values) ? s.values.length : 0; }).join(' / '));
+    var bars = Object.prototype.hasOwnProperty.call(ERROR_BAR_NAMES, graph.errorBars) ? graph.errorBars : 'sem';
+    parts.push('误差线：' + ERROR_BAR_NAMES[bars]);
+  } else if (series.length) {
+    parts.push('n = ' + (Array.isArray(series[0].points) ? series[0].points.length : 0));
+  }
+  var fit = figure.fit;
+  if (fit) {
+    if (figure.fitType === 'linear') parts.push('线性拟合 R² = ' + QuarnStats.fmt(fit.r2, 3));
+    else if (figure.fitType === 'fourpl') parts.push('四参数拟合 R² = ' + QuarnStats.fmt(fit.r2, 3) + ' · EC50 = ' + QuarnStats.fmt(fit.ec50, 3) + ' nM');
+    else if (figure.fitType === 'exp') parts.push('指数拟合 R² = ' + QuarnStats.fmt(fit.r2, 3));
+  }
+  parts.push('主题：' + chartTheme(graph.theme).label);
+  return parts.join(' · ');
+}

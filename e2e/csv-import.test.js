@@ -79,3 +79,25 @@ test('a TSV reads thousands separators; a header-only file gives named empty col
   assert.strictEqual(await tableCount(page), before + 2);
   await context.close();
 });
+
+test('files as spreadsheets save them: semicolons with decimal commas and quoted line breaks, GB18030, UTF-16', { timeout: 60000 }, async () => {
+  const { context, page } = await openWorkbench();
+  const cases = [
+    ['semicolon-decimal.csv', '已导入 2 行数据（已按分号分隔、小数逗号导入）',
+      [['样本\n编号', [1, 2]], ['浓度; nM', [0.5, 1.25]], ['说明', [null, null]]]],
+    ['gb18030.csv', '已导入 2 行数据（已按GB18030 编码导入）',
+      [['时间', [0, 6]], ['对照', [1.2, 2.5]], ['处理', [1.3, null]]]],
+    ['utf16.csv', '已导入 1 行数据（已按UTF-16 编码导入）', [['组别', [1]], ['数值', [25]]]],
+  ];
+  for (const [file, message, columns] of cases) {
+    const before = await tableCount(page);
+    await page.setInputFiles('#fileTable', fixture(file));
+    await page.waitForFunction((n) => state.project.tables.length === n + 1, before);
+    assert.strictEqual(await toastText(page), message, file);
+    const shown = await shownTable(page);
+    assert.deepStrictEqual(shown.columns, columns, file);
+    // A one-line name box shows a name's line break as nothing.
+    assert.deepStrictEqual(shown.headers, columns.map((c) => c[0].replace(/\n/g, '')), file);
+  }
+  await context.close();
+});

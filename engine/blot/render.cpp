@@ -7,12 +7,10 @@
 #include "blot/blot.hpp"
 #include "blot/image_address.hpp"
 #include "blot/layout.hpp"
-#include "chart/svg_writer.hpp"
+#include "common/svg_writer.hpp"
 
 namespace quarn::blot {
 namespace {
-
-using chart::SvgWriter;
 
 const char* const kFontFamily = "Helvetica Neue, Arial, PingFang SC, Microsoft YaHei, sans-serif";
 const char* const kInk = "#1d1a24";

@@ -7,7 +7,7 @@
 
 #include "chart/chart.hpp"
 #include "chart/scales.hpp"
-#include "chart/svg_writer.hpp"
+#include "common/svg_writer.hpp"
 
 namespace quarn::chart {
 

@@ -3,7 +3,7 @@
 #include "chart/layout.hpp"
 #include "chart/marks.hpp"
 #include "chart/scales.hpp"
-#include "chart/svg_writer.hpp"
+#include "common/svg_writer.hpp"
 
 namespace quarn::chart {
 namespace {

@@ -3,6 +3,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+
 namespace quarn {
 
 struct Answer {
@@ -13,5 +15,8 @@ struct Answer {
   static Answer resolve(QJsonValue value = QJsonValue::Null) { return {true, std::move(value), {}}; }
   static Answer reject(QString text) { return {false, QJsonValue::Null, std::move(text)}; }
 };
+
+// Receives a command's answer, possibly later and always on the GUI thread.
+using Reply = std::function<void(const Answer&)>;
 
 }  // namespace quarn

@@ -1,5 +1,7 @@
 #include "command_bridge.hpp"
 
+#include "bridge_arguments.hpp"
+#include "draft_file.hpp"
 #include "export_files.hpp"
 #include "menu_bar.hpp"
 #include "platform/shell.hpp"
@@ -9,21 +11,11 @@
 #include <QJsonArray>
 #include <QPointer>
 
-#include <algorithm>
-
-#include <initializer_list>
 #include <vector>
 
 namespace quarn {
 
 namespace {
-
-enum class ArgType { Text, TextList };
-
-struct Arg {
-  const char* name;
-  ArgType type;
-};
 
 QString text(const QJsonObject& args, const char* name) { return args.value(QLatin1String(name)).toString(); }
 
@@ -33,40 +25,34 @@ QStringList textList(const QJsonObject& args, const char* name) {
   return list;
 }
 
-bool hasType(const QJsonValue& value, ArgType type) {
-  if (type == ArgType::Text) return value.isString();
-  if (!value.isArray()) return false;
-  const QJsonArray items = value.toArray();
-  return std::all_of(items.begin(), items.end(), [](const QJsonValue& item) { return item.isString(); });
-}
-
-QString typeName(ArgType type) { return type == ArgType::Text ? QStringLiteral("文本") : QStringLiteral("文本列表"); }
-
 }  // namespace
 
-// How a command runs: most answer at once; quit_app and update_install are special.
-enum class Run { Now, Quit, Install };
+// How a command runs: most answer through their reply; quit_app and update_install are special.
+enum class Run { Reply, Quit, Install };
 
 struct CommandBridge::Command {
   const char* name;
   std::vector<Arg> args;
   Run run;
-  Answer (CommandBridge::*handler)(const QJsonObject&);
+  void (CommandBridge::*handler)(const QJsonObject&, Reply);
 };
 
 const CommandBridge::Command* CommandBridge::find(const QString& name) {
   static const std::vector<Command> table = {
-      {"save_project", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Now, &CommandBridge::saveProject},
-      {"save_project_to", {{"path", ArgType::Text}, {"content", ArgType::Text}}, Run::Now, &CommandBridge::saveProjectTo},
-      {"save_project_default", {{"name", ArgType::Text}, {"content", ArgType::Text}}, Run::Now, &CommandBridge::saveProjectDefault},
-      {"open_project_file", {}, Run::Now, &CommandBridge::openProjectFile},
-      {"read_project_file", {{"path", ArgType::Text}}, Run::Now, &CommandBridge::readProjectFile},
-      {"delete_project_file", {{"path", ArgType::Text}}, Run::Now, &CommandBridge::deleteProjectFile},
-      {"set_recent_projects", {{"paths", ArgType::TextList}}, Run::Now, &CommandBridge::setRecentProjects},
-      {"save_png", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Now, &CommandBridge::savePng},
-      {"save_svg", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Now, &CommandBridge::saveSvg},
-      {"save_pdf", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Now, &CommandBridge::savePdf},
-      {"open_external", {{"url", ArgType::Text}}, Run::Now, &CommandBridge::openExternal},
+      {"save_project", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveProject},
+      {"save_project_to", {{"path", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveProjectTo},
+      {"save_project_default", {{"name", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveProjectDefault},
+      {"open_project_file", {}, Run::Reply, &CommandBridge::openProjectFile},
+      {"read_project_file", {{"path", ArgType::Text}}, Run::Reply, &CommandBridge::readProjectFile},
+      {"delete_project_file", {{"path", ArgType::Text}}, Run::Reply, &CommandBridge::deleteProjectFile},
+      {"project_file_exists", {{"path", ArgType::Text}}, Run::Reply, &CommandBridge::projectFileExists},
+      {"write_draft", {{"content", ArgType::Text}}, Run::Reply, &CommandBridge::writeDraft},
+      {"read_draft", {}, Run::Reply, &CommandBridge::readDraft},
+      {"set_recent_projects", {{"paths", ArgType::TextList}}, Run::Reply, &CommandBridge::setRecentProjects},
+      {"save_png", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePng},
+      {"save_svg", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveSvg},
+      {"save_pdf", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePdf},
+      {"open_external", {{"url", ArgType::Text}}, Run::Reply, &CommandBridge::openExternal},
       {"update_install", {}, Run::Install, nullptr},
       {"quit_app", {}, Run::Quit, nullptr},
   };
@@ -81,29 +67,21 @@ CommandBridge::CommandBridge(CommandServices services, QObject* parent)
 void CommandBridge::dispatch(const QString& id, const QString& name, const QJsonValue& args) {
   const Command* command = find(name);
   if (!command) return answer(id, Answer::reject(QStringLiteral("未知命令：%1").arg(name)));
+  const ArgumentCheck checked = checkArguments(name, command->args, args);
+  if (checked.rejection) return answer(id, Answer::reject(*checked.rejection));
 
-  if (!args.isNull() && !args.isUndefined() && !args.isObject())
-    return answer(id, Answer::reject(QStringLiteral("命令 %1 的参数必须是一个对象").arg(name)));
-  const QJsonObject record = args.toObject();
-  for (const Arg& arg : command->args) {
-    const QJsonValue value = record.value(QLatin1String(arg.name));
-    if (value.isUndefined())
-      return answer(id, Answer::reject(QStringLiteral("命令 %1 缺少参数 %2").arg(name, QLatin1String(arg.name))));
-    if (!hasType(value, arg.type))
-      return answer(id, Answer::reject(QStringLiteral("命令 %1 的参数 %2 必须是%3")
-                                           .arg(name, QLatin1String(arg.name), typeName(arg.type))));
-  }
-
+  // An answer that arrives after the bridge is gone has no one to go to.
+  Reply reply = [self = QPointer<CommandBridge>(this), id](const Answer& result) {
+    if (self) self->answer(id, result);
+  };
   switch (command->run) {
-    case Run::Now:
-      return answer(id, (this->*command->handler)(record));
+    case Run::Reply:
+      return (this->*command->handler)(checked.record, std::move(reply));
     case Run::Quit:
       Q_EMIT quitRequested();  // no answer: the process ends
       return;
     case Run::Install:
-      services_.updates.install([self = QPointer<CommandBridge>(this), id](const QJsonObject& result) {
-        if (self) self->answer(id, Answer::resolve(result));
-      });
+      services_.updates.install([reply](const QJsonObject& result) { reply(Answer::resolve(result)); });
       return;
   }
 }
@@ -116,40 +94,51 @@ bool CommandBridge::isOpenableExternalUrl(const QString& url) {
   return url.startsWith(QLatin1String("https://"), Qt::CaseSensitive);
 }
 
-Answer CommandBridge::saveProject(const QJsonObject& a) {
-  return services_.projects.saveProject(text(a, "defaultName"), text(a, "content"));
+void CommandBridge::saveProject(const QJsonObject& a, Reply reply) {
+  services_.projects.saveProject(text(a, "defaultName"), text(a, "content"), std::move(reply));
 }
-Answer CommandBridge::saveProjectTo(const QJsonObject& a) {
-  return services_.projects.saveProjectTo(text(a, "path"), text(a, "content"));
+void CommandBridge::saveProjectTo(const QJsonObject& a, Reply reply) {
+  services_.projects.saveProjectTo(text(a, "path"), text(a, "content"), std::move(reply));
 }
-Answer CommandBridge::saveProjectDefault(const QJsonObject& a) {
-  return services_.projects.saveProjectDefault(text(a, "name"), text(a, "content"));
+void CommandBridge::saveProjectDefault(const QJsonObject& a, Reply reply) {
+  services_.projects.saveProjectDefault(text(a, "name"), text(a, "content"), std::move(reply));
 }
-Answer CommandBridge::openProjectFile(const QJsonObject&) { return services_.projects.openProjectFile(); }
-Answer CommandBridge::readProjectFile(const QJsonObject& a) { return services_.projects.readProjectFile(text(a, "path")); }
-Answer CommandBridge::deleteProjectFile(const QJsonObject& a) {
-  return services_.projects.deleteProjectFile(text(a, "path"));
+void CommandBridge::openProjectFile(const QJsonObject&, Reply reply) {
+  services_.projects.openProjectFile(std::move(reply));
 }
-Answer CommandBridge::savePng(const QJsonObject& a) {
-  return services_.exports.savePng(text(a, "defaultName"), text(a, "data"));
+void CommandBridge::readProjectFile(const QJsonObject& a, Reply reply) {
+  services_.projects.readProjectFile(text(a, "path"), std::move(reply));
 }
-Answer CommandBridge::saveSvg(const QJsonObject& a) {
-  return services_.exports.saveSvg(text(a, "defaultName"), text(a, "content"));
+void CommandBridge::deleteProjectFile(const QJsonObject& a, Reply reply) {
+  services_.projects.deleteProjectFile(text(a, "path"), std::move(reply));
 }
-Answer CommandBridge::savePdf(const QJsonObject& a) {
-  return services_.exports.savePdf(text(a, "defaultName"), text(a, "data"));
+void CommandBridge::projectFileExists(const QJsonObject& a, Reply reply) {
+  services_.projects.projectFileExists(text(a, "path"), std::move(reply));
+}
+void CommandBridge::writeDraft(const QJsonObject& a, Reply reply) {
+  services_.draft.write(text(a, "content"), std::move(reply));
+}
+void CommandBridge::readDraft(const QJsonObject&, Reply reply) { services_.draft.read(std::move(reply)); }
+void CommandBridge::savePng(const QJsonObject& a, Reply reply) {
+  services_.exports.savePng(text(a, "defaultName"), text(a, "data"), std::move(reply));
+}
+void CommandBridge::saveSvg(const QJsonObject& a, Reply reply) {
+  services_.exports.saveSvg(text(a, "defaultName"), text(a, "content"), std::move(reply));
+}
+void CommandBridge::savePdf(const QJsonObject& a, Reply reply) {
+  services_.exports.savePdf(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
 
-Answer CommandBridge::setRecentProjects(const QJsonObject& a) {
-  if (const auto error = services_.menu.rebuild(textList(a, "paths"))) return Answer::reject(*error);
-  return Answer::resolve();
+void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {
+  if (const auto error = services_.menu.rebuild(textList(a, "paths"))) return reply(Answer::reject(*error));
+  reply(Answer::resolve());
 }
 
-Answer CommandBridge::openExternal(const QJsonObject& a) {
+void CommandBridge::openExternal(const QJsonObject& a, Reply reply) {
   const QString url = text(a, "url");
-  if (!isOpenableExternalUrl(url)) return Answer::reject(QStringLiteral("不支持的链接"));
-  if (const auto error = services_.shell.openUrl(url)) return Answer::reject(*error);
-  return Answer::resolve();
+  if (!isOpenableExternalUrl(url)) return reply(Answer::reject(QStringLiteral("不支持的链接")));
+  if (const auto error = services_.shell.openUrl(url)) return reply(Answer::reject(*error));
+  reply(Answer::resolve());
 }
 
 }  // namespace quarn

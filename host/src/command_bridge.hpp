@@ -10,6 +10,7 @@
 
 namespace quarn {
 
+class DraftFile;
 class ExportFiles;
 class MenuBar;
 class ProjectFiles;
@@ -18,6 +19,7 @@ class UpdateService;
 
 struct CommandServices {
   ProjectFiles& projects;
+  DraftFile& draft;
   ExportFiles& exports;
   MenuBar& menu;
   Shell& shell;
@@ -29,7 +31,8 @@ class CommandBridge : public QObject {
  public:
   explicit CommandBridge(CommandServices services, QObject* parent = nullptr);
 
-  // Runs one command; the answer arrives through answered(), possibly later.
+  // Runs one command; the answer arrives through answered(), possibly later (file work
+  // runs off the GUI thread).
   // args is the record of named arguments (null or undefined count as an empty record).
   void dispatch(const QString& id, const QString& command, const QJsonValue& args);
 
@@ -45,17 +48,20 @@ class CommandBridge : public QObject {
   static const Command* find(const QString& name);
   void answer(const QString& id, const Answer& answer);
 
-  Answer saveProject(const QJsonObject& args);
-  Answer saveProjectTo(const QJsonObject& args);
-  Answer saveProjectDefault(const QJsonObject& args);
-  Answer openProjectFile(const QJsonObject& args);
-  Answer readProjectFile(const QJsonObject& args);
-  Answer deleteProjectFile(const QJsonObject& args);
-  Answer setRecentProjects(const QJsonObject& args);
-  Answer savePng(const QJsonObject& args);
-  Answer saveSvg(const QJsonObject& args);
-  Answer savePdf(const QJsonObject& args);
-  Answer openExternal(const QJsonObject& args);
+  void saveProject(const QJsonObject& args, Reply reply);
+  void saveProjectTo(const QJsonObject& args, Reply reply);
+  void saveProjectDefault(const QJsonObject& args, Reply reply);
+  void openProjectFile(const QJsonObject& args, Reply reply);
+  void readProjectFile(const QJsonObject& args, Reply reply);
+  void deleteProjectFile(const QJsonObject& args, Reply reply);
+  void projectFileExists(const QJsonObject& args, Reply reply);
+  void writeDraft(const QJsonObject& args, Reply reply);
+  void readDraft(const QJsonObject& args, Reply reply);
+  void setRecentProjects(const QJsonObject& args, Reply reply);
+  void savePng(const QJsonObject& args, Reply reply);
+  void saveSvg(const QJsonObject& args, Reply reply);
+  void savePdf(const QJsonObject& args, Reply reply);
+  void openExternal(const QJsonObject& args, Reply reply);
 
   CommandServices services_;
 };

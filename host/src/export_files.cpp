@@ -1,6 +1,7 @@
 #include "export_files.hpp"
 
 #include "file_io.hpp"
+#include "file_queue.hpp"
 
 #include <QDir>
 
@@ -15,31 +16,33 @@ Answer writtenOrNull(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-Answer ExportFiles::saveBase64(const QString& title, const FileFilter& filter,
-                               const QString& defaultName, const QString& base64Data) {
+void ExportFiles::saveBase64(const QString& title, const FileFilter& filter, const QString& defaultName,
+                             const QString& base64Data, Reply reply) {
   // The dialog comes first; a payload that does not decode is noticed only afterwards.
   const auto path = dialogs_.saveFile(title, filter, defaultName);
-  if (!path) return Answer::resolve();
-  const auto bytes = decodeBase64Strict(base64Data);
-  if (!bytes) return Answer::resolve();
-  return writtenOrNull(*path, *bytes);
+  if (!path) return reply(Answer::resolve());
+  queue_.run(*path, [path = *path, base64Data] {
+    const auto bytes = decodeBase64Strict(base64Data);
+    if (!bytes) return Answer::resolve();
+    return writtenOrNull(path, *bytes);
+  }, std::move(reply));
 }
 
-Answer ExportFiles::savePng(const QString& defaultName, const QString& base64Data) {
-  return saveBase64(QStringLiteral("导出图表 PNG"), {QStringLiteral("PNG 图片"), {QStringLiteral("png")}},
-                    defaultName, base64Data);
+void ExportFiles::savePng(const QString& defaultName, const QString& base64Data, Reply reply) {
+  saveBase64(QStringLiteral("导出图表 PNG"), {QStringLiteral("PNG 图片"), {QStringLiteral("png")}}, defaultName,
+             base64Data, std::move(reply));
 }
 
-Answer ExportFiles::savePdf(const QString& defaultName, const QString& base64Data) {
-  return saveBase64(QStringLiteral("导出图表 PDF"), {QStringLiteral("PDF 文档"), {QStringLiteral("pdf")}},
-                    defaultName, base64Data);
+void ExportFiles::savePdf(const QString& defaultName, const QString& base64Data, Reply reply) {
+  saveBase64(QStringLiteral("导出图表 PDF"), {QStringLiteral("PDF 文档"), {QStringLiteral("pdf")}}, defaultName,
+             base64Data, std::move(reply));
 }
 
-Answer ExportFiles::saveSvg(const QString& defaultName, const QString& content) {
+void ExportFiles::saveSvg(const QString& defaultName, const QString& content, Reply reply) {
   const auto path = dialogs_.saveFile(QStringLiteral("导出图表 SVG"),
                                       {QStringLiteral("SVG 矢量图"), {QStringLiteral("svg")}}, defaultName);
-  if (!path) return Answer::resolve();
-  return writtenOrNull(*path, content.toUtf8());
+  if (!path) return reply(Answer::resolve());
+  queue_.run(*path, [path = *path, content] { return writtenOrNull(path, content.toUtf8()); }, std::move(reply));
 }
 
 }  // namespace quarn

@@ -1,23 +1,27 @@
 #pragma once
 // Writes exported figures and result pages where the user chooses. Never rejects:
-// cancel, a bad payload and a failed write all answer null.
+// cancel, a bad payload and a failed write all answer null. The write runs on the file
+// queue; the reply comes when it is done.
 #include "answer.hpp"
 #include "platform/dialogs.hpp"
 
 namespace quarn {
 
+class FileQueue;
+
 class ExportFiles {
  public:
-  explicit ExportFiles(Dialogs& dialogs) : dialogs_(dialogs) {}
+  ExportFiles(Dialogs& dialogs, FileQueue& queue) : dialogs_(dialogs), queue_(queue) {}
 
-  Answer savePng(const QString& defaultName, const QString& base64Data);
-  Answer saveSvg(const QString& defaultName, const QString& content);
-  Answer savePdf(const QString& defaultName, const QString& base64Data);
+  void savePng(const QString& defaultName, const QString& base64Data, Reply reply);
+  void saveSvg(const QString& defaultName, const QString& content, Reply reply);
+  void savePdf(const QString& defaultName, const QString& base64Data, Reply reply);
 
  private:
-  Answer saveBase64(const QString& title, const FileFilter& filter, const QString& defaultName,
-                    const QString& base64Data);
+  void saveBase64(const QString& title, const FileFilter& filter, const QString& defaultName,
+                  const QString& base64Data, Reply reply);
   Dialogs& dialogs_;
+  FileQueue& queue_;
 };
 
 }  // namespace quarn

@@ -8,8 +8,9 @@
 namespace quarn {
 
 // Writes through a temporary file in the same folder that is flushed and then renamed
-// over the target, so a failed write never leaves a truncated file and the previous
-// file stays intact. Answers the system's text on failure.
+// over the target, then syncs the folder, so a failed write never leaves a truncated
+// file, the previous file stays intact and the new name survives a power cut. Answers
+// the system's text on failure.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 struct TextRead {
@@ -18,7 +19,11 @@ struct TextRead {
   QString error;  // the system's text otherwise
 };
 
-// The whole file as UTF-8 text; bytes that are not valid UTF-8 are a failed read.
+// Reads larger than this are refused before a byte is read.
+constexpr qint64 maxReadBytes = qint64(512) * 1024 * 1024;
+
+// The whole regular file as UTF-8 text; other kinds of file (folders, pipes, devices),
+// files above maxReadBytes and bytes that are not valid UTF-8 are a failed read.
 TextRead readUtf8File(const QString& path);
 
 // Standard base64 (RFC 4648, "+" and "/"); nothing for a character outside the alphabet.

@@ -63,8 +63,9 @@ HostApp::HostApp()
         return true;
       }),
       updates_(updateState_, pageCalls_),
-      projects_(dialogs_, places_),
-      exports_(dialogs_) {
+      projects_(dialogs_, places_, files_),
+      draft_(places_, files_),
+      exports_(dialogs_, files_) {
   configure(*page_->settings());
 }
 
@@ -75,6 +76,9 @@ HostApp::~HostApp() {
 }
 
 bool HostApp::start() {
+  // The interface is Chinese until the page says otherwise; without Qt's catalogues the
+  // dialogs stay in English.
+  nativeLanguage_.use(QStringLiteral("zh-CN"));
   // Handlers first, then the window and its page, then the setup step.
   menuActions_ = std::make_unique<MenuActions>(shell_, messages_, pageCalls_, updates_, identity::websiteRoot());
   window_ = std::make_unique<MainWindow>(updateState_);
@@ -84,8 +88,12 @@ bool HostApp::start() {
   menuBar_ = std::make_unique<MenuBar>(
       *window_, MenuHandlers{[this](const QString& id) { menuActions_->handle(id); },
                              [this](Predefined item) { onPredefined(item); }});
-  commands_ = std::make_unique<CommandBridge>(CommandServices{projects_, exports_, *menuBar_, shell_, updates_});
-  QObject::connect(commands_.get(), &CommandBridge::quitRequested, [] { QCoreApplication::exit(0); });
+  commands_ = std::make_unique<CommandBridge>(
+      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_});
+  QObject::connect(commands_.get(), &CommandBridge::quitRequested, [this] {
+    files_.finishAll();  // a save the page started is never cut off half way
+    QCoreApplication::exit(0);
+  });
   createWindow();
   return setUp();
 }

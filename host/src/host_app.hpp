@@ -2,11 +2,14 @@
 // The host process: owns the facilities, the window, the page and the services, and
 // wires them together at start-up.
 #include "command_bridge.hpp"
+#include "draft_file.hpp"
 #include "embedded_scheme.hpp"
 #include "export_files.hpp"
+#include "file_queue.hpp"
 #include "main_window.hpp"
 #include "menu_actions.hpp"
 #include "menu_bar.hpp"
+#include "native_language.hpp"
 #include "page_calls.hpp"
 #include "platform/qt_dialogs.hpp"
 #include "platform/qt_message_box.hpp"
@@ -43,6 +46,7 @@ class HostApp {
   void onPredefined(Predefined item);
 
   UpdateState updateState_;
+  NativeLanguage nativeLanguage_;
 
   // Native facilities.
   QtDialogs dialogs_;
@@ -58,7 +62,9 @@ class HostApp {
 
   PageCalls pageCalls_;
   UpdateService updates_;
+  FileQueue files_;
   ProjectFiles projects_;
+  DraftFile draft_;
   ExportFiles exports_;
   std::unique_ptr<MenuBar> menuBar_;
   std::unique_ptr<MenuActions> menuActions_;

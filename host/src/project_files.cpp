@@ -1,11 +1,13 @@
 #include "project_files.hpp"
 
 #include "file_io.hpp"
+#include "file_queue.hpp"
 #include "path_names.hpp"
 #include "projects_folder.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -21,55 +23,106 @@ QJsonObject projectRecord(const QString& path, const QString& content) {
   return QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("content"), content}};
 }
 
-}  // namespace
-
-bool hasProjectExtension(const QString& path) {
+// Compared over ASCII only: no locale may make another letter match.
+bool extensionIs(const QString& path, QLatin1String wanted) {
   const auto extension = extensionOf(path);
-  // Compare over ASCII only: no locale may make another letter match.
-  return extension && extension->size() == 5 &&
-         QString::compare(*extension, QLatin1String("quarn"), Qt::CaseInsensitive) == 0 &&
+  return extension && extension->size() == wanted.size() &&
+         QString::compare(*extension, wanted, Qt::CaseInsensitive) == 0 &&
          std::all_of(extension->begin(), extension->end(), [](QChar c) { return c.unicode() < 128; });
 }
 
-Answer ProjectFiles::saveProject(const QString& defaultName, const QString& content) {
-  const auto path = dialogs_.saveFile(QStringLiteral("保存 Quarn 项目"), projectFilter, defaultName);
-  if (!path) return Answer::resolve();
-  if (writeFileAtomically(*path, content.toUtf8())) return Answer::resolve();
-  return Answer::resolve(QDir::toNativeSeparators(*path));
+bool isProjectDocumentPath(const QString& path) {
+  return extensionIs(path, QLatin1String("quarn")) || extensionIs(path, QLatin1String("json"));
 }
 
-Answer ProjectFiles::saveProjectTo(const QString& path, const QString& content) {
-  if (const auto error = writeFileAtomically(path, content.toUtf8())) return Answer::reject(*error);
-  return Answer::resolve(path);
+// A NUL would cut the name short at the system call; no file name needs the others.
+std::optional<QString> refusedCharacters(const QString& path) {
+  if (std::none_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+    return std::nullopt;
+  return QStringLiteral("路径中含有控制字符，不能使用");
 }
 
-Answer ProjectFiles::saveProjectDefault(const QString& name, const QString& content) {
+}  // namespace
+
+bool hasProjectExtension(const QString& path) { return extensionIs(path, QLatin1String("quarn")); }
+
+std::optional<QString> refusedProjectPath(const QString& path) {
+  if (const auto refused = refusedCharacters(path)) return refused;
+  if (!isProjectDocumentPath(path)) return QStringLiteral("只能读写 .quarn 或 .json 项目文件");
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return QStringLiteral("不是普通文件：%1").arg(path);
+  return std::nullopt;
+}
+
+QString withProjectSuffix(const QString& path) {
+  if (isProjectDocumentPath(path)) return path;
+  // "name." has an empty extension; its dot becomes the suffix's.
+  return path + (path.endsWith(QLatin1Char('.')) ? QStringLiteral("quarn") : QStringLiteral(".quarn"));
+}
+
+void ProjectFiles::saveProject(const QString& defaultName, const QString& content, Reply reply) {
+  const auto chosen = dialogs_.saveFile(QStringLiteral("保存 Quarn 项目"), projectFilter, defaultName);
+  if (!chosen) return reply(Answer::resolve());
+  const QString path = QDir::toNativeSeparators(withProjectSuffix(*chosen));
+  queue_.run(path, [path, content] {
+    if (writeFileAtomically(path, content.toUtf8())) return Answer::resolve();  // reported as a cancel
+    return Answer::resolve(path);
+  }, std::move(reply));
+}
+
+void ProjectFiles::saveProjectTo(const QString& path, const QString& content, Reply reply) {
+  queue_.run(path, [path, content] {
+    if (const auto refused = refusedProjectPath(path)) return Answer::reject(*refused);
+    if (const auto error = writeFileAtomically(path, content.toUtf8())) return Answer::reject(*error);
+    return Answer::resolve(path);
+  }, std::move(reply));
+}
+
+void ProjectFiles::saveProjectDefault(const QString& name, const QString& content, Reply reply) {
   const FolderChoice folder = chooseProjectsFolder(places_);
-  if (!folder.ok) return Answer::reject(folder.error);
+  if (!folder.ok) return reply(Answer::reject(folder.error));
   const QString path = QDir::toNativeSeparators(QDir(folder.folder).filePath(projectFileName(name)));
-  if (const auto error = writeFileAtomically(path, content.toUtf8())) return Answer::reject(*error);
-  return Answer::resolve(path);
+  queue_.run(path, [path, content] {
+    if (const auto error = writeFileAtomically(path, content.toUtf8())) return Answer::reject(*error);
+    return Answer::resolve(path);
+  }, std::move(reply));
 }
 
-Answer ProjectFiles::openProjectFile() {
-  const auto path = dialogs_.openFile(QStringLiteral("打开 Quarn 项目"), openFilter);
-  if (!path) return Answer::resolve();
-  const TextRead read = readUtf8File(*path);
-  if (!read.ok) return Answer::resolve();
-  return Answer::resolve(projectRecord(QDir::toNativeSeparators(*path), read.text));
+void ProjectFiles::openProjectFile(Reply reply) {
+  const auto chosen = dialogs_.openFile(QStringLiteral("打开 Quarn 项目"), openFilter);
+  if (!chosen) return reply(Answer::resolve());
+  const QString path = QDir::toNativeSeparators(*chosen);
+  queue_.run(path, [path] {
+    const TextRead read = readUtf8File(path);
+    if (!read.ok) return Answer::resolve();  // reported as a cancel
+    return Answer::resolve(projectRecord(path, read.text));
+  }, std::move(reply));
 }
 
-Answer ProjectFiles::readProjectFile(const QString& path) {
-  const TextRead read = readUtf8File(path);
-  if (!read.ok) return Answer::reject(read.error);
-  return Answer::resolve(projectRecord(path, read.text));
+void ProjectFiles::readProjectFile(const QString& path, Reply reply) {
+  queue_.run(path, [path] {
+    if (const auto refused = refusedProjectPath(path)) return Answer::reject(*refused);
+    const TextRead read = readUtf8File(path);
+    if (!read.ok) return Answer::reject(read.error);
+    return Answer::resolve(projectRecord(path, read.text));
+  }, std::move(reply));
 }
 
-Answer ProjectFiles::deleteProjectFile(const QString& path) {
-  if (!hasProjectExtension(path)) return Answer::reject(QStringLiteral("只允许删除 .quarn 项目文件"));
-  QFile file(path);
-  if (!file.remove()) return Answer::reject(file.errorString());
-  return Answer::resolve();
+void ProjectFiles::deleteProjectFile(const QString& path, Reply reply) {
+  if (const auto refused = refusedCharacters(path)) return reply(Answer::reject(*refused));
+  if (!hasProjectExtension(path)) return reply(Answer::reject(QStringLiteral("只允许删除 .quarn 项目文件")));
+  queue_.run(path, [path] {
+    QFile file(path);
+    if (!file.remove()) return Answer::reject(file.errorString());
+    return Answer::resolve();
+  }, std::move(reply));
+}
+
+void ProjectFiles::projectFileExists(const QString& path, Reply reply) {
+  queue_.run(path, [path] {
+    if (const auto refused = refusedProjectPath(path)) return Answer::reject(*refused);
+    return Answer::resolve(QFileInfo(path).isFile());
+  }, std::move(reply));
 }
 
 }  // namespace quarn

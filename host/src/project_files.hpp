@@ -1,29 +1,46 @@
 #pragma once
 // Moves project document texts between the page and the disk. The texts are opaque:
-// the host never looks inside a project.
+// the host never looks inside a project. Reads and writes run on the file queue, so
+// each command answers through its reply once the disk work is done.
 #include "answer.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/places.hpp"
 
+#include <optional>
+
 namespace quarn {
+
+class FileQueue;
 
 class ProjectFiles {
  public:
-  ProjectFiles(Dialogs& dialogs, const Places& places) : dialogs_(dialogs), places_(places) {}
+  ProjectFiles(Dialogs& dialogs, const Places& places, FileQueue& queue)
+      : dialogs_(dialogs), places_(places), queue_(queue) {}
 
-  Answer saveProject(const QString& defaultName, const QString& content);
-  Answer saveProjectTo(const QString& path, const QString& content);
-  Answer saveProjectDefault(const QString& name, const QString& content);
-  Answer openProjectFile();
-  Answer readProjectFile(const QString& path);
-  Answer deleteProjectFile(const QString& path);
+  void saveProject(const QString& defaultName, const QString& content, Reply reply);
+  void saveProjectTo(const QString& path, const QString& content, Reply reply);
+  void saveProjectDefault(const QString& name, const QString& content, Reply reply);
+  void openProjectFile(Reply reply);
+  void readProjectFile(const QString& path, Reply reply);
+  void deleteProjectFile(const QString& path, Reply reply);
+  void projectFileExists(const QString& path, Reply reply);
 
  private:
   Dialogs& dialogs_;
   const Places& places_;
+  FileQueue& queue_;
 };
 
 // True when the path's extension is "quarn" in any mix of ASCII letter cases.
 bool hasProjectExtension(const QString& path);
+
+// Why the page may not read, write or ask about this path as a project file; nothing
+// when it may. Refused: control characters (a NUL would cut the name short), names that
+// do not end in ".quarn" or ".json", and anything at the path but a regular file.
+std::optional<QString> refusedProjectPath(const QString& path);
+
+// The path chosen in the save dialog, with ".quarn" appended unless it already ends in
+// ".quarn" or ".json": the Open dialog shows only those, and saving back accepts only those.
+QString withProjectSuffix(const QString& path);
 
 }  // namespace quarn

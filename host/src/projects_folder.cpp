@@ -73,6 +73,10 @@ QString projectFileName(const QString& name) {
     stem = stem.trimmed();
     while (stem.endsWith(QLatin1Char('.'))) stem.chop(1);
   }
+  // Control characters that trimming left inside: a NUL would cut the name short, and
+  // the page could not save back to a path that holds one.
+  for (QChar& c : stem)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char('_');
   if (stem.isEmpty()) stem = QStringLiteral("未命名项目");
   return stem + QStringLiteral(".quarn");
 }

@@ -17,8 +17,9 @@ struct FolderChoice {
 // data folder elsewhere). Chosen anew at every call.
 FolderChoice chooseProjectsFolder(const Places& places);
 
-// The file name for a project's name as typed: characters that file systems refuse
-// become "_", outer white space and trailing dots go, and ".quarn" is appended.
+// The file name for a project's name as typed: characters that file systems refuse and
+// control characters become "_", outer white space and trailing dots go, and ".quarn"
+// is appended.
 QString projectFileName(const QString& name);
 
 }  // namespace quarn

@@ -1,7 +1,9 @@
 #include "bridge_transport.hpp"
 
 #include "command_bridge.hpp"
+#include "draft_file.hpp"
 #include "export_files.hpp"
+#include "file_queue.hpp"
 #include "menu_bar.hpp"
 #include "page_calls.hpp"
 #include "project_files.hpp"
@@ -21,10 +23,11 @@ class Transport : public ::testing::Test {
   Transport()
       : page([](const QString&) { return true; }),
         updates(state, page),
-        projects(dialogs, places),
-        exports(dialogs),
+        projects(dialogs, places, files),
+        draft(places, files),
+        exports(dialogs, files),
         menu(window, MenuHandlers{}),
-        bridge(CommandServices{projects, exports, menu, shell, updates}),
+        bridge(CommandServices{projects, draft, exports, menu, shell, updates}),
         transport(bridge, [this] { return trusted; }) {
     QObject::connect(&transport, &BridgeTransport::answered, [this](const QString& id, bool ok, const QString& json) {
       received.push_back({id, ok, json});
@@ -44,7 +47,9 @@ class Transport : public ::testing::Test {
   UpdateState state;
   PageCalls page;
   UpdateService updates;
+  FileQueue files;
   ProjectFiles projects;
+  DraftFile draft;
   ExportFiles exports;
   QMainWindow window;
   MenuBar menu;

@@ -2,7 +2,9 @@
 // a temporary folder: success, cancel, failure and bad arguments.
 #include "command_bridge.hpp"
 
+#include "draft_file.hpp"
 #include "export_files.hpp"
+#include "file_queue.hpp"
 #include "json_text.hpp"
 #include "menu_bar.hpp"
 #include "page_calls.hpp"
@@ -14,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -48,10 +52,11 @@ class Bridge : public ::testing::Test {
   Bridge()
       : pageCalls([](const QString&) { return true; }),
         updates(updateState, pageCalls),
-        projects(dialogs, places),
-        exports(dialogs),
+        projects(dialogs, places, files),
+        draft(places, files),
+        exports(dialogs, files),
         menu(window, MenuHandlers{}),
-        bridge(CommandServices{projects, exports, menu, shell, updates}) {
+        bridge(CommandServices{projects, draft, exports, menu, shell, updates}) {
     places.program = at("program");
     places.appData = at("appdata/Vantri Quarn");
     QObject::connect(&bridge, &CommandBridge::answered, [this](const QString& id, bool ok, const QJsonValue& v) {
@@ -71,12 +76,22 @@ class Bridge : public ::testing::Test {
     QJsonValue value;
   };
 
+  // Waits (running the event loop) until n answers have arrived, or ten seconds passed.
+  void awaitAnswers(size_t n) {
+    QElapsedTimer clock;
+    clock.start();
+    while (answers.size() < n && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+
   // Dispatches one call and answers what came back (exactly one answer expected).
   Received call(const QString& command, const QString& argsJson) {
     answers.clear();
     const auto args = parseJsonValue(argsJson);
     EXPECT_TRUE(args.has_value()) << argsJson.toStdString();
     bridge.dispatch(QStringLiteral("call-1"), command, args.value_or(QJsonValue()));
+    awaitAnswers(1);
+    files.finishAll();
+    QCoreApplication::processEvents();
     EXPECT_EQ(answers.size(), 1u);
     if (answers.empty()) return {};
     EXPECT_EQ(answers.front().id, QStringLiteral("call-1"));
@@ -90,7 +105,9 @@ class Bridge : public ::testing::Test {
   UpdateState updateState;
   PageCalls pageCalls;
   UpdateService updates;
+  FileQueue files;
   ProjectFiles projects;
+  DraftFile draft;
   ExportFiles exports;
   QMainWindow window;
   MenuBar menu;
@@ -145,6 +162,16 @@ const BridgeCase bridgeCases[] = {
      {"{dir}/missing/a.quarn"}, {}, true, "null", {{"missing/a.quarn", nullptr}}},
     {"SaveProjectMissingContent", "save_project", R"({"defaultName":"a.quarn"})",
      {}, {}, false, "命令 save_project 缺少参数 content", {}},
+    {"SaveProjectAddsTheSuffixToABareName", "save_project", R"({"defaultName":"report","content":"doc"})",
+     {"{dir}/report"}, {}, true, R"("{dir}/report.quarn")", {{"report.quarn", "doc"}, {"report", nullptr}}},
+    {"SaveProjectAddsTheSuffixAfterAnotherExtension", "save_project", R"({"defaultName":"r","content":"doc"})",
+     {"{dir}/report.v2"}, {}, true, R"("{dir}/report.v2.quarn")", {{"report.v2.quarn", "doc"}}},
+    {"SaveProjectCompletesATrailingDot", "save_project", R"({"defaultName":"r","content":"doc"})",
+     {"{dir}/report."}, {}, true, R"("{dir}/report.quarn")", {{"report.quarn", "doc"}}},
+    {"SaveProjectKeepsAJsonName", "save_project", R"({"defaultName":"r","content":"doc"})",
+     {"{dir}/r.JSON"}, {}, true, R"("{dir}/r.JSON")", {{"r.JSON", "doc"}}},
+    {"SaveProjectKeepsACapitalisedSuffix", "save_project", R"({"defaultName":"r","content":"doc"})",
+     {"{dir}/r.QUARN"}, {}, true, R"("{dir}/r.QUARN")", {{"r.QUARN", "doc"}}},
     {"SaveProjectContentNotText", "save_project", R"({"defaultName":"a.quarn","content":{"n":1}})",
      {}, {}, false, "命令 save_project 的参数 content 必须是文本", {}},
     // save_project_to
@@ -152,6 +179,26 @@ const BridgeCase bridgeCases[] = {
      {}, {{"b.quarn", "previous"}}, true, R"("{dir}/b.quarn")", {{"b.quarn", "text"}}},
     {"SaveProjectToRejectsAFailedWrite", "save_project_to", R"({"path":"{dir}/missing/b.quarn","content":"x"})",
      {}, {}, false, anyText, {{"missing/b.quarn", nullptr}}},
+    {"SaveProjectToAcceptsJson", "save_project_to", R"({"path":"{dir}/b.Json","content":"text"})",
+     {}, {}, true, R"("{dir}/b.Json")", {{"b.Json", "text"}}},
+    {"SaveProjectToRefusesANul", "save_project_to", R"({"path":"{dir}/a\u0000b.quarn","content":"x"})",
+     {}, {}, false, "路径中含有控制字符，不能使用", {{"a", nullptr}}},
+    {"SaveProjectToRefusesATab", "save_project_to", R"({"path":"{dir}/a\tb.quarn","content":"x"})",
+     {}, {}, false, "路径中含有控制字符，不能使用", {{"a\tb.quarn", nullptr}}},
+    {"SaveProjectToRefusesALineBreak", "save_project_to", R"({"path":"{dir}/a.quarn\n","content":"x"})",
+     {}, {}, false, "路径中含有控制字符，不能使用", {{"a.quarn\n", nullptr}}},
+    {"SaveProjectToRefusesDelete", "save_project_to", R"({"path":"{dir}/a\u007f.quarn","content":"x"})",
+     {}, {}, false, "路径中含有控制字符，不能使用", {}},
+    {"SaveProjectToRefusesAC1Control", "save_project_to", R"({"path":"{dir}/a\u0085.quarn","content":"x"})",
+     {}, {}, false, "路径中含有控制字符，不能使用", {}},
+    {"SaveProjectToRefusesOtherExtensions", "save_project_to", R"({"path":"{dir}/notes.txt","content":"x"})",
+     {}, {{"notes.txt", "mine"}}, false, "只能读写 .quarn 或 .json 项目文件", {{"notes.txt", "mine"}}},
+    {"SaveProjectToRefusesNoExtension", "save_project_to", R"({"path":"{dir}/bashrc","content":"x"})",
+     {}, {}, false, "只能读写 .quarn 或 .json 项目文件", {{"bashrc", nullptr}}},
+    {"SaveProjectToRefusesADotName", "save_project_to", R"({"path":"{dir}/.quarn","content":"x"})",
+     {}, {}, false, "只能读写 .quarn 或 .json 项目文件", {{".quarn", nullptr}}},
+    {"SaveProjectToRefusesAFolder", "save_project_to", R"({"path":"{dir}/f.quarn","content":"x"})",
+     {}, {{"f.quarn/inside.quarn", "kept"}}, false, anyText, {{"f.quarn/inside.quarn", "kept"}}},
     {"SaveProjectToMissingPath", "save_project_to", R"({"content":"x"})",
      {}, {}, false, "命令 save_project_to 缺少参数 path", {}},
     // save_project_default
@@ -185,6 +232,14 @@ const BridgeCase bridgeCases[] = {
      {}, {}, false, anyText, {}},
     {"ReadProjectFileRejectsInvalidUtf8", "read_project_file", R"({"path":"{dir}/bad.quarn"})",
      {}, {{"bad.quarn", "\xc3\x28"}}, false, "文件不是有效的 UTF-8 文本", {}},
+    {"ReadProjectFileAcceptsJson", "read_project_file", R"({"path":"{dir}/r.JSON"})",
+     {}, {{"r.JSON", "{}"}}, true, R"({"path":"{dir}/r.JSON","content":"{}"})", {}},
+    {"ReadProjectFileRefusesOtherExtensions", "read_project_file", R"({"path":"{dir}/id_rsa.pub"})",
+     {}, {{"id_rsa.pub", "secret"}}, false, "只能读写 .quarn 或 .json 项目文件", {}},
+    {"ReadProjectFileRefusesANul", "read_project_file", R"({"path":"{dir}/r.quarn\u0000.txt"})",
+     {}, {{"r.quarn", "document"}}, false, "路径中含有控制字符，不能使用", {}},
+    {"ReadProjectFileRefusesAFolder", "read_project_file", R"({"path":"{dir}/f.quarn"})",
+     {}, {{"f.quarn/inside.quarn", "x"}}, false, anyText, {}},
     {"ReadProjectFileArgumentsNotARecord", "read_project_file", R"(["{dir}/r.quarn"])",
      {}, {}, false, "命令 read_project_file 的参数必须是一个对象", {}},
     // delete_project_file
@@ -198,8 +253,34 @@ const BridgeCase bridgeCases[] = {
      {}, {{".quarn", "x"}}, false, "只允许删除 .quarn 项目文件", {{".quarn", "x"}}},
     {"DeleteProjectFileRejectsAMissingFile", "delete_project_file", R"({"path":"{dir}/gone.quarn"})",
      {}, {}, false, anyText, {}},
+    {"DeleteProjectFileRefusesANul", "delete_project_file", R"({"path":"{dir}/d\u0000.quarn"})",
+     {}, {{"d", "x"}}, false, "路径中含有控制字符，不能使用", {{"d", "x"}}},
     {"DeleteProjectFileMissingPath", "delete_project_file", "{}",
      {}, {}, false, "命令 delete_project_file 缺少参数 path", {}},
+    // project_file_exists
+    {"ProjectFileExistsForAFile", "project_file_exists", R"({"path":"{dir}/e.quarn"})",
+     {}, {{"e.quarn", "x"}}, true, "true", {}},
+    {"ProjectFileExistsNotForAMissingFile", "project_file_exists", R"({"path":"{dir}/none.QUARN"})",
+     {}, {}, true, "false", {}},
+    {"ProjectFileExistsRefusesAFolder", "project_file_exists", R"({"path":"{dir}/f.json"})",
+     {}, {{"f.json/x.quarn", "x"}}, false, anyText, {}},
+    {"ProjectFileExistsRefusesOtherExtensions", "project_file_exists", R"({"path":"{dir}/e.txt"})",
+     {}, {{"e.txt", "x"}}, false, "只能读写 .quarn 或 .json 项目文件", {}},
+    {"ProjectFileExistsRefusesAControlCharacter", "project_file_exists", R"({"path":"{dir}/e\u001b.quarn"})",
+     {}, {}, false, "路径中含有控制字符，不能使用", {}},
+    {"ProjectFileExistsMissingPath", "project_file_exists", "{}",
+     {}, {}, false, "命令 project_file_exists 缺少参数 path", {}},
+    // write_draft / read_draft (the draft lives in the per-user data folder)
+    {"WriteDraftWritesIntoTheDataFolder", "write_draft", R"({"content":"草稿"})",
+     {}, {}, true, "true", {{"appdata/Vantri Quarn/draft.json", "草稿"}}},
+    {"WriteDraftReplacesThePrevious", "write_draft", R"({"content":"new"})",
+     {}, {{"appdata/Vantri Quarn/draft.json", "old and longer"}}, true, "true",
+     {{"appdata/Vantri Quarn/draft.json", "new"}}},
+    {"WriteDraftContentNotText", "write_draft", R"({"content":["x"]})",
+     {}, {}, false, "命令 write_draft 的参数 content 必须是文本", {{"appdata/Vantri Quarn/draft.json", nullptr}}},
+    {"ReadDraftWithoutADraftIsNull", "read_draft", "{}", {}, {}, true, "null", {}},
+    {"ReadDraftRejectsABrokenDraft", "read_draft", "null",
+     {}, {{"appdata/Vantri Quarn/draft.json", "\xff"}}, false, "文件不是有效的 UTF-8 文本", {}},
     // set_recent_projects
     {"SetRecentProjectsAnswersNull", "set_recent_projects", R"({"paths":["/p/a.quarn","/p/b.quarn"]})",
      {}, {}, true, "null", {}},
@@ -325,6 +406,51 @@ TEST_F(Bridge, SetRecentProjectsRebuildsTheWindowsMenu) {
   EXPECT_EQ(first->text(), QStringLiteral("one"));
   EXPECT_EQ(second->text(), QStringLiteral("two"));
   EXPECT_EQ(bar->findChild<QAction*>(QStringLiteral("recent-none")), nullptr);
+}
+
+TEST_F(Bridge, ReadDraftAnswersTheLastWrittenDraftAndWhenItWasSaved) {
+  const qint64 before = QDateTime::currentMSecsSinceEpoch();
+  ASSERT_TRUE(call("write_draft", R"({"content":"{\"name\":\"草稿\"}"})").ok);
+  const qint64 after = QDateTime::currentMSecsSinceEpoch();
+  const Received read = call("read_draft", "{}");
+  ASSERT_TRUE(read.ok) << read.value.toString().toStdString();
+  const QJsonObject draftRecord = read.value.toObject();
+  EXPECT_EQ(draftRecord.keys(), (QStringList{"content", "savedAt"}));
+  EXPECT_EQ(draftRecord.value("content").toString(), QStringLiteral("{\"name\":\"草稿\"}"));
+  // File times may be stored in whole seconds.
+  const double savedAt = draftRecord.value("savedAt").toDouble();
+  EXPECT_GE(savedAt, double(before - 2000));
+  EXPECT_LE(savedAt, double(after + 1000));
+}
+
+TEST_F(Bridge, DraftCommandsRejectWithoutADataFolder) {
+  places.appData.clear();
+  const Received written = call("write_draft", R"({"content":"x"})");
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.value.toString(), QStringLiteral("找不到用户数据文件夹，无法保存草稿"));
+  EXPECT_TRUE(call("read_draft", "{}").value.isNull());
+}
+
+// Saves to one file follow each other in the order the page sent them, whatever their
+// sizes: the last one asked for is the one on disk, and no temporary file is left.
+TEST_F(Bridge, SavesToOneFileAreSerialised) {
+  const QString path = at("same.quarn");
+  const QByteArray big(8 * 1024 * 1024, 'b');
+  answers.clear();
+  for (int i = 0; i < 8; ++i) {
+    const QString content = (i % 2 == 0 ? QString::fromLatin1(big) : QString()) + QString::number(i);
+    bridge.dispatch(QString::number(i), QStringLiteral("save_project_to"),
+                    QJsonObject{{"path", path}, {"content", content}});
+  }
+  EXPECT_TRUE(answers.empty()) << "the writes run off the GUI thread";
+  awaitAnswers(8);
+  ASSERT_EQ(answers.size(), 8u);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(answers[i].id, QString::number(i));
+    EXPECT_TRUE(answers[i].ok);
+  }
+  EXPECT_EQ(readBytes(path), QByteArray("7"));
+  EXPECT_EQ(entriesOf(dir.path()), QStringList{"same.quarn"});
 }
 
 TEST_F(Bridge, UndefinedArgumentsCountAsAnEmptyRecord) {

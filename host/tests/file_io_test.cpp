@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace quarn {
@@ -79,6 +80,30 @@ TEST_F(AtomicWrite, ReadsBackUtf8TextAndRefusesOtherBytes) {
 
   const TextRead folder = readUtf8File(dir.path());
   EXPECT_FALSE(folder.ok);
+}
+
+// A pipe would make the read wait for a writer for ever; a folder is not a document; a
+// huge file is refused before a byte of it is read (a sparse file costs no disk here).
+TEST_F(AtomicWrite, ReadsOnlyRegularFilesUpToTheLimit) {
+  const QString pipe = at("pipe.quarn");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const TextRead fromPipe = readUtf8File(pipe);
+  EXPECT_FALSE(fromPipe.ok);
+  EXPECT_EQ(fromPipe.error, QStringLiteral("不是普通文件：") + pipe);
+
+  QDir(dir.path()).mkdir(QStringLiteral("folder.quarn"));
+  EXPECT_EQ(readUtf8File(at("folder.quarn")).error, QStringLiteral("不是普通文件：") + at("folder.quarn"));
+
+  QFile huge(at("huge.quarn"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.resize(maxReadBytes + 1));
+  huge.close();
+  const TextRead tooLarge = readUtf8File(at("huge.quarn"));
+  EXPECT_FALSE(tooLarge.ok);
+  EXPECT_EQ(tooLarge.error, QStringLiteral("文件超过 512 MB，无法打开"));
+
+  writeBytes(at("edge.quarn"), QByteArray(1024, 'x'));
+  EXPECT_TRUE(readUtf8File(at("edge.quarn")).ok);
 }
 
 TEST(Base64, DecodesOnlyTheStandardAlphabet) {

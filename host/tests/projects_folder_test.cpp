@@ -24,7 +24,9 @@ TEST(ProjectFileName, FollowsTheHostsOwnRule) {
       {"end . .", "end.quarn"},
       {"abc .", "abc.quarn"},
       {"a. b", "a. b.quarn"},
-      {"tab\tinside", "tab\tinside.quarn"},
+      {"tab\tinside", "tab_inside.quarn"},
+      {"line\nbreak\x7f\xc2\x85", "line_break_.quarn"},
+      {" \tpadded\r\n", "padded.quarn"},
       {"  ", "未命名项目.quarn"},
       {" . . ", "未命名项目.quarn"},
       {"", "未命名项目.quarn"},
@@ -32,6 +34,7 @@ TEST(ProjectFileName, FollowsTheHostsOwnRule) {
   };
   for (const auto& [name, expected] : cases)
     EXPECT_EQ(projectFileName(QString::fromUtf8(name)), QString::fromUtf8(expected)) << name;
+  EXPECT_EQ(projectFileName(QStringLiteral("nul") + QChar(0) + QStringLiteral("cut")), QStringLiteral("nul_cut.quarn"));
 }
 
 class ProjectsFolder : public ::testing::Test {

@@ -9,6 +9,11 @@ var COMMANDS = {
     runCommand('graphFromTable');
   },
   analysisMenu: function () { setAnalysisMenu(byId('analysisMenu').hidden); },
+  analysis: function (target, kind) { openAnalysis(kind); },
+  copyResult: function () { copyResult(); },
+  csvResult: function () { exportResultCsv(); },
+  pngResult: function () { exportResultPng(); },
+  pdfResult: function () { exportResultPdf(); },
   addRow: function () { addRow(); },
   addCol: function () { addCol(); },
   clearTable: function () { clearTable(); },
@@ -45,14 +50,13 @@ var COMMANDS = {
   replaceBand: function (target) { replaceBand(target); }
 };
 
-// Schematics, results, analyses, my projects, the
-// new project, support chat, preferences, updates and cloud storage.
+// Schematics, my projects, the new project, support chat,
+// preferences, updates and cloud storage.
 var laterCommands = new Set([
   'addSchematic',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
-  'copyResult', 'csvResult', 'pngResult', 'pdfResult',
-  'analysis', 'new', 'myProjects', 'deleteProject', 'openRecent',
+  'new', 'myProjects', 'deleteProject', 'openRecent',
   'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
 ]);
 

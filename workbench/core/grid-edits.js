@@ -31,13 +31,18 @@ function rememberUnreadable(sheet, pos, text) {
   texts.set(pos.r + ':' + pos.c, text);
 }
 
-// One delay shared by every cell: results, the group overview and the
-// autosave follow once typing pauses.
+// One delay shared by every change of values: results, the group overview
+// and the autosave follow once editing pauses. Every table changed during the
+// delay is rebuilt when it ends.
 function restartStatTimer(tableId) {
+  if (!state._statTables) state._statTables = new Set();
+  state._statTables.add(tableId);
   clearTimeout(state._statTimer);
   state._statTimer = setTimeout(function () {
+    var tables = state._statTables;
     state._statTimer = null;
-    if (typeof refreshResults === 'function') refreshResults(tableId);
+    state._statTables = null;
+    if (typeof refreshResults === 'function') tables.forEach(function (id) { refreshResults(id); });
     renderInspector();
     scheduleSave();
   }, STAT_DELAY_MS);

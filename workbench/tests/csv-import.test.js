@@ -4,6 +4,9 @@ const assert = require('node:assert');
 const { loadPage } = require('./page-harness');
 const { plain } = require('./load-core');
 
+// A file's arrayBuffer() for a text (UTF-8) or for raw bytes.
+const bytesOf = (content) => async () => new Uint8Array(typeof content === 'string' ? Buffer.from(content, 'utf8') : content).buffer;
+
 test('a delimited text becomes a column table', () => {
   const { ctx } = loadPage();
   const cases = [
@@ -79,25 +82,111 @@ test('importing appends the table, shows it and reports the data lines; an empty
   ctx.state.project = { name: 'P', tables: [first], graphs: [] };
   ctx.state.activeTableId = 't0';
   ctx.state.view = 'graph';
-  await ctx.importCsvFile({ name: 'empty.csv', text: async () => ' \n' });
+  await ctx.importCsvFile({ name: 'empty.csv', arrayBuffer: bytesOf(' \n') });
   assert.deepStrictEqual(toasts(), ['文件为空']);
   assert.strictEqual(ctx.state.project.tables.length, 1);
-  await ctx.importCsvFile({ name: 'x.tsv', text: async () => 'a\tb\n1\t2\n3\t4' });
+  await ctx.importCsvFile({ name: 'x.tsv', arrayBuffer: bytesOf('a\tb\n1\t2\n3\t4') });
   const added = ctx.state.project.tables[1];
   assert.strictEqual(added.name, 'x');
   assert.strictEqual(ctx.state.activeTableId, added.id);
   assert.strictEqual(ctx.state.view, 'data');
   assert.strictEqual(named('renderAll').length, 1);
   assert.deepStrictEqual(toasts(), ['文件为空', '已导入 2 行数据']);
-  await ctx.importCsvFile({ name: 'gone.csv', text: async () => { throw new Error('NotReadableError'); } });
+  await ctx.importCsvFile({ name: 'gone.csv', arrayBuffer: async () => { throw new Error('NotReadableError'); } });
   assert.strictEqual(toasts().length, 2, 'an unreadable file is ignored');
 });
 
 test('the table chooser is reset after each choice', async () => {
   const { ctx, toasts } = loadPage();
   ctx.state.project = { name: 'P', tables: [] };
-  const chooser = { value: 'C:\\fakepath\\x.csv', files: [{ name: 'x.csv', text: async () => '1' }] };
+  const chooser = { value: 'C:\\fakepath\\x.csv', files: [{ name: 'x.csv', arrayBuffer: bytesOf('1') }] };
   await ctx.onTableFileChosen({ target: chooser });
   assert.strictEqual(chooser.value, '');
   assert.deepStrictEqual(toasts(), ['已导入 1 行数据']);
+});
+
+test('files as spreadsheets write them: quoting, semicolons with decimal commas', () => {
+  const { ctx } = loadPage();
+  const cases = [
+    {
+      label: 'a quoted field keeps its delimiter, its line break and its doubled quotes',
+      text: '"剂量, nM","说明 ""A""",值\r\n"1,5","两行\r\n文字",3\r\n',
+      columns: [['剂量, nM', [15]], ['说明 "A"', [null]], ['值', [3]]], lines: 1, decimalComma: false,
+    },
+    {
+      label: 'a quoted number keeps its thousands separator as one field',
+      text: 'a,b\n"1,234.5",2', columns: [['a', [1234.5]], ['b', [2]]], lines: 1, decimalComma: false,
+    },
+    {
+      label: 'text after the closing quote joins the field; a quote inside a plain field is kept',
+      text: 'a,b\n"1" 2,3"\n', columns: [['a', [12]], ['b', [null]]], lines: 1, decimalComma: false,
+    },
+    {
+      label: 'an empty quoted field is an empty cell; quoted blank lines are dropped',
+      text: 'a,b\n"",2\n""\n3,""', columns: [['a', [null, 3]], ['b', [2, null]]], lines: 2, decimalComma: false,
+    },
+    {
+      label: 'a quote never closed takes the rest of the file',
+      text: 'a,b\n1,"x\n2,3', columns: [['a', [1]], ['b', [null]]], lines: 1, decimalComma: false,
+    },
+    {
+      label: 'semicolons on every line: decimal commas',
+      text: 'Zeit;Kontrolle;Behandlung\r\n0;1,2;1,3\r\n6;2,5;\r\n', lines: 2, decimalComma: true,
+      columns: [['Zeit', [0, 6]], ['Kontrolle', [1.2, 2.5]], ['Behandlung', [1.3, null]]],
+    },
+    {
+      label: 'decimal commas: a point beside a comma is unreadable, not another number',
+      text: '1,5;2\n1.234,5;-0,25e1\n', lines: 2, decimalComma: true,
+      columns: [['组 1', [1.5, null]], ['组 2', [2, -2.5]]],
+    },
+    {
+      label: 'a header with comma-free text names and quoted semicolons',
+      text: '"a;b";c\n1;2', lines: 1, decimalComma: true, columns: [['a;b', [1]], ['c', [2]]],
+    },
+    {
+      label: 'a line without a semicolon keeps the comma',
+      text: 'a,b\n1;5,2\n3,4', lines: 2, decimalComma: false, columns: [['a', [null, 3]], ['b', [2, 4]]],
+    },
+    {
+      label: 'a tab wins over semicolons',
+      text: 'a;x\tb\n1,5\t2', lines: 1, decimalComma: false, columns: [['a;x', [15]], ['b', [2]]],
+    },
+  ];
+  for (const c of cases) {
+    const made = ctx.tableFromDelimited(c.text, 't.csv');
+    assert.deepStrictEqual(plain(made.table.columns), c.columns.map(([name, values]) => ({ name, values })), c.label);
+    assert.strictEqual(made.dataLines, c.lines, c.label);
+    assert.strictEqual(made.decimalComma, c.decimalComma, c.label);
+  }
+});
+
+const encode = {
+  utf8: (text) => Buffer.from(text, 'utf8'),
+  utf8Bom: (text) => Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(text, 'utf8')]),
+  utf16le: (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, 'utf16le')]),
+  utf16be: (text) => Buffer.concat([Buffer.from([0xfe, 0xff]), Buffer.from(text, 'utf16le').swap16()]),
+};
+// "时间,对照\n0,1.5\n" as a Chinese Windows spreadsheet saves it (GB18030).
+const GB18030_FILE = Buffer.from([
+  0xca, 0xb1, 0xbc, 0xe4, 0x2c, 0xb6, 0xd4, 0xd5, 0xd5, 0x0a, 0x30, 0x2c, 0x31, 0x2e, 0x35, 0x0a,
+]);
+
+test('a file is read as UTF-8, UTF-16 by its mark, or GB18030 when it is not UTF-8; the toast says what was detected', async () => {
+  const text = '时间,对照\n0,1.5\n';
+  const cases = [
+    ['UTF-8', encode.utf8(text), '已导入 1 行数据'],
+    ['UTF-8 with its mark', encode.utf8Bom(text), '已导入 1 行数据'],
+    ['UTF-16 little-endian', encode.utf16le(text), '已导入 1 行数据（已按UTF-16 编码导入）'],
+    ['UTF-16 big-endian', encode.utf16be(text), '已导入 1 行数据（已按UTF-16 编码导入）'],
+    ['GB18030', GB18030_FILE, '已导入 1 行数据（已按GB18030 编码导入）'],
+    ['semicolons, UTF-8', encode.utf8('时间;对照\n0;1,5\n'), '已导入 1 行数据（已按分号分隔、小数逗号导入）'],
+    ['semicolons, UTF-16', encode.utf16le('时间;对照\n0;1,5\n'), '已导入 1 行数据（已按分号分隔、小数逗号、UTF-16 编码导入）'],
+  ];
+  for (const [label, bytes, message] of cases) {
+    const { ctx, toasts } = loadPage();
+    ctx.state.project = { name: 'P', tables: [] };
+    await ctx.importCsvFile({ name: 'f.csv', arrayBuffer: bytesOf(bytes) });
+    assert.deepStrictEqual(plain(ctx.state.project.tables[0].columns), [{ name: '时间', values: [0] }, { name: '对照', values: [1.5] }], label);
+    assert.deepStrictEqual(toasts(), [message], label);
+  }
 });

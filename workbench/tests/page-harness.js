@@ -43,6 +43,7 @@ function loadPage({ storage = new MemoryStorage(), host, keep = [], elements = {
     localStorage: storage,
     window,
     document: { getElementById: (id) => elements[id] || null },
+    TextDecoder,
     // Late-bound, so node:test's mocked timers reach the page too.
     setTimeout: (...args) => globalThis.setTimeout(...args),
     clearTimeout: (...args) => globalThis.clearTimeout(...args),

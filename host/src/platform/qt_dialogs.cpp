@@ -21,7 +21,14 @@ std::optional<QString> chosen(const QString& path) {
 
 std::optional<QString> QtDialogs::saveFile(const QString& title, const FileFilter& filter,
                                            const QString& suggestedName) {
-  return chosen(QFileDialog::getSaveFileName(parent_, title, suggestedName, filterText(filter)));
+  QFileDialog dialog(parent_, title, QString(), filterText(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // A name typed without an extension gets the filter's, before the dialog asks
+  // whether to replace an existing file of that name.
+  if (!filter.extensions.isEmpty()) dialog.setDefaultSuffix(filter.extensions.first());
+  dialog.selectFile(suggestedName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return chosen(dialog.selectedFiles().first());
 }
 
 std::optional<QString> QtDialogs::openFile(const QString& title, const FileFilter& filter) {

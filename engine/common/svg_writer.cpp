@@ -1,11 +1,11 @@
-#include "chart/svg_writer.hpp"
+#include "common/svg_writer.hpp"
 
 #include <algorithm>
 
 #include "common/escape.hpp"
 #include "common/numform.hpp"
 
-namespace quarn::chart {
+namespace quarn {
 namespace {
 
 const char* const kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -109,6 +109,14 @@ SvgWriter& SvgWriter::fixed(double v, int decimals) {
     return raw(scratch_);
 }
 
+SvgWriter& SvgWriter::userAttr(const char* name, std::string_view value) {
+    beginAttr(name);
+    scratch_.clear();
+    appendUserText(scratch_, value);
+    raw(scratch_);
+    return endAttr();
+}
+
 void SvgWriter::userText(const char* element, std::string_view text) {
     put('>');
     scratch_.clear();
@@ -130,4 +138,4 @@ std::string SvgWriter::take() {
     return std::move(out_);
 }
 
-}  // namespace quarn::chart
+}  // namespace quarn

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarn::chart {
+namespace quarn {
 
 class SvgWriter {
 public:
@@ -28,6 +28,9 @@ public:
         raw(value);
         return endAttr();
     }
+    // ` name="value"` for user text (names, colours from a project file):
+    // escaped, so a quote cannot end the attribute.
+    SvgWriter& userAttr(const char* name, std::string_view value);
     // Number forms: plain is the shortest text that reads back as the same
     // double, without exponent; fixed has exactly `decimals` decimals.
     SvgWriter& plain(const char* name, double v) {
@@ -98,4 +101,4 @@ private:
     std::string scratch_;   // one number or one escaped text at a time
 };
 
-}  // namespace quarn::chart
+}  // namespace quarn

@@ -1,0 +1,131 @@
+'use strict';
+// The desktop program's file side, driven as a user would: Save As through the real
+// save dialog, paths the page must not use, and the draft file surviving a restart.
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { execFile } = require('child_process');
+const { PROGRAM, waitFor, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+
+const built = fs.existsSync(PROGRAM);
+const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
+
+let xvfb = null;
+const hosts = [];
+const homes = [];
+
+test.before(async () => {
+  if (built) xvfb = await startXvfb();
+});
+
+test.after(async () => {
+  for (const host of hosts) await host.stop();
+  if (xvfb) await xvfb.stop();
+  for (const home of homes) removeHome(home);
+});
+
+async function start(home) {
+  const host = await launchHost({ display: xvfb.display, home });
+  hosts.push(host);
+  const page = await host.page();
+  await page.waitForLoadState('load');
+  return { host, page };
+}
+
+function xdotool(args) {
+  return new Promise((resolve, reject) => {
+    execFile('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } }, (error, stdout) =>
+      error ? reject(error) : resolve(stdout.toString().trim()),
+    );
+  });
+}
+
+// Starts a host command in the page without waiting for it (a dialog keeps it open).
+function startCommand(page, command, args) {
+  return page.evaluate(
+    ([c, a]) =>
+      window.quarnHost.invoke(c, a).then(
+        (value) => ({ ok: true, value }),
+        (error) => ({ ok: false, error: String(error) }),
+      ),
+    [command, args],
+  );
+}
+
+async function quit(host, page) {
+  await page.evaluate(() => { window.quarnHost.invoke('quit_app'); }).catch(() => {});
+  assert.deepStrictEqual(await host.exited, { code: 0, signal: null });
+}
+
+test('desktop file commands', { skip, timeout: 600000 }, async (t) => {
+  const home = makeHome();
+  homes.push(home);
+  const { host, page } = await start(home);
+
+  await t.test('Save As adds ".quarn" to a name typed without it', async () => {
+    const content = '{"name":"报告"}';
+    const answer = startCommand(page, 'save_project', { defaultName: '报告.quarn', content });
+    const dialog = await waitFor(async () => (await xdotool(['search', '--name', '保存 Quarn 项目'])).split('\n')[0], {
+      what: 'the save dialog',
+    });
+    await xdotool(['windowfocus', '--sync', dialog]);
+    // The file name box has the focus and the suggested name: replace it and accept.
+    await xdotool(['key', '--clearmodifiers', 'ctrl+a']);
+    await xdotool(['type', '--delay', '20', path.join(home, 'report')]);
+    await xdotool(['key', '--clearmodifiers', 'Return']);
+    const written = path.join(home, 'report.quarn');
+    assert.deepStrictEqual(await answer, { ok: true, value: written });
+    assert.strictEqual(fs.readFileSync(written, 'utf8'), content);
+    assert.strictEqual(fs.existsSync(path.join(home, 'report')), false);
+
+    // And the file saves back and reads again through the page's path commands.
+    assert.deepStrictEqual(await startCommand(page, 'save_project_to', { path: written, content: '{}' }),
+      { ok: true, value: written });
+    assert.deepStrictEqual(await startCommand(page, 'project_file_exists', { path: written }), { ok: true, value: true });
+  });
+
+  await t.test('paths with control characters or foreign extensions are refused', async () => {
+    const cases = [
+      ['save_project_to', { path: path.join(home, 'a\u0000b.quarn'), content: 'x' }, '路径中含有控制字符，不能使用'],
+      ['read_project_file', { path: path.join(home, '.bashrc') }, '只能读写 .quarn 或 .json 项目文件'],
+      ['save_project_to', { path: path.join(home, 'notes.txt'), content: 'x' }, '只能读写 .quarn 或 .json 项目文件'],
+      ['delete_project_file', { path: path.join(home, 'a\u0000.quarn') }, '路径中含有控制字符，不能使用'],
+      ['project_file_exists', { path: path.join(home, 'x\n.quarn') }, '路径中含有控制字符，不能使用'],
+    ];
+    for (const [command, args, error] of cases) {
+      assert.deepStrictEqual(await startCommand(page, command, args), { ok: false, error }, command);
+    }
+    assert.deepStrictEqual(fs.readdirSync(home).filter((name) => !['data', 'cache', 'config', 'runtime'].includes(name)),
+      ['report.quarn'], 'nothing else was written');
+  });
+
+  await t.test('a 60 MB draft is written while the page keeps running and survives a restart', async () => {
+    assert.deepStrictEqual(await startCommand(page, 'read_draft'), { ok: true, value: null });
+    // Built in the page, as the autosave builds it; only its digest comes back.
+    const sent = await page.evaluate(async () => {
+      const unit = '{"cells":[1.25,2.5,"实验"],"image":"' + 'A'.repeat(1000) + '"}';
+      const content = unit.repeat(Math.ceil((60 * 1024 * 1024) / unit.length));
+      let ticks = 0;
+      const timer = setInterval(() => ticks++, 10);
+      const answer = await window.quarnHost.invoke('write_draft', { content });
+      clearInterval(timer);
+      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(content));
+      return { answer, length: content.length, ticks, digest: Array.from(new Uint8Array(digest)).join(',') };
+    });
+    assert.strictEqual(sent.answer, true);
+    assert.ok(sent.ticks > 0, 'the page ran timers while the host wrote');
+    await quit(host, page);
+
+    const again = await start(home);
+    const restored = await again.page.evaluate(async () => {
+      const draft = await window.quarnHost.invoke('read_draft');
+      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(draft.content));
+      return { length: draft.content.length, savedAt: draft.savedAt, digest: Array.from(new Uint8Array(digest)).join(',') };
+    });
+    assert.strictEqual(restored.length, sent.length);
+    assert.strictEqual(restored.digest, sent.digest);
+    assert.ok(Math.abs(restored.savedAt - Date.now()) < 10 * 60 * 1000, `savedAt ${restored.savedAt} is recent`);
+    await quit(again.host, again.page);
+  });
+});

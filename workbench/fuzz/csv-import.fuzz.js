@@ -1,0 +1,86 @@
+'use strict';
+// Fuzzes the page's CSV import: mutated table files (quotes, delimiters,
+// line breaks, byte-order marks, bytes that are not UTF-8) go through
+// decoding, the layout choice and the table builder; and random records
+// written as a spreadsheet quotes them must read back field for field.
+// Every table has one list of cells per column, each as long as the data
+// lines, holding finite numbers or nulls, and opens as part of a project.
+//
+//   node workbench/fuzz/csv-import.fuzz.js --runs N [--seed S]
+const { parseArgs, readCorpus, mutateBytes, loadFuzzPage, runFuzz } = require('./fuzz-lib');
+
+const CASE = String.raw`
+function fuzzFail(what) { throw new Error('broken invariant: ' + what); }
+
+function fuzzCase(input) {
+  if (input.records) return fuzzRecords(input);
+  var decoded = decodeTableBytes(input.bytes);
+  if (typeof decoded.text !== 'string') fuzzFail('decoding gave no text');
+  var made = tableFromDelimited(decoded.text, 'f.csv');
+  if (made === null) return 'empty';
+  var columns = made.table.columns;
+  columns.forEach(function (column) {
+    if (typeof column.name !== 'string') fuzzFail('a column name that is not text');
+    if (column.values.length !== made.dataLines) fuzzFail('a column of another length than the data lines');
+    column.values.forEach(function (value) {
+      if (value !== null && !(typeof value === 'number' && isFinite(value))) fuzzFail('a cell that is not a finite number or null');
+    });
+  });
+  var problem = projectShapeProblem({ name: 'p', tables: [made.table] });
+  if (problem) fuzzFail('an imported table does not fit a project: ' + problem);
+  importedMessage(made, decoded.encoding);
+  return 'table';
+}
+
+// Records written with every field quoted, as a spreadsheet saves them, read
+// back exactly.
+function fuzzRecords(input) {
+  var text = input.records.map(function (fields) {
+    return fields.map(function (field) { return '"' + field.replace(/"/g, '""') + '"'; }).join(input.delimiter);
+  }).join(input.crlf ? '\r\n' : '\n');
+  var back = delimitedRecords(text, input.delimiter);
+  var expected = input.records.map(function (fields) {
+    return fields.map(function (field) { return field.replace(/\r/g, ''); });
+  }).filter(function (fields) { return fields.length > 1 || fields[0].trim() !== ''; });
+  if (JSON.stringify(back) !== JSON.stringify(expected)) fuzzFail('quoted records read back differently');
+  return 'records';
+}
+`;
+
+const TOKENS = ['"', '""', ',', ';', '\t', '\n', '\r\n', '\r', ' ', '\ufeff', '\ufffe', '1,5', '1.234,5', '-0,25e1',
+  '0x1A', '1e400', '\u2212', '\u00a0', '%', '中文', '\xff', '\xfe\xff', '"a,b"', '"\n"', '1'.repeat(300), '9'.repeat(5000)];
+const RAW = [[0xef, 0xbb, 0xbf], [0xff, 0xfe], [0xfe, 0xff], [0x81, 0x30, 0x81, 0x30], [0xc0, 0x80], [0xed, 0xa0, 0x80], [0xd6, 0xd0]];
+const FIELD_PIECES = ['', 'a', '1,5', ' x ', '"', '""', ',', ';', '\t', '\n', '\r\n', '中', '😀', '1e3', '  '];
+
+function randomRecords(random) {
+  const records = [];
+  const lines = 1 + random.below(6);
+  for (let r = 0; r < lines; r++) {
+    const fields = [];
+    const width = 1 + random.below(5);
+    for (let c = 0; c < width; c++) {
+      let field = '';
+      for (let k = random.below(4); k > 0; k--) field += random.pick(FIELD_PIECES);
+      fields.push(field);
+    }
+    records.push(fields);
+  }
+  return { records, delimiter: random.pick([',', ';', '\t']), crlf: random.chance(0.5) };
+}
+
+runFuzz('csv-import', parseArgs(process.argv.slice(2)), () => {
+  const corpus = readCorpus('csv');
+  const fuzz = loadFuzzPage(CASE);
+  return {
+    makeCase(random, i) {
+      if (i < corpus.length) return { bytes: new Uint8Array(corpus[i]) };
+      if (random.chance(0.25)) return randomRecords(random);
+      let bytes = mutateBytes(random, random.pick(corpus), TOKENS);
+      if (random.chance(0.2)) bytes = Buffer.concat([Buffer.from(random.pick(RAW)), bytes]);
+      return { bytes: new Uint8Array(bytes) };
+    },
+    check(input) {
+      fuzz.run(input);
+    },
+  };
+});

@@ -57,7 +57,7 @@ Blot blotOf(const val& b) {
 val blotRender(val record) {
     const RenderResult r = render(blotOf(record));
     val out = val::object();
-    out.set("svg", r.svg);
+    out.set("svg", quarn::wasm::text(r.svg));
     out.set("width", r.width);
     out.set("height", r.height);
     return out;

@@ -9,7 +9,6 @@
 
 #include "blot/blot.hpp"
 #include "blot/lanes.hpp"
-#include "common/wasm/boundary.hpp"
 
 namespace {
 
@@ -55,11 +54,15 @@ Blot blotOf(const val& b) {
 }
 
 val blotRender(val record) {
-    const RenderResult r = render(blotOf(record));
     val out = val::object();
-    out.set("svg", quarn::wasm::text(r.svg));
-    out.set("width", r.width);
-    out.set("height", r.height);
+    try {
+        const RenderResult r = render(blotOf(record));
+        out.set("svg", r.svg);
+        out.set("width", r.width);
+        out.set("height", r.height);
+    } catch (const std::exception& e) {
+        out.set("error", std::string(e.what()));
+    }
     return out;
 }
 
@@ -86,8 +89,7 @@ val blotSplitLanes(std::string text) { return textArray(splitLanes(text)); }
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_blot) {
-    using quarn::wasm::function;
-    function<&blotRender>("blotRender");
-    function<&blotNew>("blotNew");
-    function<&blotSplitLanes>("blotSplitLanes");
+    emscripten::function("blotRender", &blotRender);
+    emscripten::function("blotNew", &blotNew);
+    emscripten::function("blotSplitLanes", &blotSplitLanes);
 }

@@ -293,6 +293,12 @@ test('the result view, its inspector and deleting results', { timeout: 90000 }, 
   assert.strictEqual(await text(page, '#resultChip'), '统计');
   assert.strictEqual(await text(page, '#resultStage'), '在数据表页点击「分析」运行一次统计检验，结果会自动保存在这里。');
   assert.strictEqual(await text(page, '#inspector .insp-message'), '运行分析后，这里会显示结果说明。');
+
+  // Loading the demonstration brings its three results back.
+  await page.click('[data-cmd="loadDemo"]');
+  await page.click('#modalRoot [data-modal-ok]');
+  assert.strictEqual(await text(page, '#resultCount'), '3');
+  assert.deepStrictEqual((await results(page)).map((r) => [r.engine.kind, r.demo]), [['anova', true], ['corr', true], ['linear', true]]);
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

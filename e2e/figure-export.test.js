@@ -70,6 +70,23 @@ function pngSize(bytes) {
   return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
+// The names of a PNG's chunks, in order.
+function pngChunks(bytes) {
+  const names = [];
+  for (let at = 8; at < bytes.length; at += 12 + bytes.readUInt32BE(at)) names.push(bytes.toString('latin1', at + 4, at + 8));
+  return names;
+}
+
+// The JPEG inside the PDF: a baseline frame (SOF0) of three components.
+function pdfJpegFrame(pdf) {
+  const start = pdf.indexOf('stream\n', pdf.indexOf('4 0 obj')) + 7;
+  const jpeg = pdf.subarray(start, pdf.indexOf('\nendstream', start));
+  assert.deepStrictEqual([...jpeg.subarray(0, 2)], [0xff, 0xd8]);
+  const sof = jpeg.indexOf(Buffer.from([0xff, 0xc0]));
+  assert.ok(sof > 0 && jpeg.indexOf(Buffer.from([0xff, 0xc2])) < 0, 'a baseline JPEG');
+  return { height: jpeg.readUInt16BE(sof + 5), width: jpeg.readUInt16BE(sof + 7), components: jpeg[sof + 9] };
+}
+
 // Page size, page count, qpdf's verdict and the embedded image's size.
 function pdfFacts(file) {
   const info = execFileSync('pdfinfo', [file]).toString();
@@ -104,11 +121,13 @@ test('browser downloads: SVG text unchanged, PNG at 3x, PDF at 4x on a 300 dpi p
   const png = await download(page, button('exportPng'));
   assert.strictEqual(png.name, '转染效率 · 柱状散点@3x.png');
   assert.deepStrictEqual(pngSize(png.bytes), [2280, 1560]);
+  assert.ok(!pngChunks(png.bytes).includes('pHYs'), 'no resolution field');
   assert.strictEqual(await toastText(page), '已导出 PNG（约 300 dpi）');
 
   const pdf = await download(page, button('exportPdf'));
   assert.strictEqual(pdf.name, '转染效率 · 柱状散点.pdf');
   assert.deepStrictEqual(pdfFacts(pdf.file), { page: '729.6 x 499.2', pages: 1, check: true, image: [3040, 2080, 'image', 'rgb', '3'] });
+  assert.deepStrictEqual(pdfJpegFrame(pdf.bytes), { width: 3040, height: 2080, components: 3 });
   assert.strictEqual(await toastText(page), '已导出 PDF 文档');
 
   // The wide canvas gives the larger page.

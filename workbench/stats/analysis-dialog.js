@@ -79,8 +79,8 @@ function analysisPayload(kind) {
 
 function openAnalysis(kind) {
   var table = activeTable();
+  if (!table || !Object.prototype.hasOwnProperty.call(ANALYSIS_DIALOGS, kind)) return;
   var dialog = ANALYSIS_DIALOGS[kind];
-  if (!table || !dialog || !Object.prototype.hasOwnProperty.call(ANALYSIS_DIALOGS, kind)) return;
   var sub = kind === 'anova' ? '比较 ' + tableGroups(table).length + ' 组均值，事后比较使用 Bonferroni 校正。' : dialog.sub;
   openModal('<h2 class="modal-title">' + esc(dialog.heading) + '</h2><p class="ana-sub">' + esc(sub) + '</p>' +
     '<div class="ana-controls">' + analysisControls(kind, table) + '</div>', dialog.ok, function () {

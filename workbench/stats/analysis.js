@@ -24,12 +24,14 @@ function runAnalysis(kind, payload) {
 // Every result of the table that knows how it was made is rebuilt in place:
 // it keeps its id, date, engine record and place in the list. A rebuild that
 // fails (the builder has said why) leaves the previous result as it was.
-// Answers how many were rebuilt.
+// The navigation is redrawn only when a name changed, the result page only
+// when it shows a rebuilt result. Answers how many were rebuilt.
 function refreshResults(tableId) {
   var table = tableById(tableId);
   var results = state.project && Array.isArray(state.project.results) ? state.project.results : [];
   if (!table) return 0;
-  var rebuilt = 0;
+  var rebuilt = [];
+  var renamed = false;
   results.forEach(function (result) {
     if (!isRecord(result) || result.tableId !== tableId || !isRecord(result.engine)) return;
     var fresh;
@@ -39,17 +41,16 @@ function refreshResults(tableId) {
       return;
     }
     if (!fresh) return;
+    if (fresh.name !== result.name) renamed = true;
     var kept = { id: result.id, date: result.date, engine: result.engine };
     Object.keys(result).forEach(function (key) { delete result[key]; });
     Object.keys(fresh).forEach(function (key) {
       result[key] = Object.prototype.hasOwnProperty.call(kept, key) ? kept[key] : fresh[key];
     });
     result.engine = kept.engine;
-    rebuilt += 1;
+    rebuilt.push(result);
   });
-  if (rebuilt) {
-    renderNav();
-    if (shownView() === 'result') renderView();
-  }
-  return rebuilt;
+  if (renamed) renderNav();
+  if (shownView() === 'result' && rebuilt.indexOf(currentRecord('result')) >= 0) renderView();
+  return rebuilt.length;
 }

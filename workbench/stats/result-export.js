@@ -45,6 +45,8 @@ function measureResultPage(markup) {
   var box = document.createElement('div');
   box.className = 'rp-measure';
   box.setAttribute('aria-hidden', 'true');
+  // Measured in the language the result was built in, as it is exported.
+  box.setAttribute('data-no-i18n', '');
   box.style.cssText = 'position:absolute;left:-10000px;top:0;visibility:hidden;' + RESULT_EXPORT_BOX;
   box.innerHTML = '<style>' + resultExportCss('.rp-measure') + '</style>' + markup;
   document.body.appendChild(box);

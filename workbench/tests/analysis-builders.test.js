@@ -286,3 +286,15 @@ test('getCol: row numbers up to the longest column, a column by index, nothing p
   assert.equal(ctx.getCol(t, 1), t.columns[1]);
   for (const index of [2, -2, 0.5, '0', undefined]) assert.equal(ctx.getCol(t, index), null, String(index));
 });
+
+test('the dialog\'s variable lists: row numbers on a column table, the X column alone on an XY table', () => {
+  const { ctx } = loadStatsPage();
+  const lists = (t) => plain(ctx.variableOptions(t));
+  const named = (values) => values.map((v) => v.value + ':' + v.name);
+  const column = lists(table([col('a', [1]), col('b', [2])]));
+  assert.deepEqual([named(column.x), named(column.y)], [['-1:行号', '0:a', '1:b'], ['0:a', '1:b']]);
+  const flagged = lists(table([col('y1', [1]), col('dose', [2], true), col('y2', [3])], 'xy'));
+  assert.deepEqual([named(flagged.x), named(flagged.y)], [['1:dose'], ['0:y1', '2:y2']]);
+  const unflagged = lists(table([col('t', [1]), col('y', [2])], 'xy'));
+  assert.deepEqual([named(unflagged.x), named(unflagged.y)], [['0:t'], ['1:y']]);
+});

@@ -133,7 +133,9 @@ test('the graph view: chart, chip, summary and the current figure', () => {
     assert.strictEqual(elements.graphChip.textContent, chip, id);
     assert.strictEqual(ctx.state.chart.svg, expected, id);
     assert.ok(elements.chartStage.innerHTML.includes(expected), id);
-    assert.strictEqual(/<p class="chart-summary">([^<]*)<\/p>/.exec(elements.chartStage.innerHTML)[1], summary, id);
+    const line = /<p class="chart-summary">(.*)<\/p>/.exec(elements.chartStage.innerHTML)[1];
+    assert.strictEqual(line.replace(/<\/?span>/g, ''), summary, id);
+    assert.strictEqual(line.split('<span>').length - 1, summary.split(' · ').length - (summary.includes('EC50') ? 1 : 0), id);
   }
 });
 
@@ -149,7 +151,7 @@ test('summary lines: error bar kinds, empty groups, fits, unknown themes', () =>
     [{}, { categorical: false, series: [{ points: [{}, {}, {}] }], fit: { r2: 0.87654 }, fitType: 'exp' }, 'n = 3 · 指数拟合 R² = 0.877 · 主题：期刊'],
     [{}, { categorical: false, series: [{ points: [{}] }], fit: null, fitType: 'fourpl' }, 'n = 1 · 主题：期刊'],
   ];
-  for (const [graph, figure, summary] of cases) assert.strictEqual(ctx.graphSummary(graph, figure), summary);
+  for (const [graph, figure, summary] of cases) assert.strictEqual(ctx.graphSummaryParts(graph, figure).join(' · '), summary);
 });
 
 test('a view without a chart: missing table, failed render, no graph; the current figure is cleared', () => {

@@ -45,7 +45,8 @@ test('runAnalysis adds nothing when the builder declines or throws, or without a
 });
 
 test('refreshResults rebuilds in place: same record, id, date, engine and position; demo mark dropped', () => {
-  const { ctx, toasts } = loadStatsPage();
+  const { ctx, toasts, calls } = loadStatsPage();
+  const navDraws = () => calls.filter((c) => c[0] === 'renderNav').length;
   const project = withProject(ctx);
   const anova = project.results[0];
   anova.date = '2020-01-02 03:04';
@@ -59,10 +60,16 @@ test('refreshResults rebuilds in place: same record, id, date, engine and positi
   assert.deepEqual(plain(anova.sections[0].rows[0].slice(0, 3)), ['对照组', '5', '42']);
   assert.notEqual(anova.note, before.note);
   assert.equal(project.results[1].demo, true, 'results of other tables stay as they were');
+  assert.equal(navDraws(), 0, 'the name of an ANOVA is the table\'s, unchanged');
   // A second edit rebuilds again.
   project.tables[0].columns[0].values = [12, 13, 14];
   ctx.refreshResults('t_demo_1');
   assert.deepEqual(plain(anova.sections[0].rows[0].slice(0, 3)), ['对照组', '3', '13']);
+  // A renamed table shows in the navigation after the next rebuild.
+  project.tables[0].name = '改名';
+  ctx.refreshResults('t_demo_1');
+  assert.equal(anova.name, '单因素 ANOVA · 改名');
+  assert.equal(navDraws(), 1);
   assert.deepEqual(toasts(), []);
 });
 

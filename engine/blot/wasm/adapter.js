@@ -2,9 +2,9 @@
 // (common/wasm/boundary.js). The engine draws; this file only hands it a
 // well-formed record: every field present with its type, whatever the
 // project file held.
-var QuarnBlot = (function () {
+var QuarnBlot = (function (engine) {
   'use strict';
-  var engine = createQuarnModule_blot();
+  var call = engine.call;
 
   // More entries than any figure has; a longer list (only a damaged or
   // hostile record has one) is refused rather than walked for minutes.
@@ -50,22 +50,21 @@ var QuarnBlot = (function () {
 
   // The figure as SVG text with its size; an absent record draws the empty figure.
   function render(blot) {
-    var out = engine.blotRender(figureOf(blot));
-    if (out.error !== undefined) throw new Error(out.error);
+    var out = call('blotRender', figureOf(blot));
     return { svg: out.svg, width: out.width, height: out.height };
   }
 
   // A new figure with every default, its id made from the current time.
   function newBlot(name) {
-    return engine.blotNew(text(name), Date.now());
+    return call('blotNew', text(name), Date.now());
   }
 
   // Lane names as typed: split at "," and "，", trimmed, empty ones dropped.
   function splitLanes(value) {
-    return engine.blotSplitLanes(text(value));
+    return call('blotSplitLanes', text(value));
   }
 
-  return { newBlot: newBlot, render: render, splitLanes: splitLanes };
-})();
+  return engine.expose({ newBlot: newBlot, render: render, splitLanes: splitLanes });
+})(quarnEngine('QuarnBlot', createQuarnModule_blot));
 
 if (typeof module === 'object' && module.exports) module.exports = { QuarnBlot: QuarnBlot };

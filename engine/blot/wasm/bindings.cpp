@@ -9,6 +9,7 @@
 
 #include "blot/blot.hpp"
 #include "blot/lanes.hpp"
+#include "common/wasm/boundary.hpp"
 
 namespace {
 
@@ -54,15 +55,11 @@ Blot blotOf(const val& b) {
 }
 
 val blotRender(val record) {
+    const RenderResult r = render(blotOf(record));
     val out = val::object();
-    try {
-        const RenderResult r = render(blotOf(record));
-        out.set("svg", r.svg);
-        out.set("width", r.width);
-        out.set("height", r.height);
-    } catch (const std::exception& e) {
-        out.set("error", std::string(e.what()));
-    }
+    out.set("svg", quarn::wasm::text(r.svg));
+    out.set("width", r.width);
+    out.set("height", r.height);
     return out;
 }
 
@@ -89,7 +86,8 @@ val blotSplitLanes(std::string text) { return textArray(splitLanes(text)); }
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_blot) {
-    emscripten::function("blotRender", &blotRender);
-    emscripten::function("blotNew", &blotNew);
-    emscripten::function("blotSplitLanes", &blotSplitLanes);
+    using quarn::wasm::function;
+    function<&blotRender>("blotRender");
+    function<&blotNew>("blotNew");
+    function<&blotSplitLanes>("blotSplitLanes");
 }

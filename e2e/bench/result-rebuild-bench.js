@@ -44,6 +44,7 @@ async function main() {
     if ((await page.evaluate(() => state.view)) !== 'result') throw new Error('the ANOVA did not run');
 
     const onScreen = [];
+    const rebuilt = [];
     const statistics = [];
     const cpu = [];
     for (let run = 0; run < RUNS; run++) {
@@ -56,7 +57,8 @@ async function main() {
           const fired = performance.now();
           window.refreshResults = rebuild;
           const count = rebuild(id);
-          requestAnimationFrame(() => setTimeout(() => resolve({ count, onScreen: performance.now() - fired })));
+          const rebuilt = performance.now() - fired;
+          requestAnimationFrame(() => setTimeout(() => resolve({ count, rebuilt, onScreen: performance.now() - fired })));
           return count;
         };
         table.columns[0].values[run] = 1000 + run;
@@ -65,6 +67,7 @@ async function main() {
       cpu.push(await threadTime() - cpuBefore);
       if (figures.count !== 1) throw new Error('no rebuild');
       onScreen.push(figures.onScreen);
+      rebuilt.push(figures.rebuilt);
       statistics.push(await page.evaluate(() => {
         const groups = activeTable().columns.map((c) => ({ name: c.name, values: c.values }));
         const start = performance.now();
@@ -74,6 +77,7 @@ async function main() {
     }
     console.log('ANOVA over ' + GROUPS + ' × ' + VALUES + ' values, median of ' + RUNS + ' runs:');
     console.log('  rebuild timer fired → result page on screen ' + ms(median(onScreen)) + '   (goal ≤ 60 ms)');
+    console.log('  of which refreshResults (result and page)    ' + ms(median(rebuilt)));
     console.log('  the statistics alone (QuarnStats.anova1)     ' + ms(median(statistics)));
     console.log('  main-thread CPU time of the whole change     ' + ms(median(cpu)));
   } finally {

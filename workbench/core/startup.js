@@ -120,11 +120,19 @@ function startupProject(saved) {
   return project;
 }
 
+// Restores the newest draft (drafts.js), or the demonstration. On the
+// desktop a restored draft stays tied to its project file while that file
+// exists, so saving goes back to it.
 function bootProject() {
-  var saved = typeof loadSaved === 'function' ? loadSaved(storeKey()) : null;
-  var project = startupProject(saved);
-  state.cloudId = null;
-  installShownProject(project);
+  return loadStartupDraft(storeKey()).then(function (draft) {
+    var project = startupProject(draft ? draft.project : null);
+    var tied = draft && draft.project === project ? draft.filePath : null;
+    return existingProjectFile(tied).then(function (path) {
+      state.cloudId = null;
+      state.filePath = path;
+      installShownProject(project);
+    });
+  });
 }
 
 // installProject plus the top bar's name box, which only an install sets.

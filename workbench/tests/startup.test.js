@@ -57,15 +57,15 @@ test('the start-up completes a kept autosave', () => {
   }
 });
 
-test('bootProject installs the chosen project with the data view of its first table', () => {
-  const ctx = loadCore({ window: {} });
+test('bootProject installs the chosen project with the data view of its first table', async () => {
+  const storage = { getItem: (key) => (key === 'quarn.project.v1.local' ? JSON.stringify(draft('我的实验', { tables: [emptyTable([2])] })) : null) };
+  const ctx = loadCore({ window: {}, localStorage: storage, setTimeout, clearTimeout });
   const names = [];
   ctx.renderAll = () => {};
   ctx.showProjectName = (p) => { names.push(p.name); };
-  ctx.loadSaved = (key) => (key === 'quarn.project.v1.local' ? draft('我的实验', { tables: [emptyTable([2])] }) : null);
   ctx.state.cloudId = 'c9';
   ctx.state.view = 'graph';
-  ctx.bootProject();
+  await ctx.bootProject();
   assert.strictEqual(ctx.state.project.name, '我的实验');
   assert.deepStrictEqual(names, ['我的实验']);
   assert.strictEqual(ctx.state.view, 'data');

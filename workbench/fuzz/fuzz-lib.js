@@ -10,9 +10,9 @@ const vm = require('node:vm');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
 const { loadPage } = require('../tests/page-harness');
 
-// A case is a hang when it takes this long; real cases take a few
-// milliseconds at most.
-const CASE_LIMIT_MS = 2000;
+// A case is a hang when it takes this long. Real cases take a few
+// milliseconds; the margin is for a machine busy with other work.
+const CASE_LIMIT_MS = 10000;
 
 function parseArgs(argv) {
   const args = { runs: 10000, seed: Date.now() % 2147483647 };

@@ -42,18 +42,21 @@ var COMMANDS = {
   addSignif: function () { addSignif(); },
   delSignif: function (target) { delSignif(target); },
   graphTheme: function (target, key) { graphTheme(key); },
-  graphSize: function (target, key) { graphSize(key); }
+  graphSize: function (target, key) { graphSize(key); },
+  prefs: function () { togglePrefs(); },
+  applyPref: function (target, value) { applyPrefValue(target, value); },
+  support: function () { openSupport(); }
 };
 
-// Blots, schematics, my projects, the new project, support chat,
-// preferences, updates and cloud storage.
+// Blots, schematics, my projects, the new project, updates and cloud
+// storage.
 var laterCommands = new Set([
   'addBlot', 'addSchematic',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'new', 'myProjects', 'deleteProject', 'openRecent',
-  'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
+  'updOpen', 'update', 'cloudSave'
 ]);
 
 // Runs a command by name; `target` is the element that carried it, `arg`

@@ -1,13 +1,12 @@
 #!/usr/bin/env node
 // Milliseconds per operation through the page's stats.js, the copy of the
 // columns into the engine's heap included. Prints figures; asserts nothing.
-//   node engine/bench/js/stats-bench.js [build] [--javascript]
+//   node engine/bench/js/stats-bench.js [build]
 'use strict';
 const path = require('node:path');
-const { requireComponent, engineBuild } = require('./lib/component');
 
-const build = process.argv.slice(2).find((arg) => !arg.startsWith('--')) || 'build';
-const { QuarnStats: S } = requireComponent(path.resolve(__dirname, '../../..', build, 'web/app/js/stats.js'));
+const build = process.argv[2] || 'build';
+const { QuarnStats: S } = require(path.resolve(__dirname, '../../..', build, 'web/app/js/stats.js'));
 
 // Deterministic normal samples (xorshift + Box–Muller), as plain arrays.
 function sampler(seed) {
@@ -52,7 +51,7 @@ for (let i = 0; i < 12; i++) {
   decay.push(12 + 85 * Math.exp(-0.35 * i * 1.5) + 1.5 * noise[12 + i]);
 }
 
-console.log(`QuarnStats through ${path.join(build, 'web/app/js/stats.js')}, ${engineBuild} (node ${process.version})`);
+console.log(`QuarnStats through ${path.join(build, 'web/app/js/stats.js')} (node ${process.version})`);
 measure('Welch t test, 2 × 1 000 000 (arrays)', 15, () => S.tTest(a, b, false));
 measure('Welch t test, 2 × 1 000 000 (Float64Array)', 15, () => S.tTest(a64, b64, false));
 measure('mean, 1 000 000 (array: transfer dominates)', 15, () => S.mean(a));

@@ -59,4 +59,11 @@ measure('one-way ANOVA + Bonferroni, 6 × 200 000', 10, () => S.anova1(groups));
 measure('quantile 0.9, 1 000 000 (array)', 15, () => S.quantile(a, 0.9));
 measure('fourPL, 12 points', 2000, () => S.fourPL(dose, response));
 measure('expDecay, 12 points', 2000, () => S.expDecay(time, decay));
+const longX = [], longY = [];
+const longNoise = normal(100000, 0, 1.5);
+for (let i = 0; i < 100000; i++) {
+  longX.push(i * 20 / 100000);
+  longY.push(longX[i] + longNoise[i]);
+}
+measure('expDecay, 100 000 points (rising line)', 3, () => S.expDecay(longX, longY));
 measure('fmt', 20000, () => S.fmt(1234.5678, 4));

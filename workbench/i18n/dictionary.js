@@ -437,6 +437,8 @@ var I18N_DICTIONARY = {
   '开始失败': 'Could not start',
   '如 张老师': 'e.g. Dr. Zhang',
   'Morwen在线客服': 'Morwen live support',
+  '客服回复 ·': 'Support reply ·',
+  '新消息': 'New message',
 
   // Update prompt
   '立即更新': 'Update now',

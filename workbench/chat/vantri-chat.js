@@ -56,8 +56,12 @@ var VantriChat = (function () {
       chat.ready = true;
       if (chat.open) post('vantri-chat-open');
     });
-    chat.frame.src = chat.url;
     document.body.appendChild(overlay);
+    // The chat page is remote: it starts loading once the workbench itself
+    // has loaded, so a slow or unreachable chat server never holds up the
+    // page's start.
+    if (document.readyState === 'complete') chat.frame.src = chat.url;
+    else window.addEventListener('load', function () { chat.frame.src = chat.url; }, { once: true });
     chat.badge = document.getElementById('supportDot');
 
     overlay.addEventListener('click', function (event) {

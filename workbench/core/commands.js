@@ -45,14 +45,17 @@ var COMMANDS = {
   graphSize: function (target, key) { graphSize(key); },
   prefs: function () { togglePrefs(); },
   applyPref: function (target, value) { applyPrefValue(target, value); },
-  support: function () { openSupport(); }
+  support: function () { openSupport(); },
+  addBlot: function () { addBlot(); },
+  addBlotRow: function () { addBlotRow(); },
+  delBlotRow: function (target) { delBlotRow(target); },
+  importGel: function () { importGel(); },
+  replaceBand: function (target) { replaceBand(target); }
 };
 
-// Blots, schematics, my projects, the new project, updates and cloud
-// storage.
+// Schematics, my projects, the new project, updates and cloud storage.
 var laterCommands = new Set([
-  'addBlot', 'addSchematic',
-  'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
+  'addSchematic',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'new', 'myProjects', 'deleteProject', 'openRecent',

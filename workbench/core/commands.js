@@ -57,6 +57,9 @@ var COMMANDS = {
   delSignif: function (target) { delSignif(target); },
   graphTheme: function (target, key) { graphTheme(key); },
   graphSize: function (target, key) { graphSize(key); },
+  prefs: function () { togglePrefs(); },
+  applyPref: function (target, value) { applyPrefValue(target, value); },
+  support: function () { openSupport(); },
   addBlot: function () { addBlot(); },
   addBlotRow: function () { addBlotRow(); },
   delBlotRow: function (target) { delBlotRow(target); },
@@ -64,12 +67,12 @@ var COMMANDS = {
   replaceBand: function (target) { replaceBand(target); }
 };
 
-// Schematics, support chat, preferences and cloud storage.
+// Schematics and cloud storage.
 var laterCommands = new Set([
   'addSchematic',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
-  'support', 'prefs', 'applyPref', 'cloudSave'
+  'cloudSave'
 ]);
 
 // Runs a command by name; `target` is the element that carried it, `arg`

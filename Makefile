@@ -34,7 +34,8 @@ test: deps all
 bench: deps all
 	@scripts/bench $(BUILD)
 
-# The demonstration charts side by side, with PNGs: build/gallery/index.html.
+# The demonstration charts side by side, with PNGs: build/gallery/index.html;
+# the schematic components and templates: build/gallery/schematic.html.
 gallery: web
 	@scripts/gallery $(BUILD)
 

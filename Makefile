@@ -4,7 +4,7 @@ BUILD   := build
 JOBS    ?= 2
 NODE_PATH_EMSCRIPTEN := /usr/share/nodejs
 
-.PHONY: all deps native wasm web run test test-engine test-node test-e2e bench gallery clean
+.PHONY: all deps native wasm web run test test-engine test-node test-e2e bench gallery fuzz fuzz-build clean
 
 all: web native
 
@@ -28,11 +28,25 @@ native: web
 run: deps all
 	@scripts/run $(BUILD)
 
-test: deps all
+test: deps all fuzz-build
 	@scripts/test-all $(BUILD)
 
 bench: deps all
 	@scripts/bench $(BUILD)
+
+# libFuzzer targets: clang with the address and undefined-behaviour sanitizers, in a
+# build of their own. `make fuzz RUNS=100000` sets the mutations per target
+# (SEED fixes them, NODE_RUNS the cases of the page's Node fuzz scripts).
+FUZZ_FLAGS := -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all
+RUNS ?= 1000000
+
+fuzz-build:
+	@[ -f $(BUILD)/fuzz/CMakeCache.txt ] || CC=clang-14 CXX=clang++-14 cmake -S . -B $(BUILD)/fuzz \
+	  -DCMAKE_BUILD_TYPE=Fuzz -DQUARN_FUZZ=ON -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build $(BUILD)/fuzz --target quarn_fuzzers -j$(JOBS) -- --no-print-directory
+
+fuzz: deps fuzz-build
+	@scripts/fuzz $(BUILD) "$(RUNS)" "$(SEED)" "$(NODE_RUNS)"
 
 # The demonstration charts side by side, with PNGs: build/gallery/index.html;
 # the schematic components and templates: build/gallery/schematic.html.

@@ -93,25 +93,61 @@ test('desktop program', { skip, timeout: 180000 }, async (t) => {
     assert.deepStrictEqual(geometry, { width: 1360, x: 280, y: 110 });
   });
 
-  await t.test('runs the engine inside the web engine', async () => {
-    // Qt 6.4's engine refuses to compile large WebAssembly on the main thread;
-    // the component scripts must still answer at once.
+  await t.test('runs the engines as WebAssembly inside the web engine', async () => {
+    // Records every compilation of the component scripts: Qt 6.4's engine
+    // refuses synchronous compilation of large modules on the main thread, and
+    // the scripts then instantiate their engine asynchronously.
+    await page.addInitScript(() => {
+      const real = WebAssembly;
+      const compiled = (window.__wasmCompiled = []);
+      const Module = function Module(bytes) {
+        try {
+          const module = new real.Module(bytes);
+          compiled.push({ size: bytes.byteLength, path: 'synchronous' });
+          return module;
+        } catch (e) {
+          compiled.push({ size: bytes.byteLength, path: 'refused', error: e.name });
+          throw e;
+        }
+      };
+      Module.prototype = real.Module.prototype;
+      const instantiate = (bytes, imports) => real.instantiate(bytes, imports).then((result) => {
+        compiled.push({ size: bytes.byteLength, path: 'asynchronous' });
+        return result;
+      });
+      window.WebAssembly = Object.create(real, { Module: { value: Module }, instantiate: { value: instantiate } });
+    });
+    await page.reload({ waitUntil: 'load' });
+    // The engine components: every page script that starts an engine.
+    const scripts = path.join(WEB_ROOT, 'app/js');
+    const globals = fs.readdirSync(scripts)
+      .map((f) => fs.readFileSync(path.join(scripts, f), 'utf8').match(/quarnEngine\('(\w+)'/))
+      .filter(Boolean)
+      .map((m) => m[1]);
+    assert.ok(globals.includes('QuarnStats') && globals.includes('QuarnChart'), globals.join());
     const a = [5.1, 4.8, 6.2, 5.9, 5.5], b = [6.9, 7.4, 6.1, 8.0, 7.7];
     const inPage = await page.evaluate(
-      ([x, y]) => {
+      async ([x, y, names]) => {
+        await Promise.all(names.map((name) => window[name].ready));
         const r = QuarnStats.tTest(x, y);
         return {
-          tTest: typeof QuarnStats.tTest,
           test: { t: r.t, df: r.df, p: r.p },
           svg: QuarnChart.render({}, undefined).svg.slice(0, 4),
+          compiled: window.__wasmCompiled,
         };
       },
-      [a, b],
+      [a, b, globals],
     );
     const { QuarnStats } = require(path.join(WEB_ROOT, 'app/js/stats.js'));
     const inNode = QuarnStats.tTest(a, b);
-    assert.deepStrictEqual(inPage, { tTest: 'function', test: { t: inNode.t, df: inNode.df, p: inNode.p }, svg: '<svg' });
+    assert.deepStrictEqual(inPage.test, { t: inNode.t, df: inNode.df, p: inNode.p });
     for (const v of Object.values(inPage.test)) assert.ok(Number.isFinite(v), `${v} is a number`);
+    assert.strictEqual(inPage.svg, '<svg');
+    // Each engine script compiled its module once, as WebAssembly, by whichever path the page allowed.
+    const engines = inPage.compiled.filter((c) => c.path !== 'refused');
+    assert.strictEqual(engines.length, globals.length, JSON.stringify(inPage.compiled));
+    for (const c of engines) assert.ok(c.size > 4096, JSON.stringify(c));
+    t.diagnostic(`engine compilations: ${JSON.stringify(inPage.compiled)}`);
 
     // The same drawings as everywhere else, to the byte.
     const demo = JSON.parse(fs.readFileSync(path.join(ROOT, 'engine/tests/fixtures/demo_graphs.json'), 'utf8'));

@@ -93,7 +93,7 @@ test('results of the edited table are rebuilt once typing has paused for 320 ms'
   await context.close();
 });
 
-test('pasted blocks: tab or comma, appended columns, the toast, and no rebuild of results', { timeout: 60000 }, async () => {
+test('pasted blocks: tab or comma, appended columns, the toast, and the results rebuilt once pasting pauses', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench();
   await page.click('[data-cmd="addTable"]');
   await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');
@@ -114,7 +114,7 @@ test('pasted blocks: tab or comma, appended columns, the toast, and no rebuild o
   const columns = await activeColumns(page);
   assert.deepStrictEqual(columns[2][1].slice(4, 7), [null, null, 8]);
   assert.deepStrictEqual(columns[3][1], [null, null, null, null, 6]);
-  assert.strictEqual(await page.evaluate(() => window.__rebuilt), 0);
+  await page.waitForFunction(() => window.__rebuilt > 0);
 
   // An empty clipboard leaves the box to the browser: nothing is written.
   await paste(page, '第 1 行 A 组', '');
@@ -160,8 +160,16 @@ test('column names, the column delete button and the tool bar', { timeout: 60000
   assert.strictEqual(await page.locator('#gridWrap .sheet-xtag').count(), 1);
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[0].values), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
 
+  // Every toast from here on, in order: clearing says so at once, and the
+  // table's ANOVA, which cannot be rebuilt from empty groups, after the pause.
+  await page.evaluate(() => {
+    const show = toast;
+    window.__toasts = [];
+    window.toast = (message) => { window.__toasts.push(message); show(message); };
+  });
   await page.click('[data-cmd="clearTable"]');
-  assert.strictEqual(await toastText(page), '已清空数据');
+  await page.waitForFunction(() => window.__toasts.length === 2);
+  assert.deepStrictEqual(await page.evaluate(() => window.__toasts), ['已清空数据', '至少需要 2 组有效数据']);
   assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 8);
   assert.strictEqual(await page.evaluate(() => activeTable().columns.every((c) => c.values.length === 8 && c.values.every((v) => v === null))), true);
   await context.close();

@@ -77,4 +77,23 @@ void BM_ExpDecay_12Points(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpDecay_12Points)->Unit(benchmark::kMicrosecond);
 
+// Long XY tables, goal: one fit of 100 000 points within 1 s. A decay fits in
+// a few iterations; a rising line runs the fitter to its iteration limit.
+void BM_ExpDecay_100kPoints(benchmark::State& state) {
+    const bool decaying = state.range(0) == 0;
+    Values x(100000), y(100000);
+    std::mt19937_64 random(6);
+    std::normal_distribution<double> noise(0, 1.5);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = i * 20.0 / x.size();
+        y[i] = (decaying ? 12 + 85 * std::exp(-0.35 * x[i]) : x[i]) + noise(random);
+    }
+    for (auto _ : state) {
+        auto r = quarn::stats::expDecay(x, y);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetLabel(decaying ? "decay" : "rising line");
+}
+BENCHMARK(BM_ExpDecay_100kPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

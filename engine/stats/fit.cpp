@@ -52,53 +52,80 @@ double totalSumOfSquares(const Values& ys) {
     return sst;
 }
 
+// Models split in two: a costly part (an exponential, a power) that depends on
+// some parameters only, and a cheap combination with the others. The value is
+// model(costly(x, q), q); a Jacobian column of a parameter the costly part does
+// not depend on reuses it, which takes the same arithmetic as computing it
+// afresh and saves most of the work on long inputs.
+template <class Fn>
+struct WholeModel {
+    const Fn& fn;
+    static bool costlyDependsOn(std::size_t) { return true; }
+    double costly(double x, const Values& q) const { return fn(x, q); }
+    double operator()(double costly, const Values&) const { return costly; }
+};
+
 // The fitter, generic over the model and the clamp so the fits' inner loops
-// call them directly. model(x, params) → y; clamp(params&) adjusts in place.
-template <class ModelFn, class ClampFn>
-LmResult levenbergMarquardt(const Values& xs, const Values& ys, const ModelFn& model,
+// call them directly. clamp(params&) adjusts in place.
+template <class SplitModel, class ClampFn>
+LmResult levenbergMarquardt(const Values& xs, const Values& ys, const SplitModel& model,
                             const Values& p0, int iters, const ClampFn& clamp) {
     const std::size_t n = std::min(xs.size(), ys.size());
     const std::size_t m = p0.size();
+    const auto valueAt = [&](double x, const Values& q) { return model(model.costly(x, q), q); };
 
-    const auto sseOf = [&](const Values& q) {
+    // The sum of squared residuals, the residuals left in `residual`; infinite
+    // (and the residuals incomplete) as soon as the model is not finite.
+    const auto sseOf = [&](const Values& q, Values& residual) {
         double s = 0;
         for (std::size_t k = 0; k < n; ++k) {
-            const double f = model(xs[k], q);
+            const double f = valueAt(xs[k], q);
             if (!std::isfinite(f)) return Inf;
             const double r = ys[k] - f;
+            residual[k] = r;
             s += r * r;
         }
         return s;
     };
 
-    Values p = p0, best = p0, plus(m), minus(m), candidate(m), residual(n), g(m);
-    Values J(n * m), A(m * m), M(m * (m + 1));
+    Values p = p0, best = p0, candidate(m), residual(n), trial(n), g(m), h(m), row(m);
+    Values A(m * m), M(m * (m + 1));
+    std::vector<Values> plus(m, p0), minus(m, p0);
     double lambda = 0.001;
-    double sse = sseOf(p);
+    double sse = sseOf(p, residual);
+    bool residualKnown = std::isfinite(sse);
     double bestSse = sse;
 
     for (int iter = 0; iter < iters; ++iter) {
-        // Jacobian by central differences.
+        // Jacobian by central differences, one row at a time, summed straight
+        // into JᵀJ (upper triangle; the lower is the same products) and Jᵀr,
+        // each sum over the points in order.
         for (std::size_t j = 0; j < m; ++j) {
-            const double h = std::max(1e-7, std::fabs(p[j]) * 1e-4);
-            plus = p;
-            minus = p;
-            plus[j] += h;
-            minus[j] -= h;
-            for (std::size_t k = 0; k < n; ++k)
-                J[k * m + j] = (model(xs[k], plus) - model(xs[k], minus)) / (2 * h);
+            h[j] = std::max(1e-7, std::fabs(p[j]) * 1e-4);
+            plus[j] = p;
+            minus[j] = p;
+            plus[j][j] += h[j];
+            minus[j][j] -= h[j];
         }
-        for (std::size_t k = 0; k < n; ++k) residual[k] = ys[k] - model(xs[k], p);
-        for (std::size_t i = 0; i < m; ++i) {
+        std::fill(A.begin(), A.end(), 0.0);
+        std::fill(g.begin(), g.end(), 0.0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double x = xs[k];
+            const double shared = model.costly(x, p);
             for (std::size_t j = 0; j < m; ++j) {
-                double s = 0;
-                for (std::size_t k = 0; k < n; ++k) s += J[k * m + i] * J[k * m + j];
-                A[i * m + j] = s;
+                const bool own = SplitModel::costlyDependsOn(j);
+                const double up = model(own ? model.costly(x, plus[j]) : shared, plus[j]);
+                const double down = model(own ? model.costly(x, minus[j]) : shared, minus[j]);
+                row[j] = (up - down) / (2 * h[j]);
             }
-            double s = 0;
-            for (std::size_t k = 0; k < n; ++k) s += J[k * m + i] * residual[k];
-            g[i] = s;
+            const double r = residualKnown ? residual[k] : ys[k] - model(shared, p);
+            for (std::size_t i = 0; i < m; ++i) {
+                for (std::size_t j = i; j < m; ++j) A[i * m + j] += row[i] * row[j];
+                g[i] += row[i] * r;
+            }
         }
+        for (std::size_t i = 0; i < m; ++i)
+            for (std::size_t j = 0; j < i; ++j) A[i * m + j] = A[j * m + i];
 
         bool accepted = false;
         for (int attempt = 0; attempt < 8; ++attempt) {
@@ -113,10 +140,12 @@ LmResult levenbergMarquardt(const Values& xs, const Values& ys, const ModelFn& m
             }
             for (std::size_t i = 0; i < m; ++i) candidate[i] = p[i] + M[i * (m + 1) + m];
             clamp(candidate);
-            const double s = sseOf(candidate);
+            const double s = sseOf(candidate, trial);
             if (std::isfinite(s) && s < sse) {
                 p = candidate;
                 sse = s;
+                residual.swap(trial);
+                residualKnown = true;
                 lambda = std::max(1e-9, lambda / 3);
                 if (s < bestSse) {
                     best = p;
@@ -148,17 +177,23 @@ double logistic(double lx, double bottom, double top, double logEC50, double hil
     return bottom + (top - bottom) / (1 + std::pow(10.0, (logEC50 - lx) * hill));
 }
 
-double fourPLModel(double lx, const Values& q) {
-    return logistic(lx, q[0], q[1], q[2], q[3]);
-}
+// logistic() split for the fitter: the power depends on logEC50 and hill only.
+struct FourPLModel {
+    static bool costlyDependsOn(std::size_t j) { return j >= 2; }
+    double costly(double lx, const Values& q) const { return std::pow(10.0, (q[2] - lx) * q[3]); }
+    double operator()(double power, const Values& q) const { return q[0] + (q[1] - q[0]) / (1 + power); }
+};
 
 double decay(double x, double plateau, double span, double k) {
     return plateau + span * std::exp(-k * x);
 }
 
-double expDecayModel(double x, const Values& q) {
-    return decay(x, q[0], q[1], q[2]);
-}
+// decay() split for the fitter: the exponential depends on k only.
+struct ExpDecayModel {
+    static bool costlyDependsOn(std::size_t j) { return j == 2; }
+    double costly(double x, const Values& q) const { return std::exp(-q[2] * x); }
+    double operator()(double e, const Values& q) const { return q[0] + q[1] * e; }
+};
 
 }  // namespace
 
@@ -179,13 +214,14 @@ std::optional<Values> solve(std::vector<Values> A, Values b) {
 
 LmResult lmFit(const Values& xs, const Values& ys, const Model& model, const Values& p0, int iters,
                const Clamp& clamp) {
-    if (!clamp) return levenbergMarquardt(xs, ys, model, p0, iters, NoClamp{});
+    const WholeModel<Model> whole{model};
+    if (!clamp) return levenbergMarquardt(xs, ys, whole, p0, iters, NoClamp{});
     const auto apply = [&clamp](Values& q) {
         Values clamped = clamp(q);
         // A clamp that returns the wrong size would corrupt the step; keep the candidate then.
         if (clamped.size() == q.size()) q = std::move(clamped);
     };
-    return levenbergMarquardt(xs, ys, model, p0, iters, apply);
+    return levenbergMarquardt(xs, ys, whole, p0, iters, apply);
 }
 
 double FourPL::curve(double x) const {
@@ -212,7 +248,7 @@ Outcome<FourPL> fourPL(Cells x, Cells y) {
         q[2] = std::clamp(q[2], -12.0, 12.0);
         q[3] = std::clamp(q[3], 0.05, 15.0);
     };
-    const LmResult fit = levenbergMarquardt(lx, pairs.y, fourPLModel, start, 300, clamp);
+    const LmResult fit = levenbergMarquardt(lx, pairs.y, FourPLModel{}, start, 300, clamp);
 
     FourPL out;
     out.bottom = fit.params[0];
@@ -235,7 +271,7 @@ Outcome<ExpDecay> expDecay(Cells x, Cells y) {
     const auto range = std::minmax_element(pairs.y.begin(), pairs.y.end());
     const Values start = {*range.first, *range.second - *range.first, 0.5};
     const auto clamp = [](Values& q) { q[2] = std::clamp(q[2], 1e-5, 50.0); };
-    const LmResult fit = levenbergMarquardt(pairs.x, pairs.y, expDecayModel, start, 200, clamp);
+    const LmResult fit = levenbergMarquardt(pairs.x, pairs.y, ExpDecayModel{}, start, 200, clamp);
 
     ExpDecay out;
     out.plateau = fit.params[0];

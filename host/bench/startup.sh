@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Start-up benchmark of the desktop program: time from process start to the start
-# page's load event, and the memory of all its processes (proportional set size, so
+# Start-up benchmark of the desktop program: time from process start until the
+# workbench has started (page loaded, every engine ready, the project shown), and the memory of all its processes (proportional set size, so
 # pages shared between them count once). Prints figures; asserts nothing.
 #
 #   host/bench/startup.sh [build]   RUNS=5 (default), PLATFORM=xvfb|offscreen, QUARN_PROGRAM=<binary>
@@ -61,8 +61,8 @@ group_cpu_ms() {
   echo $((ticks * 1000 / $(getconf CLK_TCK)))
 }
 
-echo "Quarn desktop start-up ($platform, $runs runs, memory ${settle_s}s after load; first run creates the profile)"
-printf '%-5s %10s %10s %10s %10s %6s\n' run load_ms cpu_ms pss_MB rss_MB procs
+echo "Quarn desktop start-up ($platform, $runs runs, memory ${settle_s}s after the start; first run creates the profile)"
+printf '%-5s %10s %10s %10s %10s %6s\n' run start_ms cpu_ms pss_MB rss_MB procs
 loads=()
 cpus=()
 psss=()
@@ -75,8 +75,8 @@ for run in $(seq "$runs"); do
   line=""
   read -r -t 60 line <"$fifo" || true
   end_ns=$(date +%s%N)
-  if [ "${line%% *}" != page-loaded ]; then
-    echo "run $run: no page load reported (${line:-nothing})" >&2
+  if [ "$line" != "page-started ok" ]; then
+    echo "run $run: no start reported (${line:-nothing})" >&2
     exit 1
   fi
   load_ms=$(( (end_ns - start_ns) / 1000000 ))
@@ -95,5 +95,5 @@ for run in $(seq "$runs"); do
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-printf 'median: load %s ms (cpu %s ms), memory %.1f MB (goals: load <= 1000 ms under Xvfb, memory <= 300 MB)\n' \
+printf 'median: start %s ms (cpu %s ms), memory %.1f MB (goals: start <= 1000 ms under Xvfb, memory <= 300 MB)\n' \
   "$(median "${loads[@]}")" "$(median "${cpus[@]}")" "$(awk -v k="$(median "${psss[@]}")" 'BEGIN { print k / 1024 }')"

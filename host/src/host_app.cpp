@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -29,6 +30,22 @@ std::optional<QWebEnginePage::WebAction> editAction(Predefined item) {
     case Predefined::SelectAll: return QWebEnginePage::SelectAll;
     default: return std::nullopt;
   }
+}
+
+// For the start-up benchmark: asks the page every few milliseconds whether the
+// workbench has started (every engine ready, the project shown), then prints one line.
+void reportWhenStarted(QPointer<QWebEnginePage> page) {
+  if (!page) return;
+  page->runJavaScript(QStringLiteral("typeof state === 'object' && !!state && !!state.project"),
+                      [page](const QVariant& started) {
+                        if (!page) return;
+                        if (started.toBool()) {
+                          std::printf("page-started ok\n");
+                          std::fflush(stdout);
+                          return;
+                        }
+                        QTimer::singleShot(5, page.data(), [page] { reportWhenStarted(page); });
+                      });
 }
 
 QWebEngineProfile* createProfile(QWebEngineUrlSchemeHandler* scheme) {
@@ -108,13 +125,18 @@ void HostApp::createWindow() {
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
 
   if (qEnvironmentVariableIsSet("QUARN_REPORT_PAGE_LOAD")) {
-    // For the start-up benchmark only: one line once the first page load has finished.
-    QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(), [reported = false](bool ok) mutable {
-      if (reported) return;
-      reported = true;
-      std::printf("page-loaded %s\n", ok ? "ok" : "failed");
-      std::fflush(stdout);
-    });
+    // For the start-up benchmark only: one line once the first page has loaded and started.
+    QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(),
+                     [page = QPointer<QWebEnginePage>(page_.get()), reported = false](bool ok) mutable {
+                       if (reported) return;
+                       reported = true;
+                       if (ok) {
+                         reportWhenStarted(page);
+                       } else {
+                         std::printf("page-started failed\n");
+                         std::fflush(stdout);
+                       }
+                     });
   }
 
   // Loading first lets the engine start the page's renderer while the widgets are built.

@@ -15,8 +15,8 @@ function currentFigure() {
 // Named after the blot or schematic shown in its view, else the graph.
 function figureName() {
   var record = null;
-  if (state.view === 'blot') record = activeBlot();
-  else if (state.view === 'schematic') record = activeSchematic();
+  if (state.view === 'blot') record = currentRecord('blot');
+  else if (state.view === 'schematic') record = currentRecord('schematic');
   if (!record) record = currentRecord('graph');
   return safeName(record ? record.name : '');
 }

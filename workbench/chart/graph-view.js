@@ -32,7 +32,9 @@ function renderGraphView() {
   }
   state.chart = figure;
   stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + figure.svg + '</div>' +
-    '<p class="chart-summary">' + esc(graphSummary(graph, figure)) + '</p>';
+    '<p class="chart-summary">' + graphSummaryParts(graph, figure).map(function (part) {
+      return '<span>' + esc(part) + '</span>';
+    }).join(' · ') + '</p>';
 }
 
 function showGraphNote(stage, text, failed) {
@@ -41,8 +43,10 @@ function showGraphNote(stage, text, failed) {
     '<p class="chart-summary"></p>';
 }
 
-// "每组 n = 5 / 5 · 误差线：SEM · 主题：期刊" and the like.
-function graphSummary(graph, figure) {
+// The parts of "每组 n = 5 / 5 · 误差线：SEM · 主题：期刊" and the like. Each
+// part is its own text on the page, so the interface translation matches it
+// alone.
+function graphSummaryParts(graph, figure) {
   var parts = [];
   var series = Array.isArray(figure.series) ? figure.series : [];
   if (figure.categorical) {
@@ -59,5 +63,5 @@ function graphSummary(graph, figure) {
     else if (figure.fitType === 'exp') parts.push('指数拟合 R² = ' + QuarnStats.fmt(fit.r2, 3));
   }
   parts.push('主题：' + chartTheme(graph.theme).label);
-  return parts.join(' · ');
+  return parts;
 }

@@ -1,8 +1,15 @@
-// The autosave: the compact project document in local storage, written
-// 500 ms after the last change and once more when the page goes away, and the
-// save-state label beside the project name that tells how it went.
+// The autosave: the compact project document written 500 ms after the last
+// change and once more when the page goes away, and the save-state label
+// beside the project name that tells how it went. Local storage holds it
+// while it fits; projects with gel pictures soon outgrow it, so the draft
+// also goes through the desktop host to a file, or in a browser to IndexedDB
+// when local storage refuses (drafts.js).
 
 var AUTOSAVE_MS = 500;
+
+// Whether the last autosave was stored anywhere, and the write still under
+// way (a promise of that answer) while one is.
+var autosaveState = { ok: true, writing: null };
 
 function autosaveKey() {
   return typeof storeKey === 'function' ? storeKey() : 'quarn.project.v1';
@@ -21,11 +28,24 @@ function clockText(date) {
   return two(date.getHours()) + ':' + two(date.getMinutes());
 }
 
-// False when the store refuses the text (unavailable, or full: gel pictures
-// make projects large); the previous autosave then stays.
-function writeProjectTo(key) {
+// The draft's text: the compact document, and on the desktop the file the
+// project belongs to, so a restored draft saves back there. Null when the
+// project cannot be written as one text.
+function autosaveText() {
+  var payload = projectPayload();
+  if (state.filePath) payload.filePath = state.filePath;
   try {
-    localStorage.setItem(key, documentText(projectPayload(), true));
+    return documentText(payload, true);
+  } catch (e) {
+    return null;
+  }
+}
+
+// False when the store refuses the text (unavailable, or full); the
+// previous autosave then stays.
+function storeLocally(key, text) {
+  try {
+    localStorage.setItem(key, text);
     return true;
   } catch (e) {
     return false;
@@ -39,20 +59,59 @@ function scheduleSave() {
   state.saveTimer = setTimeout(writeAutosave, AUTOSAVE_MS);
 }
 
+// Writes the draft everywhere it goes; resolves to whether any store took
+// it. The label shows the outcome as soon as it is known: at once when local
+// storage took the draft, otherwise when the other store answers.
 function writeAutosave() {
   state.saveTimer = null;
-  if (!state.project) return;
-  if (writeProjectTo(autosaveKey())) showSaveState('已保存 ' + clockText(new Date()), false);
+  if (!state.project) return Promise.resolve(autosaveState.ok);
+  var key = autosaveKey();
+  var text = autosaveText();
+  var local = text !== null && storeLocally(key, text);
+  if (local) finishAutosave(true);
+  var elsewhere;
+  if (text === null) elsewhere = Promise.resolve(false);
+  else if (isDesktop()) elsewhere = writeHostDraft(text);
+  else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
+  var writing = elsewhere.then(function (stored) {
+    if (!local) finishAutosave(stored);
+    if (autosaveState.writing === writing) autosaveState.writing = null;
+    return local || stored;
+  });
+  autosaveState.writing = writing;
+  return writing;
+}
+
+function finishAutosave(ok) {
+  autosaveState.ok = ok;
+  // A change made meanwhile keeps the label at "保存中…".
+  if (state.saveTimer) return;
+  if (ok) showSaveState('已保存 ' + clockText(new Date()), false);
   else showSaveState('本地存储不可用', false);
 }
 
+// The autosave brought up to date now: a pending one is written at once,
+// one under way is waited for. Resolves to whether the draft is stored.
+function flushAutosave() {
+  if (state.saveTimer) {
+    clearTimeout(state.saveTimer);
+    return writeAutosave();
+  }
+  return autosaveState.writing || Promise.resolve(autosaveState.ok);
+}
+
 // A change made just before the window closes or reloads would otherwise
-// miss the delayed write.
+// miss the delayed write. Only local storage can be written before the page
+// goes; the other store is asked too, on the chance it finishes.
 function writeOnUnload() {
   if (!state.project) return;
   clearTimeout(state.saveTimer);
   state.saveTimer = null;
-  writeProjectTo(autosaveKey());
+  var text = autosaveText();
+  if (text === null) return;
+  var local = storeLocally(autosaveKey(), text);
+  if (isDesktop()) writeHostDraft(text);
+  else if (!local) writeIndexedDraft(autosaveKey(), text);
 }
 
 function bindUnloadSave() {

@@ -9,6 +9,11 @@ var COMMANDS = {
     runCommand('graphFromTable');
   },
   analysisMenu: function () { setAnalysisMenu(byId('analysisMenu').hidden); },
+  analysis: function (target, kind) { openAnalysis(kind); },
+  copyResult: function () { copyResult(); },
+  csvResult: function () { exportResultCsv(); },
+  pngResult: function () { exportResultPng(); },
+  pdfResult: function () { exportResultPdf(); },
   addRow: function () { addRow(); },
   addCol: function () { addCol(); },
   clearTable: function () { clearTable(); },
@@ -40,15 +45,14 @@ var COMMANDS = {
   graphSize: function (target, key) { graphSize(key); }
 };
 
-// Blots, schematics, results, analyses, my projects, the
-// new project, support chat, preferences, updates and cloud storage.
+// Blots, schematics, my projects, the new project, support chat,
+// preferences, updates and cloud storage.
 var laterCommands = new Set([
   'addBlot', 'addSchematic',
   'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
-  'copyResult', 'csvResult', 'pngResult', 'pdfResult',
-  'analysis', 'new', 'myProjects', 'deleteProject', 'openRecent',
+  'new', 'myProjects', 'deleteProject', 'openRecent',
   'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
 ]);
 

@@ -39,9 +39,30 @@ function completeLists(project, names) {
   return project;
 }
 
-// The autosave under `key`, completed enough for the start-up, or null when
-// it is missing or unreadable (the start-up then falls back to the
-// demonstration).
+// A draft's text as the start-up reads it: { project, time, filePath }, the
+// project completed enough for the start-up, `time` the moment written into
+// the draft (else `fallbackTime`), `filePath` the desktop file it belongs
+// to; null when the text is missing or unreadable (the start-up then falls
+// back to the demonstration).
+function readDraftText(text, fallbackTime) {
+  if (!text) return null;
+  var parsed;
+  try {
+    parsed = JSON.parse(text);
+  } catch (e) {
+    return null;
+  }
+  var project = projectFromDocument(parsed);
+  if (projectShapeProblem(project)) return null;
+  var time = isRecord(parsed) && typeof parsed.savedAt === 'string' ? Date.parse(parsed.savedAt) : NaN;
+  return {
+    project: completeLists(project, ['graphs', 'blots', 'results']),
+    time: isFinite(time) ? time : fallbackTime,
+    filePath: isRecord(parsed) && typeof parsed.filePath === 'string' ? parsed.filePath : null
+  };
+}
+
+// The autosave under `key` in local storage, or null.
 function loadSaved(key) {
   var text = null;
   try {
@@ -49,15 +70,8 @@ function loadSaved(key) {
   } catch (e) {
     return null;
   }
-  if (!text) return null;
-  var project;
-  try {
-    project = parseProjectText(text);
-  } catch (e) {
-    return null;
-  }
-  if (projectShapeProblem(project)) return null;
-  return completeLists(project, ['graphs', 'blots', 'results']);
+  var draft = readDraftText(text, 0);
+  return draft ? draft.project : null;
 }
 
 // True when no cell of any table holds a value; a single 0 counts.

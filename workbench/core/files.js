@@ -30,16 +30,18 @@ function projectFileText() {
   }
 }
 
+// Resolves to the path written on the desktop, or null when nothing was
+// written there (cancelled, failed, or a browser).
 function saveProjectFile(saveAs) {
-  if (!state.project) return Promise.resolve();
+  if (!state.project) return Promise.resolve(null);
   if (!isDesktop()) {
     if (saveAs) saveProjectAsInBrowser();
     else saveProjectInBrowser();
-    return Promise.resolve();
+    return Promise.resolve(null);
   }
   var project = state.project;
   var text = projectFileText();
-  if (text === null) return Promise.resolve();
+  if (text === null) return Promise.resolve(null);
   var fileName = projectFileName();
   if (saveAs) return saveWithDialog(project, text, fileName);
   if (state.filePath) {
@@ -48,6 +50,7 @@ function saveProjectFile(saveAs) {
       written = written || path;
       rememberRecent(written, project.name);
       toast('项目已保存：' + written);
+      return written;
     }, function () {
       // The file may have become unwritable since it was opened: let the
       // user pick another place instead.
@@ -57,12 +60,14 @@ function saveProjectFile(saveAs) {
   }
   var name = project.name === null || project.name === undefined ? '' : String(project.name);
   return hostInvoke('save_project_default', { name: name, content: text }).then(function (written) {
-    if (!written) return;
+    if (!written) return null;
     tieFile(project, written);
     rememberRecent(written, project.name);
     toast('已保存到我的项目：' + written);
+    return written;
   }, function (error) {
     toast('保存失败：' + errorText(error));
+    return null;
   });
 }
 
@@ -70,12 +75,14 @@ function saveProjectFile(saveAs) {
 // nothing changes.
 function saveWithDialog(project, text, fileName) {
   return hostInvoke('save_project', { defaultName: fileName, content: text }).then(function (path) {
-    if (!path) return;
+    if (!path) return null;
     tieFile(project, path);
     rememberRecent(path, project.name);
     toast('项目已保存：' + path);
+    return path;
   }, function () {
     downloadBlob(text, PROJECT_MIME, fileName);
+    return null;
   });
 }
 

@@ -1,5 +1,5 @@
-// Edits in the grid: typing in a cell or a column name, Enter, pasting a
-// block and deleting a column. Every typed change goes into the table at
+// Edits in the grid: typing in a cell or a column name, Enter and the
+// spreadsheet's moving keys, pasting a block and deleting a column. Every typed change goes into the table at
 // once; the grid is not rebuilt while typing.
 
 var STAT_DELAY_MS = 320;
@@ -31,13 +31,18 @@ function rememberUnreadable(sheet, pos, text) {
   texts.set(pos.r + ':' + pos.c, text);
 }
 
-// One delay shared by every cell: results, the group overview and the
-// autosave follow once typing pauses.
+// One delay shared by every change of values: results, the group overview
+// and the autosave follow once editing pauses. Every table changed during the
+// delay is rebuilt when it ends.
 function restartStatTimer(tableId) {
+  if (!state._statTables) state._statTables = new Set();
+  state._statTables.add(tableId);
   clearTimeout(state._statTimer);
   state._statTimer = setTimeout(function () {
+    var tables = state._statTables;
     state._statTimer = null;
-    if (typeof refreshResults === 'function') refreshResults(tableId);
+    state._statTables = null;
+    if (typeof refreshResults === 'function') tables.forEach(function (id) { refreshResults(id); });
     renderInspector();
     scheduleSave();
   }, STAT_DELAY_MS);
@@ -77,6 +82,78 @@ function onCellEnter(box, event) {
   setTimeout(function () { focusCell(pos.r + 1, pos.c); }, 30);
 }
 
+// Where a key moves the focus from the cell at pos, as in a spreadsheet, or
+// null when the key is the box's own (Left and Right inside the text, keys
+// with other modifiers). caret: { atStart, atEnd } of the text; size: the
+// grid's { rows, cols }. `place` says where the caret goes in the new box.
+function cellMoveTarget(key, mods, pos, caret, size) {
+  if (mods.alt || mods.meta) return null;
+  var lastRow = size.rows - 1;
+  var lastCol = size.cols - 1;
+  var r = pos.r;
+  var c = pos.c;
+  if (key === 'Tab') {
+    if (mods.ctrl) return null;
+    if (!mods.shift) {
+      if (c < lastCol) return { r: r, c: c + 1, place: 'all' };
+      return r < lastRow ? { r: r + 1, c: 0, place: 'all' } : null;
+    }
+    if (c > 0) return { r: r, c: c - 1, place: 'all' };
+    return r > 0 ? { r: r - 1, c: lastCol, place: 'all' } : null;
+  }
+  if (key === 'Home' || key === 'End') {
+    if (mods.shift) return null;
+    var home = key === 'Home';
+    return { r: mods.ctrl ? (home ? 0 : lastRow) : r, c: home ? 0 : lastCol, place: 'all' };
+  }
+  if (mods.shift || mods.ctrl) return null;
+  if (key === 'ArrowUp') return r > 0 ? { r: r - 1, c: c, place: 'all' } : null;
+  if (key === 'ArrowDown') return r < lastRow ? { r: r + 1, c: c, place: 'all' } : null;
+  if (key === 'ArrowLeft') return caret.atStart && c > 0 ? { r: r, c: c - 1, place: 'end' } : null;
+  if (key === 'ArrowRight') return caret.atEnd && c < lastCol ? { r: r, c: c + 1, place: 'start' } : null;
+  return null;
+}
+
+// Whether the caret stands at the start or the end of the box's text. A
+// box whose whole text is selected (as moving into it leaves it) stands at
+// both; any other selection at neither.
+function caretEdges(box) {
+  var selection = window.getSelection();
+  if (!selection || !selection.rangeCount || !box.contains(selection.anchorNode)) return { atStart: false, atEnd: false };
+  var length = box.textContent.length;
+  if (!selection.isCollapsed) {
+    var whole = selection.toString().length === length;
+    return { atStart: whole, atEnd: whole };
+  }
+  var before = document.createRange();
+  before.selectNodeContents(box);
+  before.setEnd(selection.anchorNode, selection.anchorOffset);
+  var offset = before.toString().length;
+  return { atStart: offset === 0, atEnd: offset === length };
+}
+
+function onCellMoveKey(box, event) {
+  var table = sheetTable(box);
+  if (!table) return;
+  var mods = { shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey };
+  var size = { rows: tableRowCount(table), cols: tableColumns(table).length };
+  var target = cellMoveTarget(event.key, mods, cellPosition(box), caretEdges(box), size);
+  if (!target) return;
+  event.preventDefault();
+  focusCell(target.r, target.c);
+  var next = cellBox(target.r, target.c);
+  if (next && document.activeElement === next) placeCaret(next, target.place);
+}
+
+function placeCaret(box, place) {
+  var range = document.createRange();
+  range.selectNodeContents(box);
+  if (place !== 'all') range.collapse(place === 'start');
+  var selection = window.getSelection();
+  selection.removeAllRanges();
+  selection.addRange(range);
+}
+
 function onCellPaste(box, event) {
   var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
   if (!text) return;
@@ -99,7 +176,17 @@ function bindSheet() {
   });
   wrap.addEventListener('keydown', function (event) {
     var cell = event.target.closest(SHEET_CELL);
-    if (cell && event.key === 'Enter' && !event.isComposing) onCellEnter(cell, event);
+    if (!cell || event.isComposing) return;
+    if (event.key === 'Enter') onCellEnter(cell, event);
+    else onCellMoveKey(cell, event);
+  });
+  // A value too long for its box shows an ellipsis; its full text is the
+  // box's tooltip.
+  wrap.addEventListener('mouseover', function (event) {
+    var cell = event.target.closest && event.target.closest(SHEET_CELL);
+    if (!cell) return;
+    if (cell.scrollWidth > cell.clientWidth) cell.title = cell.textContent;
+    else cell.removeAttribute('title');
   });
   wrap.addEventListener('paste', function (event) {
     var cell = event.target.closest && event.target.closest(SHEET_CELL);

@@ -65,11 +65,30 @@ function quarnUpdate(payload) {
   else runCommand('update', null, payload);
 }
 
+// The quit dialog says the project is autosaved only when it is: the
+// pending autosave is written first, and when no store took it the user is
+// offered to save the project to its file before quitting.
 function showQuitDialog() {
-  openModal(dialogText('退出 Vantri Quarn', '当前项目已自动保存，确定要关闭软件吗？'), '退出', function () {
-    // quit_app ends the process at once, before the page's own unload
-    // write could run; a change of the last 500 ms is written now.
-    if (typeof writeOnUnload === 'function') writeOnUnload();
+  return flushAutosave().then(function (saved) {
+    if (saved) {
+      openModal(dialogText('退出 Vantri Quarn', '当前项目已自动保存，确定要关闭软件吗？'), '退出', quitApp);
+      return;
+    }
+    openModal(dialogText('退出 Vantri Quarn', '当前项目的改动未能自动保存，退出后将会丢失。确定要关闭软件吗？'), '退出', quitApp, {
+      otherText: '保存当前项目',
+      otherAction: function () {
+        saveProjectFile(false).then(function (path) {
+          if (path) quitApp();
+        });
+      }
+    });
+  });
+}
+
+// quit_app ends the process at once, before the page's own unload write
+// could run: a change of the last 500 ms is written first.
+function quitApp() {
+  flushAutosave().then(function () {
     if (isDesktop()) hostInvoke('quit_app').catch(function () {});
     else window.close();
   });

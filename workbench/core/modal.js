@@ -1,5 +1,7 @@
 // The one modal dialog. Opening a dialog replaces the one shown; Escape and a
-// click on the dimmed layer close it without its cancel action.
+// click on the dimmed layer close it without its cancel action. Besides its
+// cancel and primary buttons a dialog may offer one other action
+// (options.otherText, options.otherAction), which closes it first.
 
 var MODAL_FOCUS_TARGETS = 'select, textarea, input:not([type]), input[type="text"], input[type="search"], ' +
   'input[type="number"], input[type="email"], input[type="tel"], input[type="url"]';
@@ -19,13 +21,14 @@ function openModal(html, okText, okAction, options) {
   var actions = '';
   if (!options.bare) {
     actions = '<div class="modal-actions"><button type="button" class="btn" data-modal-cancel>取消</button>' +
+      (options.otherText ? '<button type="button" class="btn" data-modal-other>' + esc(options.otherText) + '</button>' : '') +
       (okText ? '<button type="button" class="btn btn-primary" data-modal-ok>' + esc(okText) + '</button>' : '') +
       '</div>';
   }
   root.innerHTML = '<div class="modal' + (options.wide ? ' modal-wide' : '') + '" role="dialog" aria-modal="true">' +
     '<div class="modal-body">' + html + '</div>' + actions + '</div>';
   root.hidden = false;
-  var dialog = { ok: okAction, onCancel: options.onCancel };
+  var dialog = { ok: okAction, onCancel: options.onCancel, other: options.otherAction };
   pageUi.dialog = dialog;
   setTimeout(function () {
     if (pageUi.dialog !== dialog) return;
@@ -54,6 +57,11 @@ function onModalClick(event) {
   if (event.target.closest('[data-modal-cancel]')) {
     closeModal();
     if (typeof dialog.onCancel === 'function') dialog.onCancel();
+    return;
+  }
+  if (event.target.closest('[data-modal-other]')) {
+    closeModal();
+    if (typeof dialog.other === 'function') dialog.other();
     return;
   }
   if (event.target.closest('[data-modal-ok]')) {

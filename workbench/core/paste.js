@@ -37,8 +37,6 @@ function writeBlock(table, block, row, col) {
   return { rows: block.rows.length, cols: block.width };
 }
 
-// Pasting leaves the table's results as they are: they rebuild on the next
-// typed change.
 function pasteIntoTable(text, row, col) {
   var table = activeTable();
   var block = table ? pasteBlock(text) : null;
@@ -47,6 +45,7 @@ function pasteIntoTable(text, row, col) {
   renderGrid(table);
   renderInspector();
   scheduleSave();
+  restartStatTimer(table.id);
   toast('已粘贴 ' + size.rows + ' 行 × ' + size.cols + ' 列');
   return size;
 }

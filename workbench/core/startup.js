@@ -11,12 +11,54 @@ function storeKey() {
   return isDesktop() ? 'quarn.project.v1' : 'quarn.project.v1.local';
 }
 
+// The globals of the engine components; the page starts once each one's
+// engine is ready (where the web engine compiles WebAssembly only
+// asynchronously, that is a moment after the scripts have run).
+var ENGINE_COMPONENTS = [
+  { global: 'QuarnStats', label: '统计引擎' },
+  { global: 'QuarnChart', label: '图表引擎' }
+];
+
 // Runs from the document head, before the body is laid out, so desktop-only
 // parts (the welcome overlay) show from the first frame and browser-only
 // parts never flash.
 function startPage() {
   if (isDesktop()) document.documentElement.classList.add('is-desktop');
-  document.addEventListener('DOMContentLoaded', init);
+  var documentReady = new Promise(function (resolve) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', resolve);
+    else resolve();
+  });
+  enginesReady().then(function (failed) {
+    documentReady.then(failed.length ? function () { startWithoutEngines(failed); } : init);
+  });
+}
+
+// Settles once every engine has answered or failed; resolves to the failed
+// ones as { label, global, reason }.
+function enginesReady() {
+  return Promise.all(ENGINE_COMPONENTS.map(function (component) {
+    var api = window[component.global];
+    var ready = api && api.ready ? api.ready : Promise.reject(new Error('script not loaded'));
+    return Promise.resolve(ready).then(function () { return null; }, function (reason) {
+      return { label: component.label, global: component.global, reason: reason && reason.message ? reason.message : String(reason) };
+    });
+  })).then(function (outcomes) {
+    return outcomes.filter(Boolean);
+  });
+}
+
+// The shell without a project: nothing is installed, so neither the stored
+// draft nor the autosave is touched, and one message says what failed.
+function startWithoutEngines(failed) {
+  pageUi.modalRoot = byId('modalRoot');
+  pageUi.toast = byId('toast');
+  hideCloudControls();
+  removeWelcome();
+  var names = failed.map(function (f) { return f.label + ' ' + f.global; }).join('、');
+  var reasons = failed.map(function (f) { return f.reason; }).join('；');
+  openModal(dialogText('工作台无法启动',
+    names + ' 未能加载（' + reasons + '）。项目未打开，已保存的草稿保持不变。请重新启动程序。'),
+    null, null, { bare: true });
 }
 
 function init() {
@@ -77,11 +119,19 @@ function startupProject(saved) {
   return project;
 }
 
+// Restores the newest draft (drafts.js), or the demonstration. On the
+// desktop a restored draft stays tied to its project file while that file
+// exists, so saving goes back to it.
 function bootProject() {
-  var saved = typeof loadSaved === 'function' ? loadSaved(storeKey()) : null;
-  var project = startupProject(saved);
-  state.cloudId = null;
-  installShownProject(project);
+  return loadStartupDraft(storeKey()).then(function (draft) {
+    var project = startupProject(draft ? draft.project : null);
+    var tied = draft && draft.project === project ? draft.filePath : null;
+    return existingProjectFile(tied).then(function (path) {
+      state.cloudId = null;
+      state.filePath = path;
+      installShownProject(project);
+    });
+  });
 }
 
 // installProject plus the top bar's name box, which only an install sets.

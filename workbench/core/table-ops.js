@@ -34,6 +34,7 @@ function deleteColumn(table, c) {
   renderInspector();
   renderNav();
   scheduleSave();
+  restartStatTimer(table.id);
   toast('已删除该列');
 }
 
@@ -46,6 +47,7 @@ function clearTable() {
   renderGrid(table);
   renderInspector();
   scheduleSave();
+  restartStatTimer(table.id);
   toast('已清空数据');
 }
 
@@ -73,6 +75,7 @@ function switchTableType(table, type) {
   renderInspector();
   if (typeof renderGraphView === 'function') renderGraphView();
   scheduleSave();
+  restartStatTimer(table.id);
   toast('表类型已切换为 ' + TABLE_TYPE_NAMES[type]);
 }
 

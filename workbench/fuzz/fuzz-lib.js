@@ -125,12 +125,14 @@ function runFuzz(name, { runs, seed }, setup) {
 function watchWorker(name, runs, seed) {
   const started = Date.now();
   const progress = new Int32Array(new SharedArrayBuffer(4));
+  // -1 while the worker loads what it fuzzes, which is not bounded per case.
+  progress[0] = -1;
   const worker = new Worker(process.argv[1], { argv: process.argv.slice(2), workerData: { progress: progress.buffer } });
   let last = -1;
   let lastChange = Date.now();
   const timer = setInterval(() => {
     const now = Atomics.load(progress, 0);
-    if (now !== last) {
+    if (now < 0 || now !== last) {
       last = now;
       lastChange = Date.now();
     } else if (Date.now() - lastChange > CASE_LIMIT_MS) {

@@ -42,13 +42,14 @@ test('in a browser the autosave goes under the page\'s own key', (t) => {
   assert.strictEqual(storage.getItem('quarn.project.v1'), null);
 });
 
-test('a refused write keeps the previous autosave and says local storage is unavailable', (t) => {
+test('a refused write keeps the previous autosave and says local storage is unavailable', async (t) => {
   t.mock.timers.enable({ apis: ['setTimeout'] });
   const storage = new MemoryStorage({ 'quarn.project.v1': 'previous' });
   const { ctx, label } = savingPage({ storage });
   storage.refuse = true;
   ctx.scheduleSave();
   t.mock.timers.tick(500);
+  await ctx.autosaveState.writing;
   assert.strictEqual(storage.getItem('quarn.project.v1'), 'previous');
   assert.strictEqual(label.textContent, '本地存储不可用');
   assert.ok(!label.classList.contains('saving'));

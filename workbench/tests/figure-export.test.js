@@ -41,13 +41,14 @@ function figurePage({ desktop = true, hostAnswer = () => Promise.resolve('/out/f
 
 const b64 = (text) => Buffer.from(text).toString('base64');
 
-test('figure names: the blot or schematic of its view, else the graph, else quarn', () => {
+test('figure names: the blot or schematic its view shows, else the graph, else quarn', () => {
   const cases = [
     ['graph', {}, 'IL-6_ 24h_48h'],
     ['data', {}, 'IL-6_ 24h_48h'],
     ['blot', { activeBlotId: 'b1' }, 'WB 1'],
     ['schematic', { activeSchematicId: 's1' }, 'Pathway'],
-    ['blot', { activeBlotId: 'gone' }, 'IL-6_ 24h_48h'],
+    ['blot', { activeBlotId: 'gone' }, 'WB 1'],
+    ['blot', { noBlots: true }, 'IL-6_ 24h_48h'],
     ['graph', { noGraphs: true }, 'quarn'],
   ];
   for (const [view, extra, name] of cases) {
@@ -55,6 +56,7 @@ test('figure names: the blot or schematic of its view, else the graph, else quar
     ctx.state.view = view;
     Object.assign(ctx.state, extra);
     if (extra.noGraphs) ctx.state.project.graphs = [];
+    if (extra.noBlots) ctx.state.project.blots = [];
     assert.strictEqual(ctx.figureName(), name, view + ' ' + JSON.stringify(extra));
   }
 });

@@ -81,23 +81,89 @@ test('a recent-N action opens entry N of the recent list, or says the entry has 
   }
 });
 
-test('quarnUpdate answers confirm-close with the quit dialog and ignores calls without a state', () => {
+test('quarnUpdate answers confirm-close with the quit dialog and ignores calls without a state', async () => {
   const { ctx, seen, hostCalls } = menuPage({ host: true });
+  ctx.flushAutosave = () => Promise.resolve(true);
   for (const payload of [undefined, null, 'confirm-close', {}, { manual: true }]) ctx.quarnUpdate(payload);
+  await settle();
   assert.deepStrictEqual(seen, []);
   ctx.quarnUpdate({ state: 'confirm-close' });
   ctx.quarnUpdate({ state: 'confirm-close' });
+  await settle();
   assert.strictEqual(seen.length, 2, 'each close request opens the dialog again');
-  const [, html, okText, ok] = seen[0];
-  assert.match(html, /退出 Vantri Quarn/);
-  assert.match(html, /当前项目已自动保存，确定要关闭软件吗？/);
-  assert.strictEqual(okText, '退出');
   assert.deepStrictEqual(hostCalls, [], 'nothing is sent before the confirmation');
-  let flushed = 0;
-  ctx.writeOnUnload = () => { flushed += 1; };
-  ok();
-  assert.deepStrictEqual(hostCalls.map((c) => c[0]), ['quit_app']);
-  assert.strictEqual(flushed, 1, 'the pending autosave is written before quitting');
+});
+
+const settle = () => new Promise((resolve) => setImmediate(resolve));
+
+// The quit dialog on a desktop page whose local storage may refuse and whose
+// host answers write_draft and save_project_default as told.
+async function quitDialog({ localRefuses, draftWritten, savedTo }) {
+  const { loadPage, MemoryStorage } = require('./page-harness');
+  const storage = new MemoryStorage();
+  storage.refuse = localRefuses;
+  const sent = [];
+  const page = loadPage({
+    storage,
+    host: (command, args) => {
+      sent.push(command);
+      if (command === 'write_draft') return draftWritten;
+      if (command === 'save_project_default') return savedTo;
+      return null;
+    },
+  });
+  const dialogs = [];
+  page.ctx.openModal = (html, okText, okAction, options = {}) => dialogs.push({ html, okText, okAction, options });
+  page.ctx.state.project = { name: 'P', tables: [] };
+  page.ctx.scheduleSave();
+  await page.ctx.showQuitDialog();
+  const sentNow = sent.filter((c) => c !== 'set_recent_projects');
+  return { ...page, dialogs, sent, sentNow };
+}
+
+test('the quit dialog says the project is autosaved only when a store took the pending change', async () => {
+  const cases = [
+    { label: 'local storage took it', localRefuses: false, draftWritten: false, saved: true },
+    { label: 'only the host draft file took it', localRefuses: true, draftWritten: true, saved: true },
+    { label: 'neither took it', localRefuses: true, draftWritten: false, saved: false },
+  ];
+  for (const c of cases) {
+    const { dialogs, sentNow, ctx } = await quitDialog(c);
+    assert.deepStrictEqual(sentNow, ['write_draft'], c.label + ': the pending autosave is written first');
+    assert.strictEqual(ctx.state.saveTimer, null, c.label);
+    assert.strictEqual(dialogs.length, 1, c.label);
+    const [dialog] = dialogs;
+    assert.match(dialog.html, /退出 Vantri Quarn/, c.label);
+    assert.strictEqual(dialog.okText, '退出', c.label);
+    if (c.saved) {
+      assert.match(dialog.html, /当前项目已自动保存，确定要关闭软件吗？/, c.label);
+      assert.strictEqual(dialog.options.otherText, undefined, c.label);
+    } else {
+      assert.doesNotMatch(dialog.html, /已自动保存/, c.label);
+      assert.match(dialog.html, /当前项目的改动未能自动保存，退出后将会丢失。/, c.label);
+      assert.strictEqual(dialog.options.otherText, '保存当前项目', c.label);
+    }
+  }
+});
+
+test('quitting writes a pending change first; saving from the quit dialog quits once the file is written', async () => {
+  const cases = [
+    { label: 'quit', press: 'ok', savedTo: null, sent: ['write_draft', 'quit_app'] },
+    { label: 'save, written', press: 'other', savedTo: '/p/P.quarn', sent: ['save_project_default', 'write_draft', 'quit_app'] },
+    { label: 'save, not written', press: 'other', savedTo: null, sent: ['save_project_default'] },
+  ];
+  for (const c of cases) {
+    const page = await quitDialog({ localRefuses: true, draftWritten: false, savedTo: c.savedTo });
+    const [dialog] = page.dialogs;
+    page.sent.length = 0;
+    page.ctx.state.project.name = 'changed while the dialog was open';
+    page.ctx.scheduleSave();
+    if (c.press === 'ok') dialog.okAction();
+    else dialog.options.otherAction();
+    await settle();
+    await settle();
+    assert.deepStrictEqual(page.sent.filter((s) => s !== 'set_recent_projects'), c.sent, c.label);
+  }
 });
 
 test('other update states go to the update handling', () => {

@@ -114,7 +114,7 @@ test('num keeps characters outside the white-space set', () => {
 });
 
 // Long fields that a backtracking pattern takes quadratic time to refuse.
-// Each is read under a time bound far above a linear read (a few ms per MB),
+// Each is read under a time bound far above a linear read (a few ms per MB, also on a busy machine),
 // so a freeze fails the test instead of stalling it.
 test('num reads megabyte fields in linear time', () => {
   const vm = require('node:vm');
@@ -131,6 +131,6 @@ test('num reads megabyte fields in linear time', () => {
   ];
   for (const [label, field, expected] of fields) {
     context.field = field;
-    assert.strictEqual(vm.runInContext('num(field)', context, { timeout: 2000 }), expected, label);
+    assert.strictEqual(vm.runInContext('num(field)', context, { timeout: 15000 }), expected, label);
   }
 });

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { loadCore } = require('./load-core');
+const { loadCore, plain } = require('./load-core');
 
 function withHost(present) {
   return loadCore({ window: present ? { quarnHost: { invoke: () => Promise.resolve(null) } } : {} });
@@ -57,18 +57,40 @@ test('the start-up completes a kept autosave', () => {
   }
 });
 
-test('bootProject installs the chosen project with the data view of its first table', () => {
-  const ctx = loadCore({ window: {} });
+test('bootProject installs the chosen project with the data view of its first table', async () => {
+  const storage = { getItem: (key) => (key === 'quarn.project.v1.local' ? JSON.stringify(draft('我的实验', { tables: [emptyTable([2])] })) : null) };
+  const ctx = loadCore({ window: {}, localStorage: storage, setTimeout, clearTimeout });
   const names = [];
   ctx.renderAll = () => {};
   ctx.showProjectName = (p) => { names.push(p.name); };
-  ctx.loadSaved = (key) => (key === 'quarn.project.v1.local' ? draft('我的实验', { tables: [emptyTable([2])] }) : null);
   ctx.state.cloudId = 'c9';
   ctx.state.view = 'graph';
-  ctx.bootProject();
+  await ctx.bootProject();
   assert.strictEqual(ctx.state.project.name, '我的实验');
   assert.deepStrictEqual(names, ['我的实验']);
   assert.strictEqual(ctx.state.view, 'data');
   assert.strictEqual(ctx.state.activeTableId, 't1');
   assert.strictEqual(ctx.state.cloudId, null);
+});
+
+test('the start-up waits for every engine and names the ones that failed', async () => {
+  const failing = (message) => {
+    const ready = Promise.reject(new Error(message));
+    ready.catch(() => {});
+    return { ready };
+  };
+  const cases = [
+    ['every engine ready', { QuarnStats: { ready: Promise.resolve() }, QuarnChart: { ready: Promise.resolve() } }, []],
+    ['one engine failed', { QuarnStats: { ready: Promise.resolve() }, QuarnChart: failing('QuarnChart: engine failed to load: broken') },
+      [{ global: 'QuarnChart', reason: 'QuarnChart: engine failed to load: broken' }]],
+    ['a script that never ran', { QuarnChart: { ready: Promise.resolve() } }, [{ global: 'QuarnStats', reason: 'script not loaded' }]],
+    ['a global without ready', { QuarnStats: {}, QuarnChart: failing('no') },
+      [{ global: 'QuarnStats', reason: 'script not loaded' }, { global: 'QuarnChart', reason: 'no' }]],
+  ];
+  for (const [name, globals, expected] of cases) {
+    const ctx = loadCore({ window: globals });
+    const failed = await ctx.enginesReady();
+    assert.deepStrictEqual(plain(failed.map((f) => ({ global: f.global, reason: f.reason }))), expected, name);
+    for (const f of failed) assert.ok(f.label.length > 0, name);
+  }
 });

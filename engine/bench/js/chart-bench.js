@@ -2,14 +2,13 @@
 // Rendering cost through the page script (build/web/app/js/chart.js) in Node,
 // including the copy of the columns into the module and the result back out.
 // Goal: 100 000 drawn values in at most 30 ms. Prints figures; asserts nothing.
-//   node engine/bench/js/chart-bench.js [--javascript]
+//   node engine/bench/js/chart-bench.js
 'use strict';
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
-const { requireComponent, engineBuild } = require('./lib/component');
 
 const root = path.resolve(__dirname, '../../..');
-const { QuarnChart } = requireComponent(path.join(root, 'build/web/app/js/chart.js'));
+const { QuarnChart } = require(path.join(root, 'build/web/app/js/chart.js'));
 
 // Deterministic normal values (Box-Muller over a small linear congruential generator).
 function normalValues(n, mean, sd, seed) {
@@ -61,7 +60,7 @@ const dose = {
 };
 const doseGraph = { type: 'dose', theme: 'nature', fit: 'fourpl', logX: true, xTitle: '浓度 (nM, log)', yTitle: '抑制率 (%)' };
 
-console.log(`QuarnChart.render, ${engineBuild}, in Node ${process.version}`);
+console.log(`QuarnChart.render in Node ${process.version}`);
 measure('column scatter 4 × 25 000 (Float64Array)', 15, () => QuarnChart.render({ type: 'columnScatter' }, columnTyped));
 measure('column scatter 4 × 25 000 (plain arrays)', 15, () => QuarnChart.render({ type: 'columnScatter' }, columnPlain));
 measure('XY 3 × 20 000 with connect (Float64Array)', 15, () => QuarnChart.render({ type: 'xy', connect: true }, xyTyped));

@@ -1,13 +1,12 @@
 #!/usr/bin/env node
 // Milliseconds per operation through the page's stats.js, the copy of the
 // columns into the engine's heap included. Prints figures; asserts nothing.
-//   node engine/bench/js/stats-bench.js [build] [--javascript]
+//   node engine/bench/js/stats-bench.js [build]
 'use strict';
 const path = require('node:path');
-const { requireComponent, engineBuild } = require('./lib/component');
 
-const build = process.argv.slice(2).find((arg) => !arg.startsWith('--')) || 'build';
-const { QuarnStats: S } = requireComponent(path.resolve(__dirname, '../../..', build, 'web/app/js/stats.js'));
+const build = process.argv[2] || 'build';
+const { QuarnStats: S } = require(path.resolve(__dirname, '../../..', build, 'web/app/js/stats.js'));
 
 // Deterministic normal samples (xorshift + Box–Muller), as plain arrays.
 function sampler(seed) {
@@ -52,7 +51,7 @@ for (let i = 0; i < 12; i++) {
   decay.push(12 + 85 * Math.exp(-0.35 * i * 1.5) + 1.5 * noise[12 + i]);
 }
 
-console.log(`QuarnStats through ${path.join(build, 'web/app/js/stats.js')}, ${engineBuild} (node ${process.version})`);
+console.log(`QuarnStats through ${path.join(build, 'web/app/js/stats.js')} (node ${process.version})`);
 measure('Welch t test, 2 × 1 000 000 (arrays)', 15, () => S.tTest(a, b, false));
 measure('Welch t test, 2 × 1 000 000 (Float64Array)', 15, () => S.tTest(a64, b64, false));
 measure('mean, 1 000 000 (array: transfer dominates)', 15, () => S.mean(a));
@@ -60,4 +59,11 @@ measure('one-way ANOVA + Bonferroni, 6 × 200 000', 10, () => S.anova1(groups));
 measure('quantile 0.9, 1 000 000 (array)', 15, () => S.quantile(a, 0.9));
 measure('fourPL, 12 points', 2000, () => S.fourPL(dose, response));
 measure('expDecay, 12 points', 2000, () => S.expDecay(time, decay));
+const longX = [], longY = [];
+const longNoise = normal(100000, 0, 1.5);
+for (let i = 0; i < 100000; i++) {
+  longX.push(i * 20 / 100000);
+  longY.push(longX[i] + longNoise[i]);
+}
+measure('expDecay, 100 000 points (rising line)', 3, () => S.expDecay(longX, longY));
 measure('fmt', 20000, () => S.fmt(1234.5678, 4));

@@ -1,15 +1,12 @@
-// QuarnChart: the chart renderer as the page sees it, over whichever build of
-// the engine createQuarnModule_chart() hands it (engine/cmake/wasm.cmake). The
-// engine does all drawing and statistics; this file only moves records in and
-// out: settings as a small record, cells as doubles copied into the module's
-// heap (NaN = empty cell).
-var QuarnChart = (function () {
+// QuarnChart: the chart renderer as the page sees it, over its engine
+// (common/wasm/boundary.js). The engine does all drawing and statistics; this
+// file only moves records in and out: settings as a small record, cells as
+// doubles copied into the module's heap (NaN = empty cell).
+var QuarnChart = (function (engine) {
   'use strict';
-  var engine = createQuarnModule_chart();
+  var call = engine.call, cell = engine.cell, cellsOf = engine.cellsOf;
 
   function text(v) { return v === null || v === undefined ? '' : String(v); }
-  // A cell or a curve's x is a value only as a number; anything else is empty (NaN).
-  function cell(v) { return typeof v === 'number' ? v : NaN; }
   function key(v) { return typeof v === 'string' ? v : ''; }
   function finiteOrNull(v) { return typeof v === 'number' && isFinite(v) ? v : null; }
 
@@ -46,69 +43,24 @@ var QuarnChart = (function () {
     };
   }
 
-  // Copies every column's cells into one heap block; returns the block's
-  // address (to free) and the table record that points into it.
-  function tableIn(table) {
-    if (table === null || table === undefined) return { address: 0, record: null };
-    var columns = Array.isArray(table.columns) ? table.columns : [];
-    var total = 0;
-    var lengths = columns.map(function (c) {
-      var values = c && c.values;
-      var n = values && typeof values.length === 'number' ? values.length : 0;
-      total += n;
-      return n;
-    });
-    var address = engine._malloc(Math.max(1, total) * 8);
-    if (!address) throw new RangeError('QuarnChart: out of memory for ' + total + ' cells');
-    var heap = engine.HEAPF64;  // read after _malloc: the memory may have grown
-    var base = address / 8;
-    var offset = 0;
-    var records = columns.map(function (c, i) {
-      var values = c && c.values;
-      var n = lengths[i];
-      var at = base + offset;
-      if (values instanceof Float64Array) {
-        heap.set(values, at);
-      } else {
-        for (var k = 0; k < n; k++) {
-          heap[at + k] = cell(values[k]);
-        }
-      }
-      var record = { name: text(c && c.name), isX: !!(c && c.isX), offset: offset, length: n };
-      offset += n;
-      return record;
-    });
-    return {
-      address: address,
-      record: { xy: table.type === 'xy', yLabel: text(table.yLabel), columns: records }
-    };
-  }
-
+  // Copies every column's cells into one heap block and calls
+  // use(table record, address of the first cell); the record's columns name
+  // their offset and length in cells.
   function withTable(table, use) {
-    var input = tableIn(table);
-    try {
-      return use(input.record, input.address);
-    } finally {
-      engine._free(input.address);
-    }
-  }
-
-  var utf8 = new TextDecoder('utf-8');
-
-  // The chart's UTF-8 bytes as a string: ASCII stretches and the few spans of
-  // wide characters decoded apart (see wideSpans in the bindings). Joined with
-  // +, which links the pieces instead of copying millions of characters again.
-  function decodeSvg(address, length, spans) {
-    var bytes = new Uint8Array(engine.HEAPF64.buffer, address, length);
-    var text = '';
-    var at = 0;
-    for (var i = 0; i < spans.length; i += 2) {
-      if (spans[i] > at) text += utf8.decode(bytes.subarray(at, spans[i]));
-      text += utf8.decode(bytes.subarray(spans[i], spans[i + 1]));
-      at = spans[i + 1];
-    }
-    if (at < length) text += utf8.decode(bytes.subarray(at, length));
-    return text;
+    if (table === null || table === undefined) return use(null, 0);
+    var columns = Array.isArray(table.columns) ? table.columns : [];
+    return engine.withColumns(columns.map(function (c) { return cellsOf(c && c.values); }), function () {
+      var placed = arguments, first = placed[0];
+      var records = columns.map(function (c, i) {
+        return {
+          name: text(c && c.name),
+          isX: !!(c && c.isX),
+          offset: (placed[2 * i] - first) / 8,
+          length: placed[2 * i + 1]
+        };
+      });
+      return use({ xy: table.type === 'xy', yLabel: text(table.yLabel), columns: records }, first);
+    });
   }
 
   function toArray(typed) {
@@ -141,20 +93,21 @@ var QuarnChart = (function () {
     return list;
   }
 
-  // Curve functions for the fit records, evaluated by the engine.
+  // Curve functions for the fit records, evaluated by the engine (a curve
+  // exists only once the engine has answered, and evaluating it cannot fail).
   var curves = {
     fourpl: function (bottom, top, logEC50, hill) {
-      return function (x) { return engine.fourPLCurve(bottom, top, logEC50, hill, cell(x)); };
+      return function (x) { return engine.module().fourPLCurve(bottom, top, logEC50, hill, cell(x)); };
     },
     exp: function (plateau, span, k) {
-      return function (x) { return engine.expDecayCurve(plateau, span, k, cell(x)); };
+      return function (x) { return engine.module().expDecayCurve(plateau, span, k, cell(x)); };
     }
   };
 
   function render(graph, table) {
     var settings = settingsOf(graph);
     var out = withTable(table, function (record, address) {
-      return engine.chartRender(settings, record, address, decodeSvg, curves);
+      return call('chartRender', settings, record, address, curves);
     });
     if (out.error !== undefined) throw new Error(out.error);
     return {
@@ -170,19 +123,22 @@ var QuarnChart = (function () {
 
   function extract(table) {
     var e = withTable(table, function (record, address) {
-      return engine.chartExtract(record, address);
+      return call('chartExtract', record, address);
     });
     var result = { series: seriesOut(e) };
     if (e.xy) result.xName = e.xName;
     return result;
   }
 
+  // Filled in once the engine answers; the same object before and after.
   var themes = {};
-  engine.chartThemes().forEach(function (t) {
-    themes[t.key] = { label: t.label, palette: t.palette, ink: t.ink, sub: t.sub, grid: t.grid, axis: t.axis };
+  engine.onReady(function () {
+    call('chartThemes').forEach(function (t) {
+      themes[t.key] = { label: t.label, palette: t.palette, ink: t.ink, sub: t.sub, grid: t.grid, axis: t.axis };
+    });
   });
 
-  return { render: render, themes: themes, extract: extract };
-})();
+  return engine.expose({ render: render, themes: themes, extract: extract });
+})(quarnEngine('QuarnChart', createQuarnModule_chart));
 
 if (typeof module === 'object' && module.exports) module.exports = { QuarnChart: QuarnChart };

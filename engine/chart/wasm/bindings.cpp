@@ -5,11 +5,11 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chart/chart.hpp"
+#include "common/wasm/boundary.hpp"
 #include "stats/wasm/fit_records.hpp"
 
 namespace {
@@ -127,61 +127,22 @@ struct FitValue {
     }
 };
 
-// Byte ranges [start, end) of the text that hold non-ASCII characters, close
-// ranges merged. The adapter decodes the long ASCII stretches between them on
-// the decoder's fast path: a big chart is millions of ASCII characters and
-// only its labels are wide.
-std::vector<std::uint32_t> wideSpans(const std::string& text) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    constexpr std::size_t kMergeGap = 256;
-    std::vector<std::uint32_t> spans;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        std::uint64_t word;
-        if (i + 8 <= n) {
-            std::memcpy(&word, text.data() + i, 8);
-            if ((word & kHighBits) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < n && static_cast<unsigned char>(text[i]) >= 0x80) ++i;
-        if (!spans.empty() && start - spans.back() <= kMergeGap) {
-            spans.back() = static_cast<std::uint32_t>(i);
-        } else {
-            spans.push_back(static_cast<std::uint32_t>(start));
-            spans.push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    return spans;
-}
-
-// `decode(address, length, spans)` is the adapter's: it turns the UTF-8 bytes
-// into a JS string while they are still alive in the heap. `curves` gives the
-// fit record its curve function.
-val chartRender(val settings, val tableRecord, std::uintptr_t cells, val decode, val curves) {
+// `curves` gives the fit record its curve function.
+val chartRender(val settings, val tableRecord, std::uintptr_t cells, val curves) {
     const Graph graph = graphOf(settings);
     const std::optional<Table> table = tableOf(tableRecord, cells);
     val out = val::object();
     try {
         const RenderResult r = render(graph, table ? &*table : nullptr);
-        const std::vector<std::uint32_t> spans = wideSpans(r.svg);
-        out.set("svg", decode(reinterpret_cast<std::uintptr_t>(r.svg.data()), r.svg.size(),
-                              val(emscripten::typed_memory_view(spans.size(), spans.data()))));
+        out.set("svg", quarn::wasm::text(r.svg));
         out.set("width", r.width);
         out.set("height", r.height);
         out.set("extraction", extractionValue(r.extraction));
         out.set("fit", r.fit ? std::visit(FitValue{curves}, *r.fit) : val::null());
         out.set("fitType", r.fitType.empty() ? val::null() : val(r.fitType));
         out.set("categorical", r.categorical);
-    } catch (const std::exception& e) {
-        out.set("error", std::string(e.what()));
+    } catch (const ChartError& e) {
+        out.set("error", std::string(e.what()));  // for the user, as it stands
     }
     return out;
 }
@@ -212,9 +173,10 @@ val chartThemes() {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_chart) {
-    emscripten::function("chartRender", &chartRender);
-    emscripten::function("chartExtract", &chartExtract);
-    emscripten::function("fourPLCurve", &quarn::stats::js::fourPLCurve);
-    emscripten::function("expDecayCurve", &quarn::stats::js::expDecayCurve);
-    emscripten::function("chartThemes", &chartThemes);
+    using quarn::wasm::function;
+    function<&chartRender>("chartRender");
+    function<&chartExtract>("chartExtract");
+    function<&quarn::stats::js::fourPLCurve>("fourPLCurve");
+    function<&quarn::stats::js::expDecayCurve>("expDecayCurve");
+    function<&chartThemes>("chartThemes");
 }

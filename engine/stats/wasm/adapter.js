@@ -1,81 +1,45 @@
-// QuarnStats: the workbench's statistics library, over whichever build of the
-// engine createQuarnModule_stats() hands it (engine/cmake/wasm.cmake). Columns
-// cross into the module as blocks of doubles copied into its heap (NaN marks
-// an empty cell), never as text.
+// QuarnStats: the workbench's statistics library over its engine
+// (common/wasm/boundary.js). Columns cross into the module as blocks of
+// doubles copied into its heap (NaN marks an empty cell), never as text.
 var QuarnStats = (function (engine) {
   'use strict';
-
-  // A cell is a value only when it is a finite number; text (even "5"),
-  // null, undefined, NaN and ±Infinity are empty cells.
-  function cell(v) {
-    return typeof v === 'number' && v - v === 0 ? v : NaN;
-  }
-
-  // A sequence of cells is a list or a typed array; anything else is an empty sequence.
-  function cellsOf(values) {
-    return Array.isArray(values) || (ArrayBuffer.isView(values) && !(values instanceof DataView)) ? values : [];
-  }
-
-  // Writes the sequences one after another into one heap block, calls
-  // use(address0, length0, address1, length1, ...) and frees the block. Cells go
-  // straight into the heap: no intermediate array to allocate on big columns.
-  function withColumns(sequences, use) {
-    var total = 0, i, j;
-    for (i = 0; i < sequences.length; i++) total += sequences[i].length;
-    var block = engine._malloc(Math.max(1, total) * 8);
-    if (!block) throw new RangeError('QuarnStats: out of memory for ' + total + ' values');
-    try {
-      var heap = engine.HEAPF64;   // read after _malloc: the heap may have grown
-      var at = block / 8, args = [];
-      for (i = 0; i < sequences.length; i++) {
-        var values = sequences[i], n = values.length;
-        if (values instanceof Float64Array) {
-          heap.set(values, at);   // NaN and ±Infinity are empty cells to the engine too
-        } else {
-          for (j = 0; j < n; j++) heap[at + j] = cell(values[j]);
-        }
-        args.push(at * 8, n);
-        at += n;
-      }
-      return use.apply(null, args);
-    } finally {
-      engine._free(block);
-    }
-  }
+  var call = engine.call, cell = engine.cell, cellsOf = engine.cellsOf, withColumns = engine.withColumns;
 
   function ofColumn(name) {
     return function (a) {
-      return withColumns([cellsOf(a)], engine[name]);
+      return withColumns([cellsOf(a)], function (pa, na) { return call(name, pa, na); });
     };
   }
 
   function ofTwoColumns(name) {
     return function (a, b) {
-      return withColumns([cellsOf(a), cellsOf(b)], engine[name]);
+      return withColumns([cellsOf(a), cellsOf(b)], function (pa, na, pb, nb) { return call(name, pa, na, pb, nb); });
     };
   }
 
   // Number arguments: anything but a finite number reaches the engine as NaN.
   function ofNumbers(name, count) {
     return function () {
-      var args = [];
+      var args = [name];
       for (var i = 0; i < count; i++) args.push(cell(arguments[i]));
-      return engine[name].apply(null, args);
+      return call.apply(null, args);
     };
   }
 
+  // A fitted curve calls the engine directly: it exists only once the engine
+  // has answered, and evaluating it cannot fail.
   function fourPLCurve(bottom, top, logEC50, hill) {
-    return function (x) { return engine.fourPLCurve(bottom, top, logEC50, hill, cell(x)); };
+    return function (x) { return engine.module().fourPLCurve(bottom, top, logEC50, hill, cell(x)); };
   }
 
   function expDecayCurve(plateau, span, k) {
-    return function (x) { return engine.expDecayCurve(plateau, span, k, cell(x)); };
+    return function (x) { return engine.module().expDecayCurve(plateau, span, k, cell(x)); };
   }
 
   function ofFit(name, curveOf) {
     return function (x, y) {
       return withColumns([cellsOf(x), cellsOf(y)], function (px, nx, py, ny) {
-        return engine[name](px, nx, py, ny, curveOf);
+        return call(name, px, nx, py, ny, curveOf);
       });
     };
   }
@@ -85,9 +49,9 @@ var QuarnStats = (function (engine) {
     return typeof d === 'number' && d - d === 0 ? Math.max(0, Math.min(100, Math.trunc(d))) : 0;
   }
 
-  return Object.freeze({
+  return engine.expose({
     clean: function (values) {
-      return Array.from(withColumns([cellsOf(values)], engine.clean));
+      return Array.from(withColumns([cellsOf(values)], function (pa, na) { return call('clean', pa, na); }));
     },
     sum: ofColumn('sum'),
     mean: ofColumn('mean'),
@@ -96,7 +60,7 @@ var QuarnStats = (function (engine) {
     sem: ofColumn('sem'),
     median: ofColumn('median'),
     quantile: function (a, p) {
-      return withColumns([cellsOf(a)], function (pa, na) { return engine.quantile(pa, na, cell(p)); });
+      return withColumns([cellsOf(a)], function (pa, na) { return call('quantile', pa, na, cell(p)); });
     },
     min: ofColumn('min'),
     max: ofColumn('max'),
@@ -105,7 +69,7 @@ var QuarnStats = (function (engine) {
     fCDF: ofNumbers('fCDF', 3),
     tTest: function (a, b, paired) {
       return withColumns([cellsOf(a), cellsOf(b)], function (pa, na, pb, nb) {
-        return engine.tTest(pa, na, pb, nb, !!paired);
+        return call('tTest', pa, na, pb, nb, !!paired);
       });
     },
     mannWhitney: ofTwoColumns('mannWhitney'),
@@ -122,7 +86,7 @@ var QuarnStats = (function (engine) {
       columns.push(counts);
       // The groups' cells lie one after another from the first address on.
       return withColumns(columns, function () {
-        return engine.anova1(arguments[0], arguments[arguments.length - 2], list.length, names);
+        return call('anova1', arguments[0], arguments[arguments.length - 2], list.length, names);
       });
     },
     pearson: ofTwoColumns('pearson'),
@@ -130,13 +94,13 @@ var QuarnStats = (function (engine) {
     linear: ofTwoColumns('linear'),
     fourPL: ofFit('fourPL', fourPLCurve),
     expDecay: ofFit('expDecay', expDecayCurve),
-    fmt: function (v, digits) { return engine.fmt(cell(v), digitsOf(digits)); },
+    fmt: function (v, digits) { return call('fmt', cell(v), digitsOf(digits)); },
     formatP: ofNumbers('formatP', 1),
     stars: ofNumbers('stars', 1),
     pText: ofNumbers('pText', 1),
     normalCDF: ofNumbers('normalCDF', 1)
   });
-})(createQuarnModule_stats());
+})(quarnEngine('QuarnStats', createQuarnModule_stats));
 
 // Node: require() answers { QuarnStats } (in place of the module factory).
 if (typeof module === 'object' && module) {

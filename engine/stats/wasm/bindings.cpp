@@ -1,6 +1,7 @@
 // The statistics as seen from JavaScript. Columns arrive as blocks of doubles
 // the adapter copied into the heap (NaN marks an empty cell); records leave as
 // plain objects whose keys follow the workbench's record layout, in order.
+#include "common/wasm/boundary.hpp"
 #include "stats/stats.hpp"
 #include "stats/wasm/fit_records.hpp"
 
@@ -203,34 +204,34 @@ std::string fmt(double v, int digits) { return S::fmt(v, digits); }
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_stats) {
-    using emscripten::function;
-    function("clean", &clean);
-    function("sum", &sum);
-    function("mean", &mean);
-    function("variance", &variance);
-    function("sd", &sd);
-    function("sem", &sem);
-    function("median", &median);
-    function("quantile", &quantile);
-    function("min", &min);
-    function("max", &max);
-    function("tCDF", &S::tCDF);
-    function("tTwoTail", &S::tTwoTail);
-    function("fCDF", &S::fCDF);
-    function("normalCDF", &S::normalCDF);
-    function("tTest", &tTest);
-    function("mannWhitney", &mannWhitney);
-    function("wilcoxon", &wilcoxon);
-    function("anova1", &anova1);
-    function("pearson", &pearson);
-    function("spearman", &spearman);
-    function("linear", &linear);
-    function("fourPL", &fourPL);
-    function("expDecay", &expDecay);
-    function("fourPLCurve", &S::js::fourPLCurve);
-    function("expDecayCurve", &S::js::expDecayCurve);
-    function("fmt", &fmt);
-    function("formatP", &S::formatP);
-    function("stars", &S::stars);
-    function("pText", &S::pText);
+    using quarn::wasm::function;
+    function<&clean>("clean");
+    function<&sum>("sum");
+    function<&mean>("mean");
+    function<&variance>("variance");
+    function<&sd>("sd");
+    function<&sem>("sem");
+    function<&median>("median");
+    function<&quantile>("quantile");
+    function<&min>("min");
+    function<&max>("max");
+    function<&S::tCDF>("tCDF");
+    function<&S::tTwoTail>("tTwoTail");
+    function<&S::fCDF>("fCDF");
+    function<&S::normalCDF>("normalCDF");
+    function<&tTest>("tTest");
+    function<&mannWhitney>("mannWhitney");
+    function<&wilcoxon>("wilcoxon");
+    function<&anova1>("anova1");
+    function<&pearson>("pearson");
+    function<&spearman>("spearman");
+    function<&linear>("linear");
+    function<&fourPL>("fourPL");
+    function<&expDecay>("expDecay");
+    function<&S::js::fourPLCurve>("fourPLCurve");
+    function<&S::js::expDecayCurve>("expDecayCurve");
+    function<&fmt>("fmt");
+    function<&S::formatP>("formatP");
+    function<&S::stars>("stars");
+    function<&S::pText>("pText");
 }

@@ -6,6 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { runPageScript } = require('./lib/page');
 
 const root = path.resolve(__dirname, '../../..');
 const { QuarnChart } = require(path.join(root, 'build/web/app/js/chart.js'));
@@ -27,6 +28,14 @@ test('the demonstration charts match the golden files', () => {
   for (const graph of fixture.graphs) {
     const golden = fs.readFileSync(path.join(root, 'engine/tests/golden', graph.id + '.svg'), 'utf8');
     assert.equal(QuarnChart.render(graph, tables[graph.tableId]).svg, golden, graph.id);
+  }
+});
+
+test('on a page without Node\'s Buffer (the text decoder path), the same drawings', () => {
+  const page = runPageScript(path.join(root, 'build/web/app/js/chart.js'));
+  for (const graph of fixture.graphs) {
+    const golden = fs.readFileSync(path.join(root, 'engine/tests/golden', graph.id + '.svg'), 'utf8');
+    assert.equal(page.QuarnChart.render(graph, tables[graph.tableId]).svg, golden, graph.id);
   }
 });
 

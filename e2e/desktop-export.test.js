@@ -1,0 +1,85 @@
+'use strict';
+// Figure export inside the real desktop program: a demonstration chart saved
+// as PNG and as PDF through the host's own save dialogs, with the file name
+// typed into the dialog, then the written files checked.
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { execFile, execFileSync } = require('child_process');
+const { PROGRAM, waitFor, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+
+const built = fs.existsSync(PROGRAM);
+const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
+
+let xvfb = null;
+let host = null;
+let home = null;
+
+test.before(async () => {
+  if (built) xvfb = await startXvfb();
+});
+
+test.after(async () => {
+  if (host) await host.stop();
+  if (xvfb) await xvfb.stop();
+  if (home) removeHome(home);
+});
+
+function xdotool(args) {
+  return new Promise((resolve, reject) => {
+    execFile('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } }, (error, stdout) =>
+      error ? reject(error) : resolve(stdout.toString().trim()),
+    );
+  });
+}
+
+// Waits for the save dialog with this title, types the full path over the
+// suggested name and accepts.
+async function saveAs(title, file) {
+  const dialog = await waitFor(async () => (await xdotool(['search', '--name', title])).split('\n')[0], {
+    what: 'the dialog ' + title, timeout: 30000,
+  });
+  await xdotool(['windowfocus', '--sync', dialog]);
+  await xdotool(['key', '--clearmodifiers', 'ctrl+a']);
+  await xdotool(['type', '--delay', '20', file]);
+  await xdotool(['key', '--clearmodifiers', 'Return']);
+}
+
+function toastText(page) {
+  return page.evaluate(() => {
+    const el = document.getElementById('toast');
+    return el.classList.contains('is-shown') ? el.textContent : '';
+  });
+}
+
+test('a demonstration chart exported as PNG and PDF through the host', { skip, timeout: 300000 }, async () => {
+  home = makeHome();
+  host = await launchHost({ display: xvfb.display, home });
+  const page = await host.page();
+  await page.waitForFunction(() => typeof state === 'object' && state.project && state.project.graphs.length === 8);
+  await page.evaluate(() => showEntry('graph', 'g_demo_2'));
+  assert.strictEqual(await page.evaluate(() => state.chart && state.chart.width), 760);
+
+  // The suggested name is the chart's; the typed path wins.
+  const png = path.join(home, 'dose.png');
+  await page.evaluate(() => { runCommand('exportPng'); });
+  await saveAs('导出图表 PNG', png);
+  await waitFor(() => fs.existsSync(png) && fs.statSync(png).size > 0, { what: 'the PNG file' });
+  const bytes = fs.readFileSync(png);
+  assert.strictEqual(bytes.subarray(1, 4).toString('latin1'), 'PNG');
+  assert.deepStrictEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [2280, 1560]);
+  await waitFor(async () => (await toastText(page)) === '已导出 PNG（约 300 dpi）：' + png, { what: 'the PNG toast' });
+
+  const pdf = path.join(home, 'dose.pdf');
+  await page.evaluate(() => { quarnMenu('export-pdf'); });
+  await saveAs('导出图表 PDF', pdf);
+  await waitFor(() => fs.existsSync(pdf) && fs.statSync(pdf).size > 0, { what: 'the PDF file' });
+  await waitFor(async () => (await toastText(page)) === '已导出 PDF：' + pdf, { what: 'the PDF toast' });
+  assert.match(execFileSync('qpdf', ['--check', pdf]).toString(), /No syntax or stream encoding errors found/);
+  const info = execFileSync('pdfinfo', [pdf]).toString();
+  assert.match(info, /Page size:\s+729\.6 x 499\.2 pts/);
+  assert.match(info, /Pages:\s+1\n/);
+  const image = execFileSync('pdfimages', ['-list', pdf]).toString().split('\n')[2].trim().split(/\s+/);
+  assert.deepStrictEqual(image.slice(3, 5), ['3040', '2080']);
+});

@@ -1,0 +1,96 @@
+// The host's first look at what the page sends: the argument text of a command, its
+// check against the command's expected arguments, and the path and name rules applied
+// to every text in it. Nothing may crash, and the rules must hold for any text.
+#include "bridge_arguments.hpp"
+#include "json_text.hpp"
+#include "path_names.hpp"
+#include "project_files.hpp"
+#include "projects_folder.hpp"
+
+#include <QJsonArray>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace quarn;
+
+void require(bool holds, const char* what, const QString& text) {
+  if (holds) return;
+  std::fprintf(stderr, "%s: \"%s\"\n", what, text.toUtf8().constData());
+  std::abort();
+}
+
+bool hasControlCharacter(const QString& text) {
+  for (QChar c : text)
+    if (c.category() == QChar::Other_Control) return true;
+  return false;
+}
+
+const QString extensionRefusal = QStringLiteral("只能读写 .quarn 或 .json 项目文件");
+
+void checkPathRules(const QString& text) {
+  extensionOf(text);
+  stemOf(text);
+  hasProjectExtension(text);
+  const auto refused = refusedProjectPath(text);
+  require(!hasControlCharacter(text) || refused, "a path with a control character was accepted", text);
+
+  // Save As makes a name the page can save back to (the dialog never answers a folder).
+  if (lastComponent(text) && !text.endsWith(QLatin1Char('/')) && !text.endsWith(QLatin1Char('\\')))
+    require(refusedProjectPath(withProjectSuffix(text)) != extensionRefusal, "Save As name without a project extension",
+            text);
+
+  // Names in the projects folder are plain names the page can save back to.
+  const QString name = projectFileName(text);
+  require(name.endsWith(QLatin1String(".quarn")) && name.size() > 6, "projects folder name", text);
+  require(!hasControlCharacter(name) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')),
+          "projects folder name keeps a control character or a separator", text);
+  require(hasProjectExtension(QStringLiteral("/p/") + name), "projects folder name without .quarn", text);
+}
+
+void checkTexts(const QJsonValue& value, int depth) {
+  if (depth > 8) return;
+  if (value.isString()) return checkPathRules(value.toString());
+  if (value.isArray())
+    for (const QJsonValue& item : value.toArray()) checkTexts(item, depth + 1);
+  if (value.isObject())
+    for (const QJsonValue& item : value.toObject()) checkTexts(item, depth + 1);
+}
+
+// The argument shapes the commands expect.
+const std::vector<Arg> shapes[] = {
+    {},
+    {{"path", ArgType::Text}},
+    {{"path", ArgType::Text}, {"content", ArgType::Text}},
+    {{"defaultName", ArgType::Text}, {"data", ArgType::Text}},
+    {{"paths", ArgType::TextList}},
+    {{"url", ArgType::Text}},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const auto& shape = shapes[data[0] % (sizeof shapes / sizeof shapes[0])];
+  const QString argsJson = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+
+  const auto args = parseJsonValue(argsJson);
+  if (!args) return 0;
+  require(parseJsonValue(jsonText(*args)) == *args, "JSON text does not read back", argsJson);
+
+  const ArgumentCheck checked = checkArguments(QStringLiteral("fuzz"), shape, *args);
+  if (checked.rejection) {
+    require(!checked.rejection->isEmpty(), "empty rejection", argsJson);
+  } else {
+    for (const Arg& arg : shape) {
+      const QJsonValue value = checked.record.value(QLatin1String(arg.name));
+      require(arg.type == ArgType::Text ? value.isString() : value.isArray(), "argument of the wrong type passed",
+              argsJson);
+    }
+  }
+  checkTexts(*args, 0);
+  return 0;
+}

@@ -1,0 +1,151 @@
+// The draft's other stores, for projects that outgrow local storage: on the
+// desktop a file in the user's data folder written by the host (it writes
+// atomically), in a browser IndexedDB. At start-up the newest readable
+// draft of all stores is the one restored.
+
+// A store that does not answer at start-up is passed over after this long,
+// so the workbench always starts.
+var DRAFT_READ_LIMIT_MS = 5000;
+
+// ---- the desktop host's draft file
+
+// One write at a time, in order: a write asked for while one is under way
+// waits, and only the newest of those waiting is sent.
+var hostDraftWrites = { busy: false, text: null, waiting: [] };
+
+// Resolves to true when the host wrote the text.
+function writeHostDraft(text) {
+  return new Promise(function (resolve) {
+    hostDraftWrites.text = text;
+    hostDraftWrites.waiting.push(resolve);
+    if (!hostDraftWrites.busy) sendHostDraft();
+  });
+}
+
+function sendHostDraft() {
+  var text = hostDraftWrites.text;
+  var waiting = hostDraftWrites.waiting;
+  hostDraftWrites.text = null;
+  hostDraftWrites.waiting = [];
+  hostDraftWrites.busy = true;
+  hostInvoke('write_draft', { content: text }).then(function (answer) {
+    return answer === true;
+  }, function () {
+    return false;
+  }).then(function (written) {
+    hostDraftWrites.busy = false;
+    waiting.forEach(function (resolve) { resolve(written); });
+    if (hostDraftWrites.waiting.length) sendHostDraft();
+  });
+}
+
+// { text, time } of the host's draft file, or null.
+function readHostDraft() {
+  return hostInvoke('read_draft', {}).then(function (answer) {
+    if (!answer || typeof answer.content !== 'string') return null;
+    return { text: answer.content, time: typeof answer.savedAt === 'number' ? answer.savedAt : 0 };
+  }, function () {
+    return null;
+  });
+}
+
+// ---- IndexedDB in a browser
+
+var DRAFT_DATABASE = 'quarn.drafts';
+var DRAFT_OBJECTS = 'drafts';
+var draftDatabaseOpening = null;
+
+function openDraftDatabase() {
+  if (!draftDatabaseOpening) {
+    draftDatabaseOpening = new Promise(function (resolve, reject) {
+      var request = indexedDB.open(DRAFT_DATABASE, 1);
+      request.onupgradeneeded = function () { request.result.createObjectStore(DRAFT_OBJECTS); };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { reject(request.error); };
+    });
+    // A failed opening is tried again next time.
+    draftDatabaseOpening.catch(function () { draftDatabaseOpening = null; });
+  }
+  return draftDatabaseOpening;
+}
+
+// Runs `work(objects)` in one transaction; resolves to the last request's
+// result, or rejects.
+function draftTransaction(mode, work) {
+  return openDraftDatabase().then(function (database) {
+    return new Promise(function (resolve, reject) {
+      var transaction = database.transaction(DRAFT_OBJECTS, mode);
+      var request = work(transaction.objectStore(DRAFT_OBJECTS));
+      transaction.oncomplete = function () { resolve(request.result); };
+      transaction.onerror = function () { reject(transaction.error); };
+      transaction.onabort = function () { reject(transaction.error); };
+    });
+  });
+}
+
+// Resolves to true when IndexedDB took the text.
+function writeIndexedDraft(key, text) {
+  if (typeof indexedDB === 'undefined') return Promise.resolve(false);
+  return draftTransaction('readwrite', function (objects) {
+    return objects.put(text, key);
+  }).then(function () { return true; }, function () { return false; });
+}
+
+function readIndexedDraft(key) {
+  if (typeof indexedDB === 'undefined') return Promise.resolve(null);
+  return draftTransaction('readonly', function (objects) {
+    return objects.get(key);
+  }).then(function (text) {
+    return typeof text === 'string' ? { text: text, time: 0 } : null;
+  }, function () {
+    return null;
+  });
+}
+
+// ---- start-up
+
+// The promise's answer, or null when it takes longer than the limit.
+function withinDraftLimit(promise) {
+  var timer = null;
+  var late = new Promise(function (resolve) {
+    timer = setTimeout(function () { resolve(null); }, DRAFT_READ_LIMIT_MS);
+  });
+  return Promise.race([promise, late]).then(function (answer) {
+    clearTimeout(timer);
+    return answer;
+  });
+}
+
+// The draft to restore under `key`: { project, filePath } of the newest
+// readable draft among local storage and the other store, or null. A
+// draft's time is the moment written into it, else (a file) when it was
+// written; on a tie the other store's draft wins, as it is never cut short.
+function loadStartupDraft(key) {
+  var local = readDraftText(localText(key), 0);
+  var other = isDesktop() ? readHostDraft() : readIndexedDraft(key);
+  return withinDraftLimit(other).then(function (found) {
+    var stored = found ? readDraftText(found.text, found.time) : null;
+    if (!local) return stored;
+    if (!stored) return local;
+    return stored.time >= local.time ? stored : local;
+  });
+}
+
+function localText(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch (e) {
+    return null;
+  }
+}
+
+// The path when the host says that project file still exists, else null.
+function existingProjectFile(path) {
+  if (!path || !isDesktop()) return Promise.resolve(null);
+  var asked = hostInvoke('project_file_exists', { path: path }).then(function (exists) {
+    return exists === true ? path : null;
+  }, function () {
+    return null;
+  });
+  return withinDraftLimit(asked);
+}

@@ -191,7 +191,21 @@ var QuarnSchematic = (function (engine) {
     });
   }
 
-  return engine.expose({
+  // Every operation asks for the engine first, so that one called before
+  // it is ready (or on a page where it cannot start) says so, even when its
+  // arguments would let it answer without the engine.
+  function operations(api) {
+    Object.keys(api).forEach(function (name) {
+      var fn = api[name];
+      api[name] = function () {
+        engine.module();
+        return fn.apply(null, arguments);
+      };
+    });
+    return api;
+  }
+
+  return engine.expose(operations({
     newDoc: newDoc,
     normalize: normalize,
     addItem: addItem,
@@ -209,7 +223,7 @@ var QuarnSchematic = (function (engine) {
     autoLayout: autoLayout,
     has: function (k) { return typeof k === 'string' && call('has', k); },
     uid: function () { return call('uid', Date.now()); }
-  });
+  }));
 })(quarnEngine('QuarnSchematic', createQuarnModule_schematic));
 
 if (typeof module === 'object' && module.exports) module.exports = { QuarnSchematic: QuarnSchematic };

@@ -158,6 +158,9 @@ test('desktop program', { skip, timeout: 180000 }, async (t) => {
     demo.graphs.forEach((g, i) => {
       assert.strictEqual(drawn[i], fs.readFileSync(path.join(ROOT, 'engine/tests/golden', `${g.id}.svg`), 'utf8'), g.id);
     });
+    const blot = JSON.parse(fs.readFileSync(path.join(ROOT, 'engine/tests/fixtures/demo_blot.json'), 'utf8'));
+    assert.strictEqual(await page.evaluate((record) => QuarnBlot.render(record).svg, blot),
+      fs.readFileSync(path.join(ROOT, 'engine/tests/golden/b_demo_1.svg'), 'utf8'), 'b_demo_1');
   });
 
   await t.test('starts the workbench in desktop mode with the demonstration project', async () => {

@@ -106,6 +106,14 @@ async function download(page, selector) {
   return { name: file.suggestedFilename(), bytes: fs.readFileSync(saved), file: saved };
 }
 
+// Waits until the toast shows exactly this message.
+function toastShows(page, message) {
+  return page.waitForFunction((m) => {
+    const el = document.getElementById('toast');
+    return el.classList.contains('is-shown') && el.textContent === m;
+  }, message);
+}
+
 const button = (cmd) => '#viewGraph [data-cmd="' + cmd + '"]';
 
 test('browser downloads: SVG text unchanged, PNG at 3x, PDF at 4x on a 300 dpi page', { timeout: 120000 }, async () => {
@@ -119,16 +127,16 @@ test('browser downloads: SVG text unchanged, PNG at 3x, PDF at 4x on a 300 dpi p
   assert.strictEqual(await toastText(page), '已导出 SVG 矢量图');
 
   const png = await download(page, button('exportPng'));
+  assert.strictEqual(await toastText(page), '已导出 PNG（约 300 dpi）');
   assert.strictEqual(png.name, '转染效率 · 柱状散点@3x.png');
   assert.deepStrictEqual(pngSize(png.bytes), [2280, 1560]);
   assert.ok(!pngChunks(png.bytes).includes('pHYs'), 'no resolution field');
-  assert.strictEqual(await toastText(page), '已导出 PNG（约 300 dpi）');
 
   const pdf = await download(page, button('exportPdf'));
+  assert.strictEqual(await toastText(page), '已导出 PDF 文档');
   assert.strictEqual(pdf.name, '转染效率 · 柱状散点.pdf');
   assert.deepStrictEqual(pdfFacts(pdf.file), { page: '729.6 x 499.2', pages: 1, check: true, image: [3040, 2080, 'image', 'rgb', '3'] });
   assert.deepStrictEqual(pdfJpegFrame(pdf.bytes), { width: 3040, height: 2080, components: 3 });
-  assert.strictEqual(await toastText(page), '已导出 PDF 文档');
 
   // The wide canvas gives the larger page.
   await page.click('#inspector [data-size="900"]');
@@ -159,29 +167,26 @@ test('desktop: the host saves; a cancel says nothing; a rejection downloads the 
 
   await answer({ save_svg: { value: '/home/u/相关性散点.svg' }, save_png: { value: '/home/u/a@3x.png' }, save_pdf: { value: '/home/u/a.pdf' } });
   await page.click(button('exportSvg'));
-  await page.waitForFunction(() => window.__calls.length === 1);
+  await toastShows(page, '已导出 SVG：/home/u/相关性散点.svg');
   const [[, svgArgs]] = await calls();
   assert.deepStrictEqual(svgArgs, { defaultName: '相关性散点.svg', content: await page.evaluate(() => state.chart.svg) });
-  assert.strictEqual(await toastText(page), '已导出 SVG：/home/u/相关性散点.svg');
 
   await page.click(button('exportPng'));
-  await page.waitForFunction(() => window.__calls.length === 2);
+  await page.waitForFunction(() => window.__calls.filter((c) => c[0].startsWith('save_')).length === 2);
   const png = (await calls())[1][1];
   assert.strictEqual(png.defaultName, '相关性散点@3x.png');
   assert.deepStrictEqual(pngSize(Buffer.from(png.data, 'base64')), [2280, 1560]);
-  await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('已导出 PNG'));
-  assert.strictEqual(await toastText(page), '已导出 PNG（约 300 dpi）：/home/u/a@3x.png');
+  await toastShows(page, '已导出 PNG（约 300 dpi）：/home/u/a@3x.png');
 
   // The native menu's export action takes the same path.
   await page.evaluate(() => quarnMenu('export-pdf'));
-  await page.waitForFunction(() => window.__calls.length === 3);
+  await page.waitForFunction(() => window.__calls.filter((c) => c[0].startsWith('save_')).length === 3);
   const pdf = (await calls())[2][1];
   assert.strictEqual(pdf.defaultName, '相关性散点.pdf');
+  await toastShows(page, '已导出 PDF：/home/u/a.pdf');
   const pdfFile = tmpFile('a.pdf');
   fs.writeFileSync(pdfFile, Buffer.from(pdf.data, 'base64'));
   assert.deepStrictEqual(pdfFacts(pdfFile).page, '729.6 x 499.2');
-  await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('已导出 PDF'));
-  assert.strictEqual(await toastText(page), '已导出 PDF：/home/u/a.pdf');
 
   // Cancelled dialogs: no message, no download.
   await answer({});
@@ -189,7 +194,7 @@ test('desktop: the host saves; a cancel says nothing; a rejection downloads the 
   let downloads = 0;
   page.on('download', () => { downloads++; });
   for (const action of ['export-svg', 'export-png', 'export-pdf']) await page.evaluate((a) => quarnMenu(a), action);
-  await page.waitForFunction(() => window.__calls.length === 3);
+  await page.waitForFunction(() => window.__calls.filter((c) => c[0].startsWith('save_')).length === 3);
   await page.waitForTimeout(300);
   assert.strictEqual(await toastText(page), '');
   assert.strictEqual(downloads, 0);

@@ -6,7 +6,7 @@
 namespace quarn::blot {
 
 double sizeOr(double stored, double fallback) {
-    return std::isfinite(stored) && stored > 0 ? stored : fallback;
+    return std::isfinite(stored) && stored > 0 ? std::min(stored, kMaxSize) : fallback;
 }
 
 double rowHeight(const Row& row) { return sizeOr(row.height, kDefaultRowHeight); }

@@ -19,6 +19,8 @@ constexpr double kMinStripWidth = 120;
 constexpr double kDefaultWidth = 760;
 constexpr double kDefaultLabelWidth = 94;
 constexpr double kDefaultRowHeight = 46;
+// No figure is this large; the ceiling keeps every sum of sizes a finite number.
+constexpr double kMaxSize = 1e6;
 
 struct Layout {
     double width = kDefaultWidth;  // canvas W
@@ -29,7 +31,8 @@ struct Layout {
     bool note = false;             // top-left note shown
 };
 
-// A stored size, or its default when it is absent (0, negative or no number).
+// A stored size, or its default when it is absent (0, negative or no
+// number); at most kMaxSize.
 double sizeOr(double stored, double fallback);
 double rowHeight(const Row& row);
 

@@ -104,6 +104,8 @@ TEST(Layout, CanvasHeights) {
     absentHeights.rows = {bandRow({}, 0), bandRow({}, NAN), bandRow({}, -20), bandRow({}, 160)};
     Blot tall = fresh();
     for (int i = 0; i < 12; ++i) tall.rows.push_back(bandRow({}, 160));
+    Blot huge;
+    huge.rows = {bandRow({}, 1e308), bandRow({}, 1e308)};
 
     const struct { const char* name; Blot blot; double height; } cases[] = {
         // 26 + 50 + 42 − 9 + 26 = 135, raised to the minimum
@@ -121,6 +123,8 @@ TEST(Layout, CanvasHeights) {
         {"twelve rows", tall, 2163},
         // 26 + 50 + 42 + 4 × 55 − 9 + 26
         {"the demonstration blot", demoBlot(), 355},
+        // each row at most a million pixels, so the sum stays finite
+        {"two rows beyond any figure", huge, 26 + 2 * 1e6 + 9 + 26},
         {"an empty record", Blot{}, 150},
     };
     for (const auto& c : cases) {
@@ -144,6 +148,7 @@ TEST(Layout, CanvasAndStripWidths) {
         {266, 94, 266, 120, 120},   // the minimum strip exactly
         {200, 94, 200, 120, 120},   // the strip keeps its minimum
         {760, 140, 760, 166, 568},
+        {1e308, 1e308, 1e6, 1000026, 120},  // beyond any figure: at most a million pixels
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);

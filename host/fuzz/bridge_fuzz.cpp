@@ -1,13 +1,14 @@
-// The host's first look at what the page sends: the argument text of a command, its
-// check against the command's expected arguments, and the path and name rules applied
-// to every text in it. Nothing may crash, and the rules must hold for any text.
+// The host's first look at what the page sends: a command's arguments as the web
+// channel reads them from the page's JSON message, their check against the command's
+// expected arguments, and the path and name rules applied to every text in them.
+// Nothing may crash, and the rules must hold for any text.
 #include "bridge_arguments.hpp"
-#include "json_text.hpp"
 #include "path_names.hpp"
 #include "project_files.hpp"
 #include "projects_folder.hpp"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cstdint>
 #include <cstdio>
@@ -77,11 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& shape = shapes[data[0] % (sizeof shapes / sizeof shapes[0])];
   const QString argsJson = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
-  const auto args = parseJsonValue(argsJson);
-  if (!args) return 0;
-  require(parseJsonValue(jsonText(*args)) == *args, "JSON text does not read back", argsJson);
+  // Wrapped in an array as the channel's message carries it.
+  const QJsonDocument message = QJsonDocument::fromJson(QByteArray("[") + argsJson.toUtf8() + QByteArray("]"));
+  if (!message.isArray() || message.array().size() != 1) return 0;
+  const QJsonValue args = message.array().first();
+  require(QJsonDocument::fromJson(message.toJson(QJsonDocument::Compact)) == message, "JSON does not read back",
+          argsJson);
 
-  const ArgumentCheck checked = checkArguments(QStringLiteral("fuzz"), shape, *args);
+  const ArgumentCheck checked = checkArguments(QStringLiteral("fuzz"), shape, args);
   if (checked.rejection) {
     require(!checked.rejection->isEmpty(), "empty rejection", argsJson);
   } else {
@@ -91,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               argsJson);
     }
   }
-  checkTexts(*args, 0);
+  checkTexts(args, 0);
   return 0;
 }

@@ -16,16 +16,23 @@ const char bridgeBody[] = R"JS(
   var serial = 0;
   var loadToken = Date.now().toString(36) + Math.random().toString(36).slice(2);
 
-  function send(call) { transport.invoke(call[0], call[1], call[2]); }
+  // The channel writes the arguments as JSON itself, once, however large they are;
+  // arguments that JSON cannot hold (a cycle) are refused.
+  function send(call) {
+    try { transport.invoke(call[0], call[1], call[2]); }
+    catch (e) {
+      var entry = pending.get(call[0]);
+      pending.delete(call[0]);
+      if (entry) entry.reject('命令 ' + call[1] + ' 的参数无法转换为 JSON');
+    }
+  }
 
   new QWebChannel(qt.webChannelTransport, function (channel) {
     transport = channel.objects[BRIDGE_OBJECT];
-    transport.answered.connect(function (id, ok, json) {
+    transport.answered.connect(function (id, ok, value) {
       var entry = pending.get(id);
       if (!entry) return;
       pending.delete(id);
-      var value;
-      try { value = JSON.parse(json); } catch (e) { entry.reject('程序返回了无法读取的结果'); return; }
       if (ok) entry.resolve(value); else entry.reject(value);
     });
     queued.splice(0).forEach(send);
@@ -35,10 +42,7 @@ const char bridgeBody[] = R"JS(
     invoke: function (command, args) {
       return new Promise(function (resolve, reject) {
         if (typeof command !== 'string') { reject('命令名必须是文本'); return; }
-        var argsJson;
-        try { argsJson = JSON.stringify(args === undefined ? {} : args); }
-        catch (e) { reject('命令 ' + command + ' 的参数无法转换为 JSON'); return; }
-        var call = [loadToken + ':' + (++serial), command, argsJson === undefined ? '' : argsJson];
+        var call = [loadToken + ':' + (++serial), command, args === undefined ? {} : args];
         pending.set(call[0], { resolve: resolve, reject: reject });
         if (transport) send(call); else queued.push(call);
       });

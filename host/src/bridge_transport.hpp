@@ -1,9 +1,11 @@
 #pragma once
 // The command bridge as the page sees it through the web channel: commands come in as
-// (id, name, JSON text of the arguments) and answers go out as (id, ok, JSON text).
+// (id, name, arguments) and answers go out as (id, ok, value). The web channel reads
+// and writes the JSON itself: a large project crosses as one JSON text, parsed once.
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -19,13 +21,14 @@ class BridgeTransport : public QObject {
   BridgeTransport(CommandBridge& bridge, std::function<bool()> pageTrusted, QObject* parent = nullptr);
 
  public Q_SLOTS:
-  void invoke(const QString& id, const QString& command, const QString& argsJson);
+  void invoke(const QString& id, const QString& command, const QJsonValue& args);
 
  Q_SIGNALS:
-  void answered(const QString& id, bool ok, const QString& json);
+  // value is the result when ok, and the rejection text otherwise. A variant because
+  // the channel hands a QJsonValue argument to the page as an empty list.
+  void answered(const QString& id, bool ok, const QVariant& value);
 
  private:
-  void relay(const QString& id, bool ok, const QJsonValue& value);
   CommandBridge& bridge_;
   std::function<bool()> pageTrusted_;
 };

@@ -10,6 +10,7 @@
 #include "update_service.hpp"
 
 #include "fakes/fake_platform.hpp"
+#include "fakes/json_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ class Transport : public ::testing::Test {
         menu(window, MenuHandlers{}),
         bridge(CommandServices{projects, draft, exports, menu, shell, updates}),
         transport(bridge, [this] { return trusted; }) {
-    QObject::connect(&transport, &BridgeTransport::answered, [this](const QString& id, bool ok, const QString& json) {
-      received.push_back({id, ok, json});
+    QObject::connect(&transport, &BridgeTransport::answered, [this](const QString& id, bool ok, const QVariant& value) {
+      received.push_back({id, ok, jsonText(QJsonValue::fromVariant(value))});
     });
   }
 
@@ -59,19 +60,18 @@ class Transport : public ::testing::Test {
   std::vector<Received> received;
 };
 
-TEST_F(Transport, AnswersAsJsonText) {
+TEST_F(Transport, AnswersWithTheCommandsValue) {
   const std::tuple<const char*, const char*, bool, const char*> cases[] = {
       {"open_external", R"({"url":"http://x"})", false, R"("不支持的链接")"},
-      {"update_install", "", true, R"({"error":"当前没有可用更新","ok":false})"},
+      {"update_install", "null", true, R"({"error":"当前没有可用更新","ok":false})"},
       {"update_install", "{}", true, R"({"error":"当前没有可用更新","ok":false})"},
       {"set_recent_projects", R"({"paths":[]})", true, "null"},
       {"open_project_file", "{}", true, "null"},  // the fake dialog is cancelled
-      {"read_project_file", "{not json", false, R"("命令 read_project_file 的参数不是有效的 JSON")"},
-      {"read_project_file", R"({"path":1} {"path":2})", false, R"("命令 read_project_file 的参数不是有效的 JSON")"},
+      {"read_project_file", R"("path")", false, R"("命令 read_project_file 的参数必须是一个对象")"},
   };
   for (const auto& [command, args, ok, json] : cases) {
     received.clear();
-    transport.invoke(QStringLiteral("7"), QString::fromUtf8(command), QString::fromUtf8(args));
+    transport.invoke(QStringLiteral("7"), QString::fromUtf8(command), *parseJsonValue(QString::fromUtf8(args)));
     ASSERT_EQ(received.size(), 1u) << command;
     EXPECT_EQ(received[0], (Received{"7", ok, QString::fromUtf8(json)})) << command << " " << args;
   }
@@ -79,7 +79,8 @@ TEST_F(Transport, AnswersAsJsonText) {
 
 TEST_F(Transport, RefusesCallsFromAnotherPage) {
   trusted = false;
-  transport.invoke(QStringLiteral("9"), QStringLiteral("open_external"), R"({"url":"https://quarn.vantri.example"})");
+  transport.invoke(QStringLiteral("9"), QStringLiteral("open_external"),
+                   QJsonObject{{"url", "https://quarn.vantri.example"}});
   ASSERT_EQ(received.size(), 1u);
   EXPECT_FALSE(received[0].ok);
   EXPECT_TRUE(shell.opened.isEmpty());

@@ -5,13 +5,13 @@
 #include "draft_file.hpp"
 #include "export_files.hpp"
 #include "file_queue.hpp"
-#include "json_text.hpp"
 #include "menu_bar.hpp"
 #include "page_calls.hpp"
 #include "project_files.hpp"
 #include "update_service.hpp"
 
 #include "fakes/fake_platform.hpp"
+#include "fakes/json_text.hpp"
 #include "fakes/temp_files.hpp"
 
 #include <QAction>

@@ -42,14 +42,18 @@ var COMMANDS = {
   addSignif: function () { addSignif(); },
   delSignif: function (target) { delSignif(target); },
   graphTheme: function (target, key) { graphTheme(key); },
-  graphSize: function (target, key) { graphSize(key); }
+  graphSize: function (target, key) { graphSize(key); },
+  addBlot: function () { addBlot(); },
+  addBlotRow: function () { addBlotRow(); },
+  delBlotRow: function (target) { delBlotRow(target); },
+  importGel: function () { importGel(); },
+  replaceBand: function (target) { replaceBand(target); }
 };
 
-// Blots, schematics, my projects, the new project, support chat,
+// Schematics, my projects, the new project, support chat,
 // preferences, updates and cloud storage.
 var laterCommands = new Set([
-  'addBlot', 'addSchematic',
-  'importGel', 'replaceBand', 'addBlotRow', 'delBlotRow',
+  'addSchematic',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'new', 'myProjects', 'deleteProject', 'openRecent',

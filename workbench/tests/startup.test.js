@@ -79,13 +79,16 @@ test('the start-up waits for every engine and names the ones that failed', async
     ready.catch(() => {});
     return { ready };
   };
+  const blot = { ready: Promise.resolve() };
   const cases = [
-    ['every engine ready', { QuarnStats: { ready: Promise.resolve() }, QuarnChart: { ready: Promise.resolve() } }, []],
-    ['one engine failed', { QuarnStats: { ready: Promise.resolve() }, QuarnChart: failing('QuarnChart: engine failed to load: broken') },
+    ['every engine ready', { QuarnStats: { ready: Promise.resolve() }, QuarnChart: { ready: Promise.resolve() }, QuarnBlot: blot }, []],
+    ['one engine failed', { QuarnStats: { ready: Promise.resolve() }, QuarnChart: failing('QuarnChart: engine failed to load: broken'), QuarnBlot: blot },
       [{ global: 'QuarnChart', reason: 'QuarnChart: engine failed to load: broken' }]],
-    ['a script that never ran', { QuarnChart: { ready: Promise.resolve() } }, [{ global: 'QuarnStats', reason: 'script not loaded' }]],
-    ['a global without ready', { QuarnStats: {}, QuarnChart: failing('no') },
+    ['a script that never ran', { QuarnChart: { ready: Promise.resolve() }, QuarnBlot: blot }, [{ global: 'QuarnStats', reason: 'script not loaded' }]],
+    ['a global without ready', { QuarnStats: {}, QuarnChart: failing('no'), QuarnBlot: blot },
       [{ global: 'QuarnStats', reason: 'script not loaded' }, { global: 'QuarnChart', reason: 'no' }]],
+    ['the blot engine failed', { QuarnStats: { ready: Promise.resolve() }, QuarnChart: { ready: Promise.resolve() }, QuarnBlot: failing('QuarnBlot: engine failed to load: x') },
+      [{ global: 'QuarnBlot', reason: 'QuarnBlot: engine failed to load: x' }]],
   ];
   for (const [name, globals, expected] of cases) {
     // The schematic engine is ready throughout; the cases vary the other two.

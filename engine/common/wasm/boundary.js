@@ -28,10 +28,17 @@ function quarnEngine(name, createModule) {
 
   // Turns UTF-8 bytes in the heap into a string (quarn::wasm::text): the
   // ASCII stretches between the `spans` of wide characters take the cheapest
-  // path there is (Node: a latin-1 view of the bytes, no decoding), the
-  // spans a UTF-8 decoder. Pieces are joined with +, which links them
-  // instead of copying millions of characters again.
+  // path there is (Node: a latin-1 view of the bytes; browsers: the
+  // windows-1252 decoder, the same as UTF-8 on ASCII and several times
+  // faster in Chromium), the spans a UTF-8 decoder. Pieces are joined with +,
+  // which links them instead of copying millions of characters again.
   var utf8 = typeof TextDecoder === 'function' ? new TextDecoder('utf-8') : null;
+  var singleByte = utf8;
+  try {
+    singleByte = new TextDecoder('windows-1252');
+  } catch (unsupported) {
+    // an engine without that decoder: UTF-8 reads ASCII the same, only slower
+  }
   var nodeBuffer = typeof Buffer === 'function' && typeof Buffer.from === 'function' ? Buffer : null;
   function text(address, length, spans) {
     var buffer = settings.HEAPU8.buffer;
@@ -42,7 +49,8 @@ function quarnEngine(name, createModule) {
       wide = function (from, to) { return bytes.toString('utf8', from, to); };
     } else {
       var view = new Uint8Array(buffer, address, length);
-      ascii = wide = function (from, to) { return utf8.decode(view.subarray(from, to)); };
+      ascii = function (from, to) { return singleByte.decode(view.subarray(from, to)); };
+      wide = function (from, to) { return utf8.decode(view.subarray(from, to)); };
     }
     var out = '', at = 0;
     for (var i = 0; i < spans.length; i += 2) {

@@ -9,6 +9,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const vm = require('node:vm');
 const { runPageScript } = require('./lib/page');
 const { mainThreadLimited, LIMIT } = require('./lib/main-thread-wasm');
 
@@ -41,6 +42,20 @@ function assertSame(actual, expected, at) {
   assert.equal(Array.isArray(actual), Array.isArray(expected), at);
   assert.deepEqual(Object.keys(actual), Object.keys(expected), at);
   for (const key of Object.keys(expected)) assertSame(actual[key], expected[key], `${at}.${key}`);
+}
+
+// Compares with the clock stopped in this realm and the page's: an operation
+// may read it (QuarnBlot.newBlot makes its id from the time).
+function atOneMoment(page, compare) {
+  const pageDate = vm.runInContext('Date', page);
+  const saved = [Date.now, pageDate.now];
+  const now = Date.now();
+  Date.now = pageDate.now = () => now;
+  try {
+    compare();
+  } finally {
+    [Date.now, pageDate.now] = saved;
+  }
 }
 
 // Asserts that `fn` throws an Error (of any realm) with exactly `message`.
@@ -92,7 +107,9 @@ for (const [component, global] of components) {
     const page = runPageScript(file);
     assert.equal(typeof page[global], 'object');
     if (api.themes) assert.ok(Object.keys(page[global].themes).length > 0, 'themes right after the script');
-    for (const op of operations(api)) assertSame(outcome(page[global][op]), outcome(api[op]), `${global}.${op}`);
+    atOneMoment(page, () => {
+      for (const op of operations(api)) assertSame(outcome(page[global][op]), outcome(api[op]), `${global}.${op}`);
+    });
   });
 
   test(`${global}: on a main thread that refuses synchronous compilation`, async () => {
@@ -105,7 +122,9 @@ for (const [component, global] of components) {
     for (const op of operations(early)) assertThrowsError(() => early[op](), `${global}: engine not ready yet`, op);
     assert.equal(await early.ready, early);
     assertSame(early.themes, api.themes, 'themes, once ready');
-    for (const op of operations(api)) assertSame(outcome(early[op]), outcome(api[op]), `${global}.${op}`);
+    atOneMoment(page, () => {
+      for (const op of operations(api)) assertSame(outcome(early[op]), outcome(api[op]), `${global}.${op}`);
+    });
   });
 
   // Pages on which the engine cannot start, and the reason each must give.

@@ -198,3 +198,28 @@ test('the grid moves like a spreadsheet: arrows at the text edges, Tab, Home, En
   assert.strictEqual(await cell(page, 1, '低剂量').getAttribute('title'), null);
   await context.close();
 });
+test('the page runs under its content security policy: no inline script, no code from text, the engine works', { timeout: 60000 }, async () => {
+  const { context, page, errors } = await openWorkbench();
+  const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+  for (const part of ["script-src 'self' quarn://app 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'", 'frame-src https://quarn.vantri.example']) {
+    assert.ok(policy.includes(part), part);
+  }
+  assert.deepStrictEqual(await page.evaluate(() => window.__violations), [], 'the page itself breaks no rule');
+  assert.strictEqual(await page.evaluate(() => document.querySelectorAll('script:not([src])').length), 0);
+  assert.strictEqual(await page.evaluate(() => state.project.results.length), 3, 'the statistics engine built the demonstration results');
+  await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.__inlineRan = true';
+    document.head.appendChild(script);
+    setTimeout('window.__textRan = true', 0);
+    const frame = document.createElement('iframe');
+    frame.src = 'https://elsewhere.example/';
+    document.body.appendChild(frame);
+  });
+  await page.waitForFunction(() => window.__violations.length >= 3);
+  assert.deepStrictEqual(await page.evaluate(() => [window.__inlineRan, window.__textRan]), [undefined, undefined]);
+  assert.deepStrictEqual((await page.evaluate(() => window.__violations)).map((v) => v.split(' ')[0]).sort(),
+    ['frame-src', 'script-src', 'script-src-elem']);
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});

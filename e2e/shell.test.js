@@ -44,13 +44,17 @@ function storedProject(page, key) {
 }
 
 // Waits until the autosave under `key` holds a project for which the
-// expression (with `project` in scope) is true.
+// expression (with `project` in scope) is true. The expression is judged
+// here: the page's security policy refuses compiling text into code.
 async function waitForAutosave(page, key, expression) {
-  await page.waitForFunction(([k, source]) => {
-    const text = localStorage.getItem(k);
-    if (!text) return false;
-    return new Function('project', 'return ' + source)(JSON.parse(text).project);
-  }, [key, expression]);
+  const holds = new Function('project', 'return ' + expression);
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    const project = await storedProject(page, key);
+    if (project && holds(project)) return;
+    if (Date.now() > deadline) throw new Error('timed out waiting for an autosave where ' + expression);
+    await page.waitForTimeout(100);
+  }
 }
 
 const hidden = (page, selector) => page.locator(selector).first().isHidden();

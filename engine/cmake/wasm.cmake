@@ -48,6 +48,9 @@ function(quarn_wasm_component component)
     --bind -O2 -fwasm-exceptions --pre-js ${hook}
     -sMODULARIZE=1 -sEXPORT_NAME=createQuarnModule_${component}
     -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=1 -sALLOW_MEMORY_GROWTH=1
+    # The page's content security policy refuses eval and new Function:
+    # embind's invokers are built as closures instead.
+    -sDYNAMIC_EXECUTION=0
     -sENVIRONMENT=web,node -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0
     -sEXPORTED_FUNCTIONS=_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=HEAPU8,HEAPF64)

@@ -32,6 +32,20 @@ var COMMANDS = {
   toggleInspector: function () { toggleInspector(); },
   manual: function () { openManual(); },
   loadDemo: function () { loadDemo(); },
+  new: function () { newProject(); },
+  myProjects: function () { showMyProjects(); },
+  deleteProject: function () { deleteCurrentProject(); },
+  projectPick: function (target) { pickProject(target); },
+  projectsAll: function (target) { pickAllProjects(target); },
+  projectsExpand: function () { toggleProjectsExpanded(); },
+  projectOpen: function (target) { openProjectByPath(target.getAttribute('data-path')); },
+  projectDelete: function (target) {
+    var path = target.getAttribute('data-path');
+    deleteRecentProject(path, recentEntryName(path));
+  },
+  projectsDeleteSelected: function () { deleteSelectedProjects(); },
+  updOpen: function () { openAnnouncedUpdate(); },
+  update: function (target, payload) { showUpdateState(payload); },
   exportCsvTable: function () { exportCsvTable(); },
   exportSvg: function () { exportSvg(); },
   exportPng: function () { exportPng(); },
@@ -43,6 +57,9 @@ var COMMANDS = {
   delSignif: function (target) { delSignif(target); },
   graphTheme: function (target, key) { graphTheme(key); },
   graphSize: function (target, key) { graphSize(key); },
+  prefs: function () { togglePrefs(); },
+  applyPref: function (target, value) { applyPrefValue(target, value); },
+  support: function () { openSupport(); },
   addBlot: function () { addBlot(); },
   addBlotRow: function () { addBlotRow(); },
   delBlotRow: function (target) { delBlotRow(target); },
@@ -50,14 +67,12 @@ var COMMANDS = {
   replaceBand: function (target) { replaceBand(target); }
 };
 
-// Schematics, my projects, the new project, support chat,
-// preferences, updates and cloud storage.
+// Schematics and cloud storage.
 var laterCommands = new Set([
   'addSchematic',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
-  'new', 'myProjects', 'deleteProject', 'openRecent',
-  'support', 'prefs', 'applyPref', 'updOpen', 'update', 'cloudSave'
+  'cloudSave'
 ]);
 
 // Runs a command by name; `target` is the element that carried it, `arg`

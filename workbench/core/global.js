@@ -49,10 +49,10 @@ function onPageClick(event) {
   }
   if ((hit = target.closest('[data-pref]'))) {
     runCommand('applyPref', hit, hit.getAttribute('data-value'));
-    closePrefsMenu();
+    closePrefs();
     return;
   }
-  if (!target.closest('#prefsArea')) closePrefsMenu();
+  if (!target.closest('#prefsArea')) closePrefs();
   if ((hit = target.closest('[data-theme-chip]'))) {
     runCommand('graphTheme', hit, hit.getAttribute('data-theme-chip'));
     return;
@@ -71,13 +71,6 @@ function onPageClick(event) {
     return;
   }
   if (!target.closest('#analysisArea')) setAnalysisMenu(false);
-}
-
-function closePrefsMenu() {
-  var menu = byId('prefsMenu');
-  if (menu) menu.hidden = true;
-  var button = byId('prefsBtn');
-  if (button) button.setAttribute('aria-expanded', 'false');
 }
 
 function inFormField(el) {

@@ -10,9 +10,9 @@ const vm = require('node:vm');
 const { Worker, isMainThread, parentPort, workerData } = require('node:worker_threads');
 const { loadPage } = require('../tests/page-harness');
 
-// A case is a hang when it takes this long; real cases take a few
-// milliseconds at most.
-const CASE_LIMIT_MS = 2000;
+// A case is a hang when it takes this much processor time; real cases take
+// a few milliseconds.
+const CASE_LIMIT_MS = 5000;
 
 function parseArgs(argv) {
   const args = { runs: 10000, seed: Date.now() % 2147483647 };
@@ -128,14 +128,20 @@ function watchWorker(name, runs, seed) {
   // -1 while the worker loads what it fuzzes, which is not bounded per case.
   progress[0] = -1;
   const worker = new Worker(process.argv[1], { argv: process.argv.slice(2), workerData: { progress: progress.buffer } });
+  // Time is counted in processor time of the process (the worker, all but
+  // alone), so a machine busy with other work does not make a hang.
+  const busyMs = () => {
+    const used = process.cpuUsage();
+    return (used.user + used.system) / 1000;
+  };
   let last = -1;
-  let lastChange = Date.now();
+  let lastChange = busyMs();
   const timer = setInterval(() => {
     const now = Atomics.load(progress, 0);
     if (now < 0 || now !== last) {
       last = now;
-      lastChange = Date.now();
-    } else if (Date.now() - lastChange > CASE_LIMIT_MS) {
+      lastChange = busyMs();
+    } else if (busyMs() - lastChange > CASE_LIMIT_MS) {
       console.error(`${name}: hang at run ${now} of seed ${seed} (replay with --seed ${seed} --runs ${now + 1})`);
       process.exit(1);
     }

@@ -1,0 +1,52 @@
+// The preference menu ("菜单 ▾", browser only) and the native menu's
+// language and theme actions, both applied through QuarnI18n.
+
+var LANG_VALUES = ['zh', 'en'];
+
+function applyPrefs(kind, value) {
+  if (typeof QuarnI18n === 'undefined') return;
+  if (kind === 'lang') QuarnI18n.setLang(value);
+  else QuarnI18n.setTheme(value);
+  syncPrefs();
+}
+
+// Marks the current language and theme in the preference menu.
+function syncPrefs() {
+  if (typeof QuarnI18n === 'undefined') return;
+  var current = { lang: QuarnI18n.lang(), theme: QuarnI18n.theme() };
+  var options = document.querySelectorAll('#prefsMenu [data-pref]');
+  for (var i = 0; i < options.length; i++) {
+    var on = current[options[i].getAttribute('data-pref')] === options[i].getAttribute('data-value');
+    options[i].classList.toggle('on', on);
+    options[i].setAttribute('aria-checked', on ? 'true' : 'false');
+  }
+}
+
+function togglePrefs() {
+  var menu = byId('prefsMenu');
+  if (!menu) return;
+  if (!menu.hidden) {
+    closePrefs();
+    return;
+  }
+  syncPrefs();
+  menu.hidden = false;
+  byId('prefsBtn').setAttribute('aria-expanded', 'true');
+}
+
+function closePrefs() {
+  var menu = byId('prefsMenu');
+  if (menu) menu.hidden = true;
+  var button = byId('prefsBtn');
+  if (button) button.setAttribute('aria-expanded', 'false');
+}
+
+// A preference command carries its value only; the value tells its kind.
+function applyPrefValue(target, value) {
+  var kind = target && target.getAttribute ? target.getAttribute('data-pref') : null;
+  applyPrefs(kind || (LANG_VALUES.indexOf(value) >= 0 ? 'lang' : 'theme'), value);
+}
+
+function openSupport() {
+  if (typeof VantriChat !== 'undefined') VantriChat.open();
+}

@@ -98,7 +98,8 @@ function removeHome(home) {
 }
 
 // Starts the program in its own process group (the engine's helper processes join it).
-async function launchHost({ display, home }) {
+// extraEnv adds to the program's environment.
+async function launchHost({ display, home, extraEnv = {} }) {
   const port = await freePort();
   const env = { ...process.env };
   delete env.QT_QPA_PLATFORM;
@@ -111,7 +112,7 @@ async function launchHost({ display, home }) {
     XDG_CONFIG_HOME: path.join(home, 'config'),
     XDG_RUNTIME_DIR: path.join(home, 'runtime'),
     QUARN_REMOTE_DEBUG_PORT: String(port),
-  });
+  }, extraEnv);
   const child = spawn(PROGRAM, [], { env, detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';
   child.stderr.on('data', (chunk) => {
@@ -139,6 +140,18 @@ async function launchHost({ display, home }) {
         () => browser.contexts().flatMap((c) => c.pages()).find((p) => p.url().startsWith(`${APP_ORIGIN}/`)),
         { what: 'the workbench page' },
       );
+    },
+
+    // The program window's id for xdotool.
+    windowId() {
+      return waitFor(async () => (await xdotool(display, ['search', '--name', WINDOW_TITLE])).split('\n')[0], {
+        what: 'the program window',
+      });
+    },
+
+    // Raw xdotool commands against the program's display.
+    xdotool(args) {
+      return xdotool(display, args);
     },
 
     // Keys typed into the focused program window (its menu accelerators).

@@ -79,7 +79,11 @@ HostApp::HostApp()
         page_->runJavaScript(statement);
         return true;
       }),
-      updates_(updateState_, pageCalls_),
+      updates_(updateState_, pageCalls_, launcher_, shell_, systemUpdatePlaces(identity::websiteRoot()),
+               [this] {
+                 files_.finishAll();  // as for quit_app: a started save is finished first
+                 QCoreApplication::exit(0);
+               }),
       projects_(dialogs_, places_, files_),
       draft_(places_, files_),
       exports_(dialogs_, files_) {

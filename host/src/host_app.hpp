@@ -15,6 +15,7 @@
 #include "platform/qt_message_box.hpp"
 #include "platform/qt_monitors.hpp"
 #include "platform/qt_shell.hpp"
+#include "platform/system_launcher.hpp"
 #include "platform/system_places.hpp"
 #include "project_files.hpp"
 #include "update_service.hpp"
@@ -52,6 +53,7 @@ class HostApp {
   QtDialogs dialogs_;
   QtMessageBox messages_;
   QtShell shell_;
+  SystemLauncher launcher_;
   QtMonitors monitors_;
   SystemPlaces places_;
 

@@ -12,6 +12,8 @@ struct UpdateRecord {
   QString version;
   QString notes;
   QString url;
+  // Lower-case hex SHA-256 of the installer, when the manifest gives one.
+  QString sha256;
 };
 
 class UpdateState {
@@ -26,6 +28,8 @@ class UpdateState {
   }
 
   std::atomic<bool> checking{false};
+  // One installer download at a time.
+  std::atomic<bool> downloading{false};
   // Once set it stays set: from then on the window closes without asking the page.
   std::atomic<bool> installing{false};
 

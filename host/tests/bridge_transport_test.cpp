@@ -23,7 +23,7 @@ class Transport : public ::testing::Test {
  protected:
   Transport()
       : page([](const QString&) { return true; }),
-        updates(state, page),
+        updates(state, page, launcher, shell, UpdatePlaces{}, [] {}),
         projects(dialogs, places, files),
         draft(places, files),
         exports(dialogs, files),
@@ -44,6 +44,7 @@ class Transport : public ::testing::Test {
 
   FakeDialogs dialogs;
   FakeShell shell;
+  FakeLauncher launcher;
   FakePlaces places;
   UpdateState state;
   PageCalls page;

@@ -51,7 +51,7 @@ class Bridge : public ::testing::Test {
  protected:
   Bridge()
       : pageCalls([](const QString&) { return true; }),
-        updates(updateState, pageCalls),
+        updates(updateState, pageCalls, launcher, shell, UpdatePlaces{}, [] {}),
         projects(dialogs, places, files),
         draft(places, files),
         exports(dialogs, files),
@@ -101,6 +101,7 @@ class Bridge : public ::testing::Test {
   QTemporaryDir dir;
   FakeDialogs dialogs;
   FakeShell shell;
+  FakeLauncher launcher;
   FakePlaces places;
   UpdateState updateState;
   PageCalls pageCalls;

@@ -18,7 +18,7 @@ class MenuActionsTest : public ::testing::Test {
           statements << s;
           return true;
         }),
-        updates(state, page),
+        updates(state, page, launcher, shell, UpdatePlaces{}, [] {}),
         actions(shell, messages, page, updates, QStringLiteral("https://quarn.vantri.example")) {}
 
   void choose(const QString& id) {
@@ -27,6 +27,7 @@ class MenuActionsTest : public ::testing::Test {
   }
 
   FakeShell shell;
+  FakeLauncher launcher;
   FakeMessageBox messages;
   QStringList statements;
   UpdateState state;

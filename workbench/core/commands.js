@@ -32,6 +32,20 @@ var COMMANDS = {
   toggleInspector: function () { toggleInspector(); },
   manual: function () { openManual(); },
   loadDemo: function () { loadDemo(); },
+  new: function () { newProject(); },
+  myProjects: function () { showMyProjects(); },
+  deleteProject: function () { deleteCurrentProject(); },
+  projectPick: function (target) { pickProject(target); },
+  projectsAll: function (target) { pickAllProjects(target); },
+  projectsExpand: function () { toggleProjectsExpanded(); },
+  projectOpen: function (target) { openProjectByPath(target.getAttribute('data-path')); },
+  projectDelete: function (target) {
+    var path = target.getAttribute('data-path');
+    deleteRecentProject(path, recentEntryName(path));
+  },
+  projectsDeleteSelected: function () { deleteSelectedProjects(); },
+  updOpen: function () { openAnnouncedUpdate(); },
+  update: function (target, payload) { showUpdateState(payload); },
   exportCsvTable: function () { exportCsvTable(); },
   exportSvg: function () { exportSvg(); },
   exportPng: function () { exportPng(); },
@@ -53,13 +67,12 @@ var COMMANDS = {
   replaceBand: function (target) { replaceBand(target); }
 };
 
-// Schematics, my projects, the new project, updates and cloud storage.
+// Schematics and cloud storage.
 var laterCommands = new Set([
   'addSchematic',
   'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
   'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
-  'new', 'myProjects', 'deleteProject', 'openRecent',
-  'updOpen', 'update', 'cloudSave'
+  'cloudSave'
 ]);
 
 // Runs a command by name; `target` is the element that carried it, `arg`

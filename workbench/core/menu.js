@@ -33,30 +33,12 @@ function quarnMenu(action) {
 }
 
 function openRecentEntry(index) {
-  var entry = storedRecentList()[index];
-  if (!entry || typeof entry.path !== 'string') {
+  var entry = recentProjects()[index];
+  if (!entry) {
     toast('该记录已失效，请从「全部项目」中重新打开');
     return;
   }
-  runCommand('openRecent', null, entry.path);
-}
-
-// The recent project files as stored under "quarn.recent.v1", newest
-// first; anything unreadable is an empty list.
-function storedRecentList() {
-  try {
-    var list = JSON.parse(localStorage.getItem('quarn.recent.v1') || '[]');
-    return Array.isArray(list) ? list : [];
-  } catch (e) {
-    return [];
-  }
-}
-
-// The native menu's recent submenu mirrors the list; a failure is ignored.
-function sendRecentToMenu() {
-  var paths = storedRecentList().map(function (entry) { return entry && entry.path; })
-    .filter(function (path) { return typeof path === 'string'; });
-  hostInvoke('set_recent_projects', { paths: paths }).catch(function () {});
+  openProjectByPath(entry.path);
 }
 
 function quarnUpdate(payload) {

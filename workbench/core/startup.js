@@ -68,7 +68,7 @@ function init() {
   window.addEventListener('resize', onWindowResize);
   if (isDesktop()) {
     document.documentElement.classList.add('is-desktop');
-    sendRecentToMenu();
+    syncRecentMenu();
     byId('modeLabel').textContent = '桌面版 ' + byId('appVersion').textContent;
     hideCloudControls();
     pageUi.welcomeTimer = setTimeout(removeWelcome, WELCOME_MS);

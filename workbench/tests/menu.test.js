@@ -19,6 +19,7 @@ function menuPage({ recent, host } = {}) {
   ctx.runCommand = (name, target, arg) => { seen.push(arg === undefined ? [name] : [name, arg]); return true; };
   ctx.toast = (text) => seen.push(['toast', text]);
   ctx.openProjectNative = () => seen.push(['openProjectNative']);
+  ctx.openProjectByPath = (path) => seen.push(['openProjectByPath', path]);
   ctx.openModal = (html, okText, ok) => seen.push(['modal', html, okText, ok]);
   return { ctx, seen, hostCalls };
 }
@@ -64,8 +65,8 @@ const TWO = JSON.stringify([{ path: '/p/new.quarn', name: 'N', at: 2 }, { path: 
 
 // [stored list, action, what happens]
 const RECENT_CASES = [
-  [TWO, 'recent-0', ['openRecent', '/p/new.quarn']],
-  [TWO, 'recent-1', ['openRecent', '/p/old.quarn']],
+  [TWO, 'recent-0', ['openProjectByPath', '/p/new.quarn']],
+  [TWO, 'recent-1', ['openProjectByPath', '/p/old.quarn']],
   [TWO, 'recent-3', ['toast', EXPIRED]],
   [TWO, 'recent-2', ['toast', EXPIRED]],
   [undefined, 'recent-0', ['toast', EXPIRED]],

@@ -1,6 +1,7 @@
 #pragma once
 // Fake platform facilities: scripted answers, recorded calls.
 #include "platform/dialogs.hpp"
+#include "platform/launcher.hpp"
 #include "platform/message_box.hpp"
 #include "platform/monitors.hpp"
 #include "platform/places.hpp"
@@ -67,6 +68,18 @@ class FakeShell final : public Shell {
   }
   QStringList opened;
   std::optional<QString> failure;  // set to make the shell refuse
+};
+
+class FakeLauncher final : public Launcher {
+ public:
+  std::optional<QString> launch(const InstallerLaunch& launch, const QString& tempFolder) override {
+    launches.push_back(launch);
+    folders << tempFolder;
+    return failure;
+  }
+  std::vector<InstallerLaunch> launches;
+  QStringList folders;
+  std::optional<QString> failure;  // set to make the launch fail
 };
 
 class FakeMonitors final : public Monitors {

@@ -48,7 +48,8 @@ fuzz-build:
 fuzz: deps fuzz-build
 	@scripts/fuzz $(BUILD) "$(RUNS)" "$(SEED)" "$(NODE_RUNS)"
 
-# The demonstration charts side by side, with PNGs: build/gallery/index.html.
+# The demonstration charts side by side, with PNGs: build/gallery/index.html;
+# the schematic components and templates: build/gallery/schematic.html.
 gallery: web
 	@scripts/gallery $(BUILD)
 

@@ -59,7 +59,7 @@ const FAILURES = [
       WebAssembly.Module = function Module() { refuse(); };
       WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused by this page'));
     }),
-    names: ['统计引擎 QuarnStats', '图表引擎 QuarnChart', '拼图引擎 QuarnBlot'],
+    names: ['统计引擎 QuarnStats', '图表引擎 QuarnChart', '拼图引擎 QuarnBlot', '示意图引擎 QuarnSchematic'],
   },
 ];
 

@@ -127,8 +127,10 @@ Item* addLink(Schematic& doc, std::string_view type, std::string_view a, std::st
     if (!isLinkArrow(type) || a.empty() || b.empty() || a == b) return nullptr;
     const double w = std::isfinite(doc.width) && doc.width > 0 ? doc.width : kDefaultWidth;
     const double h = std::isfinite(doc.height) && doc.height > 0 ? doc.height : kDefaultHeight;
+    // The ids first: they may view ids of items the append is about to move.
+    Link link{std::string(a), std::string(b)};
     Item* arrow = addItem(doc, type, w / 2, h / 2, nowMs);
-    arrow->link = Link{std::string(a), std::string(b)};
+    arrow->link = std::move(link);
     syncLinks(doc);
     return &doc.items.back();
 }

@@ -15,13 +15,61 @@ double roundTo(double v, double unitsPerOne) {
     return r == 0 ? 0.0 : r;   // no "-0"
 }
 
-std::string fq(double v) { return std::isfinite(v) ? plain(roundTo(v, 100)) : std::string("0"); }
-
 namespace {
 
-void fqInto(SvgWriter& w, double v) { w.plain(std::isfinite(v) ? roundTo(v, 100) : 0.0); }
+// Below this size the rounded value k/100 is the double nearest to that
+// decimal and no shorter decimal reads back as it, so its shortest text is
+// the decimal itself: written from the integer k without any search.
+constexpr double kDirectLimit = 1e12;
+
+// The text of fq into `out` (room for 32 characters); returns its end.
+char* writeFq(char* out, double v) {
+    if (!std::isfinite(v)) {
+        *out++ = '0';
+        return out;
+    }
+    if (std::fabs(v) >= kDirectLimit) {
+        const std::string text = plain(roundTo(v, 100));
+        for (const char ch : text) *out++ = ch;
+        return out;
+    }
+    const double scaled = v * 100;
+    double k = std::floor(scaled);
+    if (scaled - k >= 0.5) k += 1;
+    if (k == 0) {
+        *out++ = '0';
+        return out;
+    }
+    if (k < 0) *out++ = '-';
+    auto units = static_cast<unsigned long long>(std::fabs(k));
+    const auto cents = static_cast<unsigned>(units % 100);
+    units /= 100;
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units > 0);
+    while (n > 0) *out++ = digits[--n];
+    if (cents) {
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + cents / 10);
+        if (cents % 10) *out++ = static_cast<char>('0' + cents % 10);
+    }
+    return out;
+}
+
+void fqInto(SvgWriter& w, double v) {
+    char buffer[32];
+    w.raw(std::string_view(buffer, static_cast<std::size_t>(writeFq(buffer, v) - buffer)));
+}
 
 }  // namespace
+
+std::string fq(double v) {
+    char buffer[32];
+    return std::string(buffer, writeFq(buffer, v));
+}
 
 void Paint::write(SvgWriter& w) const {
     w.userAttr("fill", fill_);

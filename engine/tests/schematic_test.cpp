@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/numform.hpp"
 #include "schematic/schematic.hpp"
 
 namespace quarn::schematic {
@@ -87,6 +89,17 @@ TEST(SchematicNumbers, FqRoundsToTwoDecimalsHalvesUpwards) {
         {0.005, "0.01"}, {-1.005, "-1"},      {99.999, "100"},   {1e-7, "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(fq(c.v), c.text) << c.v;
+}
+
+TEST(SchematicNumbers, FqIsTheShortestTextOfTheRoundedValue) {
+    std::mt19937_64 random(7);
+    for (const double magnitude : {1e-3, 1.0, 1e3, 1e6, 1e11, 1e13}) {
+        std::uniform_real_distribution<double> pick(-magnitude, magnitude);
+        for (int i = 0; i < 20000; ++i) {
+            const double v = pick(random);
+            ASSERT_EQ(fq(v), plain(roundTo(v, 100))) << v;
+        }
+    }
 }
 
 TEST(SchematicIds, PrefixTimeInBase36AndARisingSequence) {
@@ -324,6 +337,17 @@ TEST(SchematicLinks, AddLinkRefusesWhatCannotLink) {
     EXPECT_EQ(lost->x, 480);
     EXPECT_EQ(lost->y, 310);
     EXPECT_EQ(boxOf(*lost).w, 96);
+}
+
+TEST(SchematicLinks, AddLinkTakesIdsOfTheDocumentsOwnItems) {
+    Schematic d = docOf({itemAt("a-long-identifier-beyond-small-strings", "petri", 100, 200),
+                         itemAt("b-long-identifier-beyond-small-strings", "petri", 400, 200)});
+    d.items.shrink_to_fit();   // the append must move the items the ids live in
+    Item* arrow = addLink(d, "arrow", d.items[0].id, d.items[1].id, kNow);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->link->a, "a-long-identifier-beyond-small-strings");
+    EXPECT_EQ(arrow->link->b, "b-long-identifier-beyond-small-strings");
+    EXPECT_EQ(arrow->len, 200);
 }
 
 TEST(SchematicLinks, ScaleAndMirrorOfALinkedArrowVanishOnRender) {

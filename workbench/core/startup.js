@@ -17,7 +17,8 @@ function storeKey() {
 var ENGINE_COMPONENTS = [
   { global: 'QuarnStats', label: '统计引擎' },
   { global: 'QuarnChart', label: '图表引擎' },
-  { global: 'QuarnBlot', label: '拼图引擎' }
+  { global: 'QuarnBlot', label: '拼图引擎' },
+  { global: 'QuarnSchematic', label: '示意图引擎' }
 ];
 
 // Runs from the document head, before the body is laid out, so desktop-only

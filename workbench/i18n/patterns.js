@@ -51,6 +51,9 @@ var I18N_PATTERNS = [
     var comparison = m[2].replace(' 高于 ', ' higher than ').replace(' 低于 ', ' lower than ');
     return 'The two groups differ significantly (' + m[1] + '); ' + comparison + ', mean difference ' + m[3] + '.';
   }],
+  [/^已导出：(.+)$/, 'Exported: $1'],
+  [/^保存失败：(.+)$/, 'Save failed: $1'],
+  [/^已保存到我的项目：(.+)$/, 'Saved to My projects: $1'],
   [/^(.+)，均值差 (.+)$/, '$1, mean difference $2'],
   [/^低于 (.+)$/, 'lower than $1'],
   [/^高于 (.+)$/, 'higher than $1'],

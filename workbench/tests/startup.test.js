@@ -91,7 +91,8 @@ test('the start-up waits for every engine and names the ones that failed', async
       [{ global: 'QuarnBlot', reason: 'QuarnBlot: engine failed to load: x' }]],
   ];
   for (const [name, globals, expected] of cases) {
-    const ctx = loadCore({ window: globals });
+    // The schematic engine is ready throughout; the cases vary the other two.
+    const ctx = loadCore({ window: { QuarnSchematic: { ready: Promise.resolve() }, ...globals } });
     const failed = await ctx.enginesReady();
     assert.deepStrictEqual(plain(failed.map((f) => ({ global: f.global, reason: f.reason }))), expected, name);
     for (const f of failed) assert.ok(f.label.length > 0, name);

@@ -27,10 +27,15 @@ const components = fs.readdirSync(path.join(root, 'engine'))
 // The operations of a global: its enumerable functions.
 const operations = (api) => Object.keys(api).filter((k) => typeof api[k] === 'function');
 
+// Identifiers made from the clock and a counter of their module (the
+// schematic's) differ between two copies of an engine: compared by form.
+const CLOCK_IDENTIFIER = /^sc[0-9a-z]{9,}$/;
+
 // Deep equality across realms (the page's objects have their own prototypes):
 // the same fields in the same order, numbers bit for bit; functions as functions.
 function assertSame(actual, expected, at) {
   if (typeof expected === 'function') return assert.equal(typeof actual, 'function', at);
+  if (typeof expected === 'string' && CLOCK_IDENTIFIER.test(expected)) return assert.match(actual, CLOCK_IDENTIFIER, at);
   if (typeof expected === 'number') return assert.ok(Object.is(actual, expected), `${at}: ${actual} is not ${expected}`);
   if (expected === null || typeof expected !== 'object') return assert.equal(actual, expected, at);
   assert.equal(actual !== null && typeof actual, 'object', at);

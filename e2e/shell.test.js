@@ -22,6 +22,13 @@ async function openWorkbench({ width = 1400, height = 900, desktop = false } = {
   page.on('pageerror', (error) => errors.push(error.message));
   if (desktop) {
     await page.addInitScript(() => {
+      // The overlay leaves 2.1 s after start-up; on a busy machine that can be
+      // before the first table is drawn, so whether it showed is noted when
+      // the document is parsed.
+      document.addEventListener('DOMContentLoaded', () => {
+        const welcome = document.getElementById('welcome');
+        window.__welcomeAtStart = !!welcome && getComputedStyle(welcome).display !== 'none';
+      });
       window.__hostCalls = [];
       window.quarnHost = {
         invoke(command, args) {
@@ -243,7 +250,7 @@ test('native menu actions: unknown ids are ignored, expired recent entries say s
 test('desktop mode: welcome overlay, desktop controls, recent menu, quit dialog', { timeout: 60000 }, async () => {
   const { context, page, errors } = await openWorkbench({ desktop: true });
   const calls = () => page.evaluate(() => window.__hostCalls);
-  assert.strictEqual(await page.locator('#welcome').isVisible(), true);
+  assert.strictEqual(await page.evaluate(() => window.__welcomeAtStart), true);
   assert.strictEqual(await text(page, '#modeLabel'), '桌面版 v0.3.22');
   for (const selector of ['.brand-name', '#appVersion', '[data-cmd="cloudSave"]', '[data-cmd="myProjects"]', '#accountBox', '#prefsArea']) {
     assert.strictEqual(await hidden(page, selector), true, selector + ' is hidden on the desktop');

@@ -11,6 +11,7 @@
 #include "page_calls.hpp"
 #include "platform/qt_dialogs.hpp"
 #include "platform/qt_shell.hpp"
+#include "platform/system_launcher.hpp"
 #include "platform/system_places.hpp"
 #include "project_files.hpp"
 #include "update_service.hpp"
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   SystemPlaces places;
   UpdateState state;
   PageCalls page([](const QString&) { return true; });
-  UpdateService updates(state, page);
+  SystemLauncher launcher;
+  UpdateService updates(state, page, launcher, shell, UpdatePlaces{}, [] {});
   FileQueue files;
   ProjectFiles projects(dialogs, places, files);
   DraftFile draft(places, files);

@@ -455,7 +455,8 @@ test('export failures: no result, no table, clipboard refused or missing, an ima
 test('desktop exports go to the host; cancel says nothing; a failing host gives a download', { timeout: 90000 }, async () => {
   const { context, page, errors } = await openWorkbench({ desktop: true });
   await page.click('#navResults .nav-item[title="线性回归 · 蛋白灰度值 ~ mRNA 相对表达量"]');
-  const hostCalls = () => page.evaluate(() => window.__calls.filter((c) => c[0] !== 'set_recent_projects'));
+  const background = ['set_recent_projects', 'write_draft', 'read_draft', 'project_file_exists'];
+  const hostCalls = () => page.evaluate((skip) => window.__calls.filter((c) => !skip.includes(c[0])), background);
   const answer = (answers) => page.evaluate((a) => { window.__answers = a; window.__calls = []; toast(''); }, answers);
   const name = '线性回归 · 蛋白灰度值 ~ mRNA 相对表达量';
 

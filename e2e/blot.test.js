@@ -206,8 +206,11 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
   assert.strictEqual(list[1].image, before[1].image);
   pixels = await stripPixels(page);
   const want3 = expectedStrip(third, 2400);
-  assert.strictEqual(pixels[0].width, want3.width);
-  assert.ok(Math.abs(pixels[0].height - want3.height) <= 1);
+  // The selection is dragged in whole screen pixels over a picture shown at
+  // a fractional size, so the strip may differ from the exact arithmetic by
+  // a pixel or two at this 3.7x enlargement.
+  assert.ok(Math.abs(pixels[0].width - want3.width) <= 2, JSON.stringify([pixels[0], want3]));
+  assert.ok(Math.abs(pixels[0].height - want3.height) <= 2, JSON.stringify([pixels[0], want3]));
 
   // The inspector's "×" deletes a row at once; then the blot itself.
   await page.locator('#inspector [data-cmd="delBlotRow"]').nth(1).click();

@@ -17,8 +17,10 @@ const STUB = `<!doctype html><title>chat</title><body>stub<script>
   window.report = (data) => parent.postMessage(data, '*');
 </script>`;
 
-async function openWorkbench() {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
+// bypassCSP: the page's policy already refuses frames from other origins;
+// lifting it lets a test check the panel's own sender check behind it.
+async function openWorkbench({ bypassCSP = false } = {}) {
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 }, bypassCSP });
   for (const origin of [CHAT_ORIGIN, FOREIGN_ORIGIN]) {
     await context.route(origin + '/**', (route) =>
       route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: STUB }));
@@ -89,7 +91,7 @@ test('unread reports while closed: the badge follows, news is announced only abo
 });
 
 test('messages from another window or another origin are ignored', async () => {
-  const { context, page, frame } = await openWorkbench();
+  const { context, page, frame } = await openWorkbench({ bypassCSP: true });
   await page.evaluate(() => window.postMessage({ type: 'vantri-chat-unread', count: 5 }, '*'));
   await page.waitForTimeout(100);
   assert.strictEqual(await badge(page), '');

@@ -100,32 +100,31 @@ test('desktop file commands', { skip, timeout: 600000 }, async (t) => {
       ['report.quarn'], 'nothing else was written');
   });
 
-  await t.test('a 60 MB draft is written while the page keeps running and survives a restart', async () => {
-    assert.deepStrictEqual(await startCommand(page, 'read_draft'), { ok: true, value: null });
-    // Built in the page, as the autosave builds it; only its digest comes back.
-    const sent = await page.evaluate(async () => {
-      const unit = '{"cells":[1.25,2.5,"实验"],"image":"' + 'A'.repeat(1000) + '"}';
-      const content = unit.repeat(Math.ceil((60 * 1024 * 1024) / unit.length));
+  await t.test('a 60 MB project is autosaved through the host while the page keeps running, and comes back after a restart', async () => {
+    const LARGE_CELLS = 12 * 1024 * 1024;   // "1.25," each: about 60 MB of JSON
+    const sent = await page.evaluate(async (cells) => {
+      state.project.tables.push({ id: 't_large', name: '大表', type: 'column', yLabel: '', xLabel: '',
+        columns: [{ name: 'A', values: new Array(cells).fill(1.25) }] });
       let ticks = 0;
       const timer = setInterval(() => ticks++, 10);
-      const answer = await window.quarnHost.invoke('write_draft', { content });
+      scheduleSave();
+      const stored = await flushAutosave();
       clearInterval(timer);
-      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(content));
-      return { answer, length: content.length, ticks, digest: Array.from(new Uint8Array(digest)).join(',') };
-    });
-    assert.strictEqual(sent.answer, true);
+      return { stored, ticks, label: document.getElementById('saveState').textContent };
+    }, LARGE_CELLS);
+    assert.strictEqual(sent.stored, true, 'the host took the draft that local storage refuses');
     assert.ok(sent.ticks > 0, 'the page ran timers while the host wrote');
+    assert.notStrictEqual(sent.label, '本地存储不可用');
     await quit(host, page);
 
     const again = await start(home);
-    const restored = await again.page.evaluate(async () => {
-      const draft = await window.quarnHost.invoke('read_draft');
-      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(draft.content));
-      return { length: draft.content.length, savedAt: draft.savedAt, digest: Array.from(new Uint8Array(digest)).join(',') };
+    await again.page.waitForFunction(() => typeof state !== 'undefined' && state.project &&
+      state.project.tables.some((table) => table.id === 't_large'), null, { timeout: 300000 });
+    const restored = await again.page.evaluate(() => {
+      const table = state.project.tables.find((t) => t.id === 't_large');
+      return { cells: table.columns[0].values.length, every: table.columns[0].values.every((v) => v === 1.25) };
     });
-    assert.strictEqual(restored.length, sent.length);
-    assert.strictEqual(restored.digest, sent.digest);
-    assert.ok(Math.abs(restored.savedAt - Date.now()) < 10 * 60 * 1000, `savedAt ${restored.savedAt} is recent`);
+    assert.deepStrictEqual(restored, { cells: LARGE_CELLS, every: true });
     await quit(again.host, again.page);
   });
 });

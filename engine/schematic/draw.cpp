@@ -22,15 +22,17 @@ namespace {
 // the decimal itself: written from the integer k without any search.
 constexpr double kDirectLimit = 1e12;
 
-// The text of fq into `out` (room for 32 characters); returns its end.
+// Values from the direct limit up are written in full (up to 309 digits), so
+// they take the general number form instead of the small buffer below.
+bool beyondDirectLimit(double v) {
+    return std::isfinite(v) && std::fabs(v) >= kDirectLimit;
+}
+
+// The text of fq below the direct limit into `out` (room for 32 characters);
+// returns its end.
 char* writeFq(char* out, double v) {
     if (!std::isfinite(v)) {
         *out++ = '0';
-        return out;
-    }
-    if (std::fabs(v) >= kDirectLimit) {
-        const std::string text = plain(roundTo(v, 100));
-        for (const char ch : text) *out++ = ch;
         return out;
     }
     const double scaled = v * 100;
@@ -60,6 +62,10 @@ char* writeFq(char* out, double v) {
 }
 
 void fqInto(SvgWriter& w, double v) {
+    if (beyondDirectLimit(v)) {
+        w.raw(plain(roundTo(v, 100)));
+        return;
+    }
     char buffer[32];
     w.raw(std::string_view(buffer, static_cast<std::size_t>(writeFq(buffer, v) - buffer)));
 }
@@ -67,6 +73,7 @@ void fqInto(SvgWriter& w, double v) {
 }  // namespace
 
 std::string fq(double v) {
+    if (beyondDirectLimit(v)) return plain(roundTo(v, 100));
     char buffer[32];
     return std::string(buffer, writeFq(buffer, v));
 }

@@ -93,7 +93,7 @@ TEST(SchematicNumbers, FqRoundsToTwoDecimalsHalvesUpwards) {
 
 TEST(SchematicNumbers, FqIsTheShortestTextOfTheRoundedValue) {
     std::mt19937_64 random(7);
-    for (const double magnitude : {1e-3, 1.0, 1e3, 1e6, 1e11, 1e13}) {
+    for (const double magnitude : {1e-3, 1.0, 1e3, 1e6, 1e11, 1e13, 1e300, 1.7e308}) {
         std::uniform_real_distribution<double> pick(-magnitude, magnitude);
         for (int i = 0; i < 20000; ++i) {
             const double v = pick(random);

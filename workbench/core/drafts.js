@@ -6,6 +6,10 @@
 // A store that does not answer at start-up is passed over after this long,
 // so the workbench always starts.
 var DRAFT_READ_LIMIT_MS = 5000;
+// The host reads its draft file on a worker thread and always answers, but a
+// draft of tens of megabytes takes seconds to cross the bridge: passing it
+// over would start the demonstration and let its autosave replace the draft.
+var HOST_DRAFT_READ_LIMIT_MS = 120000;
 
 // ---- the desktop host's draft file
 
@@ -105,10 +109,10 @@ function readIndexedDraft(key) {
 // ---- start-up
 
 // The promise's answer, or null when it takes longer than the limit.
-function withinDraftLimit(promise) {
+function withinDraftLimit(promise, limitMs) {
   var timer = null;
   var late = new Promise(function (resolve) {
-    timer = setTimeout(function () { resolve(null); }, DRAFT_READ_LIMIT_MS);
+    timer = setTimeout(function () { resolve(null); }, limitMs || DRAFT_READ_LIMIT_MS);
   });
   return Promise.race([promise, late]).then(function (answer) {
     clearTimeout(timer);
@@ -123,7 +127,7 @@ function withinDraftLimit(promise) {
 function loadStartupDraft(key) {
   var local = readDraftText(localText(key), 0);
   var other = isDesktop() ? readHostDraft() : readIndexedDraft(key);
-  return withinDraftLimit(other).then(function (found) {
+  return withinDraftLimit(other, isDesktop() ? HOST_DRAFT_READ_LIMIT_MS : DRAFT_READ_LIMIT_MS).then(function (found) {
     var stored = found ? readDraftText(found.text, found.time) : null;
     if (!local) return stored;
     if (!stored) return local;

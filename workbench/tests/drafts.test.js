@@ -95,7 +95,12 @@ test('a host that never answers delays the start-up by the limit only', async (t
   const booted = page.ctx.bootProject();
   await settle();
   assert.strictEqual(page.ctx.state.project, null);
+  // A large draft takes seconds to cross the bridge, so the host gets far
+  // longer than the 5 s a browser store gets; it is still a limit.
   t.mock.timers.tick(5000);
+  await settle();
+  assert.strictEqual(page.ctx.state.project, null, 'still waiting for the host after 5 s');
+  t.mock.timers.tick(page.ctx.HOST_DRAFT_READ_LIMIT_MS - 5000);
   await booted;
   assert.strictEqual(page.ctx.state.project.name, 'L');
 });

@@ -40,7 +40,9 @@ async function openWorkbench({ desktop = false, init } = {}) {
 
 const answer = (page, answers) => page.evaluate((a) => { window.__answers = a; window.__calls = []; }, answers);
 // File commands sent since the answers were set (the menu sync left out).
-const fileCalls = (page) => page.evaluate(() => window.__calls.filter((c) => c[0] !== 'set_recent_projects'));
+// The recent list and the autosave's draft go to the host in the background.
+const BACKGROUND_CALLS = ['set_recent_projects', 'write_draft', 'read_draft', 'project_file_exists'];
+const fileCalls = (page) => page.evaluate((skip) => window.__calls.filter((c) => !skip.includes(c[0])), BACKGROUND_CALLS);
 const recentPaths = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('quarn.recent.v1') || '[]').map((e) => e.path));
 const currentProject = (page) => page.evaluate(() => JSON.parse(JSON.stringify(state.project)));
 

@@ -50,9 +50,11 @@ async function measure(load, global, runs, list) {
     ['XY 3 × 20 000 with connect', { type: 'xy', connect: true }, xy, runs],
     ['dose chart with 4PL fit', { type: 'dose', theme: 'nature', fit: 'fourpl', logX: true }, dose, runs * 10],
   ];
+  // Every case warms up before the first is timed: the first renders of
+  // multi-megabyte texts grow the heap, and whichever case ran first would pay.
+  for (const [, graph, table] of cases) for (let i = 0; i < 3; i++) global.QuarnChart.render(graph, table);
   const charts = {};
   for (const [name, graph, table, n] of cases) {
-    for (let i = 0; i < 3; i++) global.QuarnChart.render(graph, table);
     const times = [];
     for (let i = 0; i < n; i++) {
       const t0 = now();
@@ -124,6 +126,9 @@ async function main() {
   try {
     const page = await host.page();
     await page.waitForLoadState('load');
+    // The workbench page's content security policy refuses eval: measure in
+    // a document of the same origin without one.
+    await page.goto(new URL('/assets/favicon.svg', page.url()).href);
     report('desktop program (Qt 6.4 web engine)', await inPage(page, 15));
   } finally {
     await host.stop();

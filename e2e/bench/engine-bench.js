@@ -103,7 +103,13 @@ async function main() {
   }
 
   const context = vm.createContext({ console, TextDecoder, Buffer, performance: require('perf_hooks').performance });
-  report(`Node ${process.version}`, await measure((text) => vm.runInContext(text, context), context, 15, engines));
+  // Each script starts in a fresh context, as on a page; the renders are timed
+  // through require, as Node's callers use them (every global lookup inside a
+  // vm context goes through its interceptor, which no caller pays).
+  const { starts } = await measure((text) => vm.runInContext(text, context), context, 1, engines);
+  const required = { performance: require('perf_hooks').performance, QuarnChart: require(path.join(scripts, 'chart.js')).QuarnChart };
+  const { charts } = await measure(() => {}, required, 15, []);
+  report(`Node ${process.version}`, { starts, charts });
 
   const server = await startServer(web);
   const browser = await launchBrowser();

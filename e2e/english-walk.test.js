@@ -175,6 +175,36 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await walkRecords(w, 'schematic', 'schematics', 'viewSchematic');
   await walkRecords(w, 'result', 'results', 'viewResult');
 
+  // The schematic editor: an item added from the library (and selected), a
+  // link begun and given up, the templates, clearing, undo and the layout.
+  await page.click('#nav [data-schematic-id]');
+  const items = () => page.evaluate(() => currentRecord('schematic').items.length);
+  const count = await items();
+  await page.click('#schemPalette [data-comp]');
+  await page.waitForFunction(() => state.schemSel != null);
+  await w.check('schematic item added');
+  await page.click('#inspector [data-cmd="schemLink"]');
+  await page.waitForFunction(() => state.schemConnect != null);
+  await w.check('schematic link begun');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => state.schemConnect == null);
+  await page.click('#inspector [data-cmd="schemAutoLayout"]');
+  await w.check('schematic layout');
+  await page.click('#viewSchematic [data-cmd="schemClear"]');
+  await modalShown(page);
+  await w.check('clear the schematic');
+  await page.click('#modalRoot [data-modal-ok]');
+  await page.waitForFunction(() => currentRecord('schematic').items.length === 0);
+  await page.click('#viewSchematic [data-cmd="schemUndo"]');
+  await page.waitForFunction((n) => currentRecord('schematic').items.length === n + 1, count);
+  await w.check('schematic cleared and restored');
+  await page.click('#inspector [data-cmd="schemTemplates"]');
+  await modalShown(page);
+  await w.check('schematic templates');
+  await page.click('#modalRoot [data-template]');
+  await page.waitForSelector('#modalRoot', { state: 'hidden' });
+  await w.check('schematic from a template');
+
   for (const [kind, table] of ANALYSES) {
     await page.click(`#nav [data-table-id="${table}"]`);
     await page.click('[data-cmd="analysisMenu"]');
@@ -282,5 +312,5 @@ test('the browser workbench in English shows no Chinese outside user data and fi
 
   assert.deepStrictEqual(w.errors, []);
   await w.context.close();
-  assert.deepStrictEqual(w.found, [], 'Chinese left on screen:\n' + w.found.join('\n'));
+  assert.strictEqual(w.found.length, 0, 'Chinese left on screen:\n' + w.found.join('\n'));
 });

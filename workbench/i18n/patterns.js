@@ -182,5 +182,10 @@ var I18N_PATTERNS = [
     return names.join(', ') + ' could not be loaded (' + m[2].split('；').join('; ') + '). ' +
       'No project was opened and the saved draft is unchanged. Please restart the program.';
   }],
-  [/^(\S+) 文件$/, '$1 file']
+  [/^(\S+) 文件$/, '$1 file'],
+  [/^示意图 (\d+)$/, 'Schematic $1'],
+  [/^(.+)：点击添加，或拖到画布$/, function (m) { return translateString(m[1]) + ': click to add, or drag onto the canvas'; }],
+  [/^已添加「(.+)」，可拖动调整位置$/, function (m) { return 'Added “' + translateString(m[1]) + '”. Drag it into place.'; }],
+  [/^已新建模板：(.+)$/, function (m) { return 'Created from template: ' + translateString(m[1]); }],
+  [/^将移除「(.+)」上的$/, 'Clearing “$1” removes']
 ];

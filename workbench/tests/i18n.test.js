@@ -140,6 +140,22 @@ const PATTERN_CASES = [
     'Statistics engine QuarnStats, Chart engine QuarnChart could not be loaded (script not loaded; timeout). ' +
     'No project was opened and the saved draft is unchanged. Please restart the program.'],
   ['CSV 文件', 'CSV file'],
+  ['示意图 3', 'Schematic 3'],
+  ['肺：点击添加，或拖到画布', 'Lung: click to add, or drag onto the canvas'],
+  ['已添加「巨噬细胞」，可拖动调整位置', 'Added “Macrophage”. Drag it into place.'],
+  ['已新建模板：肿瘤微环境', 'Created from template: Tumour microenvironment'],
+  ['将移除「示意图 1」上的', 'Clearing “示意图 1” removes'],
+  ['无法创建文件夹：/home/a/Quarn', 'Could not create the folder: /home/a/Quarn'],
+  ['无法替换文件：/tmp/q.exe', 'Could not replace the file: /tmp/q.exe'],
+  ['不是普通文件：/dev/null', 'Not a regular file: /dev/null'],
+  ['文件超过 256 MB，无法打开', 'The file is larger than 256 MB and cannot be opened'],
+  ['服务器返回 HTTP 503', 'The server returned HTTP 503'],
+  ['下载失败：服务器返回 HTTP 404', 'Download failed: The server returned HTTP 404'],
+  ['网络请求失败：Host not found', 'Network request failed: Host not found'],
+  ['返回内容解析失败：unexpected end', 'Could not read the response: unexpected end'],
+  ['下载失败：服务器返回 HTTP 404，请重试或前往官网下载。',
+    'Download failed: The server returned HTTP 404. Try again, or download it from the website.'],
+  ['检查更新失败：网络请求失败：timeout', 'Update check failed: Network request failed: timeout'],
 ];
 
 test('each pattern has its worked example, the first match winning', () => {

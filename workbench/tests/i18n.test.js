@@ -140,6 +140,14 @@ const PATTERN_CASES = [
     'Statistics engine QuarnStats, Chart engine QuarnChart could not be loaded (script not loaded; timeout). ' +
     'No project was opened and the saved draft is unchanged. Please restart the program.'],
   ['CSV 文件', 'CSV file'],
+  ['31 个元件 · 选中后可拖动、缩放、旋转 · 画布 1060 × 680 px · 导出 SVG 为矢量、PNG 为 3 倍高清',
+    '31 items · select one to drag, resize or rotate it · canvas 1060 × 680 px · SVG is vector, PNG is 3× resolution'],
+  ['2 个元件 · 画布 1280 × 620 px', '2 items · canvas 1280 × 620 px'],
+  ['示意图渲染失败：bad item', 'Schematic rendering failed: bad item'],
+  ['示意图 3', 'Schematic 3'],
+  ['T 细胞：点击添加，或拖到画布', 'T cell: click to add, or drag onto the canvas'],
+  ['已添加「巨噬细胞」，可拖动调整位置', 'Added “Macrophage”. Drag it into place.'],
+  ['已新建模板：实验流程', 'Created from template: Experimental workflow'],
 ];
 
 test('each pattern has its worked example, the first match winning', () => {

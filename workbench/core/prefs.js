@@ -21,6 +21,12 @@ function tellHostLanguage() {
   hostInvoke('set_language', { lang: QuarnI18n.lang() }).catch(function () {});
 }
 
+// A text the browser shows outside the page (a save picker's file type), in
+// the interface language.
+function outsideText(text) {
+  return typeof QuarnI18n === 'undefined' ? text : QuarnI18n.t(text);
+}
+
 // Marks the current language and theme in the preference menu.
 function syncPrefs() {
   if (typeof QuarnI18n === 'undefined') return;

@@ -53,7 +53,7 @@ const LANGUAGES = {
   en: {
     titles: ['File', 'Edit', 'View', 'Help'],
     items: ['New project', 'Open Project...', 'Open Recent', 'Save Project', 'Save As...', 'Export PDF Document', 'Quit',
-      'Undo', 'Select All', 'Style Panel', 'Language', 'Simplified Chinese', 'Full Screen', 'Reload',
+      'Undo', 'Copy', 'Select all', 'Style Panel', 'Language', 'Simplified Chinese', 'Full Screen', 'Reload',
       'Check for Updates...', 'About Vantri Quarn'],
     saveDialog: 'Save Quarn Project',
   },

@@ -47,9 +47,13 @@ TEST(InterfaceLanguage, SwitchesTheHostsAndQtsTextsAndRefusesOtherValues) {
 }
 
 TEST(InterfaceLanguage, TheCompiledDictionaryIsThePagesOwn) {
-  // Rows the page shows and the host uses, read back from the generated table.
-  const std::pair<const char*, const char*> rows[] = {
-      {"新建项目", "New project"}, {"退出", "Quit"}, {"文件", "File"}, {"保存 Quarn 项目", "Save Quarn Project"}};
+  // Rows the page shows and the host uses, read back from the generated table; the
+  // menu's own reading of "复制" (the page's button duplicates) wins there.
+  const std::pair<const char*, const char*> rows[] = {{"新建项目", "New project"},
+                                                      {"退出", "Quit"},
+                                                      {"文件", "File"},
+                                                      {"保存 Quarn 项目", "Save Quarn Project"},
+                                                      {"复制", "Copy"}};
   for (const auto& [chinese, english] : rows)
     EXPECT_EQ(interfaceDictionary().value(QString::fromUtf8(chinese)), QString::fromUtf8(english)) << chinese;
   EXPECT_GT(interfaceDictionary().size(), 400);

@@ -1,7 +1,8 @@
 'use strict';
 // Build-time tool: writes the page's English dictionary (workbench/i18n/dictionary.js)
 // as a C++ table, so the host's own texts (menu, dialog titles, about box) take
-// their English from the one dictionary the page uses.
+// their English from the one dictionary the page uses, with the native menu's own
+// readings (I18N_NATIVE_MENU) over it.
 // Usage: node dictionary_table.js <dictionary.js> <output.cpp>
 const fs = require('fs');
 const vm = require('vm');
@@ -12,7 +13,9 @@ if (!source || !output) {
   process.exit(2);
 }
 const sandbox = {};
-vm.runInNewContext(`${fs.readFileSync(source, 'utf8')}\nthis.rows = I18N_DICTIONARY;`, sandbox, { filename: source });
+vm.runInNewContext(`${fs.readFileSync(source, 'utf8')}
+this.rows = Object.assign({}, I18N_DICTIONARY, typeof I18N_NATIVE_MENU === 'object' ? I18N_NATIVE_MENU : {});`,
+sandbox, { filename: source });
 const rows = sandbox.rows;
 if (!rows || typeof rows !== 'object') {
   console.error(`${source} defines no I18N_DICTIONARY`);

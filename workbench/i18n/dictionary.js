@@ -256,9 +256,7 @@ var I18N_DICTIONARY = {
   '撤销': 'Undo',
   '重做': 'Redo',
   '剪切': 'Cut',
-  '复制': 'Copy',
   '粘贴': 'Paste',
-  '全选': 'Select All',
   '样式面板': 'Style Panel',
   '全屏': 'Full Screen',
   '刷新': 'Reload',
@@ -720,4 +718,12 @@ var I18N_DICTIONARY = {
   '已导出 PNG 图片': 'PNG image exported',
   '，均值差 ': ', mean difference ',
   '已导出：': 'Exported: '
+};
+
+// The desktop's native menu takes its English from the dictionary above, save
+// where a text reads differently there: the Edit menu's "复制" copies, while
+// the page's "复制" button duplicates a schematic item. Only the host's build
+// reads this table.
+var I18N_NATIVE_MENU = {
+  '复制': 'Copy'
 };

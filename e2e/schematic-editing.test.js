@@ -52,6 +52,19 @@ async function drag(page, from, to, steps = 8) {
   await page.mouse.up();
 }
 
+// Whether the canvas on screen is exactly the engine's drawing of the whole
+// schematic with its selection (drags repaint only the items they touch).
+function shownIsWholeDrawing(page) {
+  return page.evaluate(() => {
+    const xml = new XMLSerializer();
+    const shown = document.querySelector('#schemStage svg').cloneNode(true);
+    shown.removeAttribute('style');
+    const svg = QuarnSchematic.render(currentRecord('schematic'), { selectId: state.schemSel }).svg;
+    const whole = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+    return xml.serializeToString(shown) === xml.serializeToString(whole);
+  });
+}
+
 async function clickCanvas(page, x, y) {
   const at = onScreen(await canvasGeometry(page), x, y);
   await page.mouse.click(at.x, at.y);
@@ -86,6 +99,7 @@ test('a component dragged from the palette lands at the drop point, then moves a
   assert.strictEqual(list[0].x * 2 % 1, 0);
   assert.strictEqual(list[0].y * 2 % 1, 0);
   assert.strictEqual(await page.evaluate(() => schemHistory.length), historyBefore + 1);
+  assert.ok(await shownIsWholeDrawing(page), 'after the move');
   // The move is autosaved.
   await page.waitForFunction((x) => (localStorage.getItem(autosaveKey()) || '').includes('"x":' + x + ','), list[0].x);
 
@@ -101,6 +115,7 @@ test('a component dragged from the palette lands at the drop point, then moves a
   assert.ok(Math.abs(list[0].scale - 1.6) <= 0.02, `scale ${list[0].scale}`);
   const readout = await page.textContent('[data-schem-readout="scale"]');
   assert.strictEqual(readout, Math.round(list[0].scale * 100) + '%');
+  assert.ok(await shownIsWholeDrawing(page), 'after the resize');
   assert.deepStrictEqual(errors, []);
   await context.close();
 });
@@ -127,6 +142,7 @@ test('a link follows its ends; deleting an end takes the arrow, undo brings both
   assert.ok(Math.abs(list[1].y - 500) <= 0.75);
   assert.ok(Math.abs(moved.rot - 26.6) <= 0.3, `arrow turned to ${moved.rot}`);
   assert.ok(Math.abs(moved.x - 400) <= 2 && Math.abs(moved.y - 400) <= 2, `arrow at ${moved.x}, ${moved.y}`);
+  assert.ok(await shownIsWholeDrawing(page), 'after moving a linked item');
 
   // Escape leaves link mode with its message.
   await clickCanvas(page, 200, 300);
@@ -196,6 +212,7 @@ test('undo stays with its own schematic; Ctrl+Z in a text field does not undo', 
   const x0 = aStart.find((it) => it.id === selected).x;
   const aX = async () => (await items(page)).find((it) => it.id === selected).x;
   assert.strictEqual(await aX(), x0 + 3);
+  assert.ok(await shownIsWholeDrawing(page), 'after the nudges');
 
   // On B, undo restores B's own step, never A's drawing, and then has none.
   await page.click('#navSchematics li:nth-child(2) [data-schematic-id]');

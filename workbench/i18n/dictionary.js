@@ -528,6 +528,21 @@ var I18N_DICTIONARY = {
   '图表引擎': 'Chart engine',
   '拼图引擎': 'Blot engine',
   '示意图引擎': 'Schematic engine',
+  // Reasons the desktop program gives when a file, link or update fails
+  '找不到可写入的项目文件夹': 'No writable projects folder was found',
+  '系统无法运行安装脚本': 'The system could not run the install script',
+  '链接格式不正确': 'Invalid link',
+  '系统无法打开该链接': 'The system could not open the link',
+  '当前没有可用更新': 'No update is available',
+  '无法自动启动安装程序，请前往官网手动下载最新版本。': 'The installer could not be started automatically. Please download the latest version from the website.',
+  '文件不是有效的 UTF-8 文本': 'The file is not valid UTF-8 text',
+  '更新正在下载，请稍候': 'The update is already downloading. Please wait.',
+  '版本信息不完整': 'The version information is incomplete',
+  '安装包校验失败，已删除下载的文件': 'The installer failed its integrity check and the download was deleted',
+  '路径中含有控制字符，不能使用': 'The path contains control characters and cannot be used',
+  '只能读写 .quarn 或 .json 项目文件': 'Only .quarn or .json project files can be read or written',
+  '只允许删除 .quarn 项目文件': 'Only .quarn project files can be deleted',
+  '返回内容缺少版本号': 'The response has no version number',
 
   // Schematic editor: its library, templates, inspector and messages
   '元件库': 'Library',

@@ -40,18 +40,34 @@ function i18nTranslateText(node) {
 }
 
 function i18nTranslateAttributes(el) {
-  var noted = null;
+  var noted = i18nAttributes.get(el) || null;
   for (var i = 0; i < I18N_ATTRIBUTES.length; i++) {
     var name = I18N_ATTRIBUTES[i];
     var value = el.getAttribute(name);
     if (!value) continue;
     var english = translateString(value.trim());
     if (english === value.trim()) continue;
-    if (!noted) noted = {};
-    noted[name] = value;
+    if (!noted) {
+      noted = {};
+      i18nAttributes.set(el, noted);
+    }
+    if (!Object.prototype.hasOwnProperty.call(noted, name)) noted[name] = value;
     el.setAttribute(name, english);
   }
-  if (noted && !i18nAttributes.has(el)) i18nAttributes.set(el, noted);
+}
+
+// The page wrote a new value into a watched attribute while English is on
+// (a tooltip that follows its state). A value this module wrote is its own
+// translation and is left alone; any other is what switching back restores,
+// so the one remembered before is dropped and the new value translated.
+function i18nAttributeChanged(el, name) {
+  var noted = i18nAttributes.get(el);
+  if (noted && Object.prototype.hasOwnProperty.call(noted, name)) {
+    var value = el.getAttribute(name);
+    if (value !== null && value === translateString(noted[name].trim())) return;
+    delete noted[name];
+  }
+  if (!i18nSkipped(el)) i18nTranslateAttributes(el);
 }
 
 // Walks an element that is not skipped: its attributes, then its children.

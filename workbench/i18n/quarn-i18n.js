@@ -59,9 +59,13 @@ function i18nSetTheme(next) {
   i18nMarkControls();
 }
 
-function i18nOnAdded(records) {
+function i18nOnChanged(records) {
   if (i18nState.lang !== 'en' || i18nState.switching) return;
   for (var i = 0; i < records.length; i++) {
+    if (records[i].type === 'attributes') {
+      if (records[i].target.isConnected) i18nAttributeChanged(records[i].target, records[i].attributeName);
+      continue;
+    }
     var added = records[i].addedNodes;
     for (var j = 0; j < added.length; j++) {
       if (added[j].isConnected) applyTo(added[j]);
@@ -74,8 +78,8 @@ function i18nStart() {
   document.title = I18N_TITLES[i18nState.lang];
   if (i18nState.lang === 'en') applyTo(document.body);
   i18nMarkControls();
-  i18nState.watcher = new MutationObserver(i18nOnAdded);
-  i18nState.watcher.observe(document.body, { childList: true, subtree: true });
+  i18nState.watcher = new MutationObserver(i18nOnChanged);
+  i18nState.watcher.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: I18N_ATTRIBUTES });
 }
 
 var QuarnI18n = {

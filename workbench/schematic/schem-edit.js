@@ -70,7 +70,7 @@ function onSchemKey(event) {
   snapSchem();
   item.x = (Number(item.x) || 0) + step.dx;
   item.y = (Number(item.y) || 0) + step.dy;
-  paintSchematic();
+  repaintSchemItems([item.id]);
   scheduleSave();
 }
 

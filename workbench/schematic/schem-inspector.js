@@ -182,5 +182,5 @@ function editSchemItem(item, name, field) {
   } else {
     item[name] = field.value;
   }
-  paintSchematic();
+  repaintSchemItems([item.id]);
 }

@@ -109,7 +109,7 @@ function capturePointer(stage, event) {
 
 function selectSchemItem(id) {
   state.schemSel = id;
-  paintSchematic();
+  repaintSchemItems([]);
   renderInspector();
 }
 
@@ -131,7 +131,7 @@ function onSchemPointerMove(event) {
     if (!drag.changed) snapSchem();
     drag.changed = true;
     item.scale = scale;
-    paintSchematic();
+    repaintSchemItems([item.id]);
     return;
   }
   // A press without travel is a click: it selects and changes nothing.
@@ -148,7 +148,7 @@ function onSchemPointerMove(event) {
   }
   item.x = schemDragCoordinate(point.x + drag.dx);
   item.y = schemDragCoordinate(point.y + drag.dy);
-  paintSchematic();
+  repaintSchemItems([item.id]);
 }
 
 function onSchemPointerEnd(event) {

@@ -53,17 +53,80 @@ function paintSchematic() {
   applySchemZoom();
 }
 
-// The figure the exports read: drawn without the selection frame when it is
-// first asked for, since during a drag nothing reads it between repaints.
+// Repaints only what a change of the given items touches: their drawings,
+// the arrows linked to them and the selection frame. The engine draws just
+// those items (with the far ends of their links, for the arrows' geometry)
+// and their groups replace the shown ones in place, so a drag over a large
+// schematic costs about as much as over a small one. Anything else falls
+// back to the whole canvas.
+function repaintSchemItems(ids) {
+  var doc = currentRecord('schematic');
+  var svg = schemCanvasElement();
+  var layer = svg ? svg.querySelector('.sch-layer') : null;
+  if (!doc || !layer || !Array.isArray(doc.items)) {
+    paintSchematic();
+    return;
+  }
+  var part = schemRepaintPart(doc, ids);
+  var figure;
+  try {
+    figure = QuarnSchematic.render({ width: doc.width, height: doc.height, items: part.items }, { selectId: state.schemSel });
+  } catch (error) {
+    paintSchematic();
+    return;
+  }
+  var holder = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+  holder.innerHTML = figure.svg;
+  var drawn = holder.querySelector('.sch-layer');
+  var shown = {};
+  for (var el = layer.firstElementChild; el; el = el.nextElementSibling) shown[el.getAttribute('data-item')] = el;
+  var groups = drawn ? drawn.children : [];
+  var replacements = [];
+  for (var i = 0; i < groups.length; i++) {
+    var id = groups[i].getAttribute('data-item');
+    if (!part.redraw[id]) continue;
+    if (!shown[id]) {
+      paintSchematic();
+      return;
+    }
+    replacements.push([shown[id], groups[i]]);
+  }
+  replacements.forEach(function (pair) { layer.replaceChild(pair[1], pair[0]); });
+  while (layer.nextSibling) svg.removeChild(layer.nextSibling);
+  while (drawn && drawn.nextSibling) svg.appendChild(drawn.nextSibling);
+  state.chart = unselectedSchematicFigure(doc, figure);
+}
+
+// The items to draw for a repaint of `ids`: those items, the selected one,
+// the arrows linked to any of them, and those arrows' other ends; `redraw`
+// marks the ones whose shown drawing is replaced.
+function schemRepaintPart(doc, ids) {
+  var redraw = {};
+  ids.concat(state.schemSel == null ? [] : [state.schemSel]).forEach(function (id) { redraw[id] = true; });
+  var ends = {};
+  doc.items.forEach(function (it) {
+    var link = it && it.link;
+    if (link && (redraw[link.a] || redraw[link.b])) {
+      redraw[it.id] = true;
+      ends[link.a] = true;
+      ends[link.b] = true;
+    }
+  });
+  return {
+    redraw: redraw,
+    items: doc.items.filter(function (it) { return it && (redraw[it.id] || ends[it.id]); })
+  };
+}
+
+// The figure the exports read: the whole schematic without the selection
+// frame, drawn when it is first asked for (nothing reads it during a drag).
 function unselectedSchematicFigure(doc, selected) {
   var svg = null;
-  var items = JSON.stringify(doc.items);
-  var snapshot = { width: doc.width, height: doc.height, items: JSON.parse(items) };
   return {
     width: selected.width,
     height: selected.height,
     get svg() {
-      if (svg === null) svg = QuarnSchematic.render(snapshot).svg;
+      if (svg === null) svg = QuarnSchematic.render(doc).svg;
       return svg;
     }
   };

@@ -97,6 +97,24 @@ test('placement, drag, resize and nudge arithmetic', () => {
   for (const [args, want] of nudges) assert.deepStrictEqual(plain(ctx.schemNudge(...args)), want, `nudge ${args}`);
 });
 
+test('a press on the stage scroll bars is told from a press on the stage', () => {
+  const ctx = SHARED();
+  // A stage at (100, 50), 400 × 300 with 10 px scroll bars inside a 1 px border.
+  const stage = { clientLeft: 1, clientTop: 1, clientWidth: 388, clientHeight: 288,
+    getBoundingClientRect: () => ({ left: 100, top: 50, width: 400, height: 300 }) };
+  const cases = [
+    [stage, 300, 200, true, false],
+    [stage, 489, 200, true, true],   // the vertical bar
+    [stage, 488, 200, true, false],
+    [stage, 300, 339, true, true],   // the horizontal bar
+    [stage, 489, 200, false, false], // a press on content under that place
+  ];
+  for (const [el, x, y, onStage, want] of cases) {
+    const event = { target: onStage ? el : {}, clientX: x, clientY: y };
+    assert.strictEqual(ctx.onStageScrollbar(el, event), want, `${x}, ${y}`);
+  }
+});
+
 test('typed canvas sizes and chart values', () => {
   const ctx = SHARED();
   const sizes = [['100', 960, 320], ['5000', 960, 3000], ['abc', 960, 960], ['0', 700, 700], ['', 700, 700],

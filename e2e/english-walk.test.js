@@ -257,9 +257,45 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   const chooser = page.waitForEvent('filechooser');
   await page.click('#viewBlot [data-cmd="importGel"]');
   await (await chooser).setFiles(await gelImage(page));
-  await modalShown(page);
+  await page.waitForSelector('#cropStage img');
   await w.check('gel cropper');
+  await page.click('#modalRoot [data-modal-ok]');   // nothing selected yet
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('gel cropper without a selection');
+  const gel = await page.locator('#cropStage img').boundingBox();
+  await page.mouse.move(gel.x + gel.width * 0.05, gel.y + gel.height * 0.35);
+  await page.mouse.down();
+  await page.mouse.move(gel.x + gel.width * 0.95, gel.y + gel.height * 0.6, { steps: 5 });
+  await page.mouse.up();
+  const rows = await page.evaluate(() => currentRecord('blot').rows.length);
+  await page.click('#modalRoot [data-modal-ok]');
+  await page.waitForFunction((n) => currentRecord('blot').rows.length === n + 1, rows);
+  await w.check('gel cropper after a band was added');
   await cancelModal(page);
+  await w.check('blot with a new band row');
+
+  // The support chat panel.
+  await page.click('.topbar [data-cmd="support"]');
+  await page.waitForSelector('.chat-box', { state: 'visible' });
+  await w.check('support chat');
+  await page.click('.chat-bar [data-chat="close"]');
+  await page.waitForSelector('.chat-box', { state: 'hidden' });
+
+  // Pasting into a table, and the result's exports.
+  await page.click('#nav [data-table-id="t_demo_1"]');
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '1\t2\n3\t4');
+    document.querySelector('#gridWrap [contenteditable]').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('pasted into a table');
+  await page.click('#nav [data-result-id]');
+  for (const command of ['csvResult', 'copyResult']) {
+    await page.click(`#viewResult [data-cmd="${command}"]`);
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check('result ' + command);
+  }
 
   // Importing tables: the messages name what was detected.
   for (const file of ['gb18030.csv', 'semicolon-decimal.csv', 'utf16.csv', 'empty.csv']) {
@@ -272,6 +308,16 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await page.click('#nav [data-cmd="addTable"]');
   await page.waitForFunction(() => window.__toasts.length > 0);
   await w.check('new table');
+  // Analyses of the empty table fail with their reasons.
+  for (const [kind] of ANALYSES) {
+    await page.click('[data-cmd="analysisMenu"]');
+    await page.click(`#analysisMenu [data-analysis="${kind}"]`);
+    await modalShown(page);
+    await page.click('#modalRoot [data-modal-ok]');
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check(`${kind} of an empty table`);
+    if (await page.locator('#modalRoot:not([hidden]) .modal').count()) await cancelModal(page);
+  }
   await page.click('#viewData [data-cmd="addCol"]');
   await page.click('#viewData [data-cmd="addRow"]');
   await w.check('table with a new row and column');

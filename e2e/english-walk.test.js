@@ -76,17 +76,20 @@ function leftovers({ extra, toasts }) {
     }
   };
   walk(document.body);
+  // Notes drawn in place of a figure are page text, though inside a canvas.
+  document.querySelectorAll('.figure-canvas .chart-note, .figure-canvas .view-empty, .schem-canvas .chart-note, ' +
+    '.schem-canvas .view-empty').forEach((el) => { if (shown(el)) note(el, 'figure note', el.textContent); });
   if (CHINESE.test(document.title)) found.push('document title: ' + document.title);
   (toasts || []).forEach((text) => { if (left(text)) found.push('toast: ' + JSON.stringify(text)); });
   return found;
 }
 
 // A record of every message the toast shows, read after the page's own
-// translation of it (this watcher is added after the page's).
+// translation of it (this watcher is added after the page's), while English is on.
 function recordToasts() {
   window.__toasts = [];
   const el = document.getElementById('toast');
-  new MutationObserver(() => { if (el.textContent) window.__toasts.push(el.textContent); })
+  new MutationObserver(() => { if (el.textContent && QuarnI18n.lang() === 'en') window.__toasts.push(el.textContent); })
     .observe(el, { childList: true, characterData: true, subtree: true });
 }
 
@@ -145,6 +148,12 @@ async function gelImage(page) {
   });
   return { name: 'gel.png', mimeType: 'image/png', buffer: Buffer.from(data, 'base64') };
 }
+
+const ORPHAN = JSON.stringify({
+  name: '孤图项目',
+  tables: [{ id: 't1', name: '细胞数', type: 'column', columns: [{ name: '对照', values: [1, 2, 3] }] }],
+  graphs: [{ id: 'g1', name: '孤图', tableId: 'gone', type: 'bar' }],
+});
 
 const ANALYSES = [
   // kind, table the analysis runs on
@@ -355,6 +364,21 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await page.click('#modalRoot [data-modal-ok]');
   await page.waitForFunction(() => window.__toasts.length > 0);
   await w.check('new project');
+
+  // A project whose chart has lost its table: the note in place of the
+  // figure, also after switching to Chinese and back.
+  await page.setInputFiles('#fileProject', { name: 'orphan.quarn', mimeType: 'application/json', buffer: Buffer.from(ORPHAN) });
+  await page.waitForFunction(() => state.project.name === '孤图项目');
+  await page.click('#nav [data-graph-id]');
+  await page.waitForSelector('#chartStage .chart-note');
+  await w.check('chart without its table');
+  const noteIn = (lang) => page.evaluate((l) => {
+    applyPrefs('lang', l);
+    return document.querySelector('#chartStage .chart-note').textContent;
+  }, lang);
+  assert.strictEqual(await noteIn('zh'), '这张图引用的数据表已被删除。', 'the note follows the switch back');
+  assert.strictEqual(await noteIn('en'), 'The data table this chart uses has been deleted.');
+  await w.check('chart without its table, language switched');
 
   assert.deepStrictEqual(w.errors, []);
   await w.context.close();

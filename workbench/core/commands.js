@@ -64,7 +64,8 @@ var COMMANDS = {
   addBlotRow: function () { addBlotRow(); },
   delBlotRow: function (target) { delBlotRow(target); },
   importGel: function () { importGel(); },
-  replaceBand: function (target) { replaceBand(target); }
+  replaceBand: function (target) { replaceBand(target); },
+  bandDensitometry: function () { bandDensitometry(); }
 };
 
 // Schematics and cloud storage.

@@ -145,8 +145,6 @@ Band findBand(const std::vector<double>& profile) {
     const double noise = profileNoise(profile) / std::sqrt(static_cast<double>(2 * reach + 1));
     // The envelope sits a few noise widths under the background, hence 5.
     const double threshold = std::max({0.02 * above[band.peak], 5 * noise, 1e-9});
-    // Below this the highest point is the noise's own: no band, nothing counted.
-    band.found = above[band.peak] > 8 * noise && above[band.peak] > 1e-6;
 
     // Each flank: walked down to the threshold, and on to 2.6 times the
     // half-maximum distance (3 standard deviations of a Gaussian band, 99.7 %
@@ -201,6 +199,15 @@ Band findBand(const std::vector<double>& profile) {
         if (!rows.empty()) lift /= static_cast<double>(rows.size());
         for (std::size_t i = 0; i < n; ++i) band.baseline[i] = envelope[i] + lift;
     }
+
+    // Is the peak a band at all? It must stand out from the background's own
+    // unevenness as well as from the pixel noise: JPEG smooths the noise
+    // away but leaves blocks whose shading a profile can take for a faint band.
+    double wobble = 0;
+    for (std::size_t r : rows) wobble += (smooth[r] - band.baseline[r]) * (smooth[r] - band.baseline[r]);
+    wobble = rows.size() >= 3 ? std::sqrt(wobble / static_cast<double>(rows.size())) : 0;
+    const double height = smooth[band.peak] - band.baseline[band.peak];
+    band.found = height > 8 * noise && height > 6 * wobble && height > 1e-6;
     return band;
 }
 

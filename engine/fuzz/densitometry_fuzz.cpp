@@ -28,11 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < width * height; ++i) {
         const std::size_t x = i % width, y = i / width;
         std::uint8_t* p = &pixels[i * 4];
-        switch (kind) {
-            case 0: p[0] = p[1] = p[2] = static_cast<std::uint8_t>(a); p[3] = 255; break;
-            case 1: p[0] = p[1] = p[2] = static_cast<std::uint8_t>((x * a + y * b) & 255); p[3] = static_cast<std::uint8_t>(alpha); break;
-            default:
-                for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(in.integer(0, 255));
+        if (kind == 0) {
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(a);
+            p[3] = 255;
+        } else if (kind == 1) {
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>((x * a + y * b) & 255);
+            p[3] = static_cast<std::uint8_t>(alpha);
+        } else {
+            for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(in.integer(0, 255));
         }
     }
     quarn::blot::Densitometry result;

@@ -36,7 +36,7 @@ function median(values) {
       canvas.height = 160;
       const context = canvas.getContext('2d', { willReadFrequently: true });
       context.drawImage(image, 0, 0);
-      const readBack = [], engine = [], whole = [];
+      const readBack = [], pixelsOnly = [], engine = [], whole = [];
       for (let i = 0; i < runs; i++) {
         let t = performance.now();
         const pixels = context.getImageData(0, 0, 1200, 160).data;
@@ -44,17 +44,19 @@ function median(values) {
         QuarnBlot.densitometry(pixels, 1200, 160, 12);
         const done = performance.now();
         readBack.push(done - t);
+        pixelsOnly.push(read - t);
         engine.push(done - read);
         t = performance.now();
         const picture = await stripPixels(address);
         QuarnBlot.densitometry(picture.data, picture.width, picture.height, 12);
         whole.push(performance.now() - t);
       }
-      return { readBack, engine, whole, addressChars: address.length };
+      return { readBack, pixelsOnly, engine, whole, addressChars: address.length };
     }, RUNS);
     console.log(`strip 1200 × 160, 12 lanes, JPEG data address ${(figures.addressChars / 1024).toFixed(0)} KB`);
     console.log(`pixel read-back from the canvas + densitometry (goal ≤ 15 ms): median ${median(figures.readBack).toFixed(2)} ms over ${RUNS}`);
-    console.log(`densitometry engine call alone: median ${median(figures.engine).toFixed(2)} ms`);
+    console.log(`  of which the read-back (getImageData): median ${median(figures.pixelsOnly).toFixed(2)} ms,` +
+      ` the engine call (copy into the engine included): median ${median(figures.engine).toFixed(2)} ms`);
     console.log(`whole path from the stored address (decode, draw, read back, measure): median ${median(figures.whole).toFixed(2)} ms`);
   } finally {
     await browser.close();

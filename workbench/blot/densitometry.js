@@ -29,7 +29,8 @@ function stripPixels(address) {
       var canvas = document.createElement('canvas');
       canvas.width = width;
       canvas.height = height;
-      var context = canvas.getContext('2d');
+      // Read once, at once: a canvas kept in main memory reads back fastest.
+      var context = canvas.getContext('2d', { willReadFrequently: true });
       context.drawImage(image, 0, 0);
       resolve({ data: context.getImageData(0, 0, width, height).data, width: width, height: height });
     };

@@ -28,6 +28,9 @@ function schematicView(page) {
     const svg = document.querySelector('#schemStage svg');
     const parsed = new DOMParser().parseFromString(state.chart.svg, 'image/svg+xml').documentElement;
     const xml = new XMLSerializer();
+    // The shown canvas carries its zoomed size as a style of its own.
+    const shown = svg ? svg.cloneNode(true) : null;
+    if (shown) shown.removeAttribute('style');
     return {
       visible: !document.getElementById('viewSchematic').hidden,
       title: document.getElementById('schemTitle').textContent,
@@ -35,7 +38,7 @@ function schematicView(page) {
       items: svg ? svg.querySelectorAll('[data-item]').length : 0,
       size: svg ? [svg.getAttribute('width'), svg.getAttribute('height')] : null,
       summary: document.querySelector('#schemStage .chart-summary').textContent,
-      isFigure: svg !== null && xml.serializeToString(parsed) === xml.serializeToString(svg),
+      isFigure: shown !== null && xml.serializeToString(parsed) === xml.serializeToString(shown),
       drawn: svg ? svg.getBoundingClientRect().width > 100 : false,
     };
   });

@@ -50,9 +50,11 @@ async function measure(load, global, runs, list) {
     ['XY 3 × 20 000 with connect', { type: 'xy', connect: true }, xy, runs],
     ['dose chart with 4PL fit', { type: 'dose', theme: 'nature', fit: 'fourpl', logX: true }, dose, runs * 10],
   ];
+  // Every case warms up before the first is timed: the first renders of
+  // multi-megabyte texts grow the heap, and whichever case ran first would pay.
+  for (const [, graph, table] of cases) for (let i = 0; i < 3; i++) global.QuarnChart.render(graph, table);
   const charts = {};
   for (const [name, graph, table, n] of cases) {
-    for (let i = 0; i < 3; i++) global.QuarnChart.render(graph, table);
     const times = [];
     for (let i = 0; i < n; i++) {
       const t0 = now();
@@ -101,7 +103,13 @@ async function main() {
   }
 
   const context = vm.createContext({ console, TextDecoder, Buffer, performance: require('perf_hooks').performance });
-  report(`Node ${process.version}`, await measure((text) => vm.runInContext(text, context), context, 15, engines));
+  // Each script starts in a fresh context, as on a page; the renders are timed
+  // through require, as Node's callers use them (every global lookup inside a
+  // vm context goes through its interceptor, which no caller pays).
+  const { starts } = await measure((text) => vm.runInContext(text, context), context, 1, engines);
+  const required = { performance: require('perf_hooks').performance, QuarnChart: require(path.join(scripts, 'chart.js')).QuarnChart };
+  const { charts } = await measure(() => {}, required, 15, []);
+  report(`Node ${process.version}`, { starts, charts });
 
   const server = await startServer(web);
   const browser = await launchBrowser();
@@ -124,6 +132,9 @@ async function main() {
   try {
     const page = await host.page();
     await page.waitForLoadState('load');
+    // The workbench page's content security policy refuses eval: measure in
+    // a document of the same origin without one.
+    await page.goto(new URL('/assets/favicon.svg', page.url()).href);
     report('desktop program (Qt 6.4 web engine)', await inPage(page, 15));
   } finally {
     await host.stop();

@@ -65,14 +65,27 @@ var COMMANDS = {
   delBlotRow: function (target) { delBlotRow(target); },
   importGel: function () { importGel(); },
   replaceBand: function (target) { replaceBand(target); },
-  bandDensitometry: function () { bandDensitometry(); }
+  bandDensitometry: function () { bandDensitometry(); },
+  addSchematic: function () { addSchematic(); },
+  schemTemplates: function () { openSchemTemplateModal(); },
+  schemTemplate: function (target, key) { applySchematicTemplate(key); },
+  schemZoomIn: function () { setSchemZoom(schemZoomStep(state.schemZoom, 1)); },
+  schemZoomOut: function () { setSchemZoom(schemZoomStep(state.schemZoom, -1)); },
+  schemZoomFit: function () { setSchemZoom(1); },
+  schemUndo: function () { undoSchem(); },
+  schemClear: function () { clearSchematic(); },
+  schemDup: function () { duplicateSchemItem(); },
+  schemLink: function (target) { startSchemLink(target ? target.getAttribute('data-kind') : null); },
+  schemUnlink: function () { unlinkSchemItem(); },
+  schemAutoLayout: function () { autoLayoutSchem(); },
+  schemDel: function () { deleteSchemItem(); },
+  schemFront: function () { layerSchemItem(true); },
+  schemBack: function () { layerSchemItem(false); },
+  schemKey: function (target, event) { onSchemKey(event); }
 };
 
-// Schematics and cloud storage.
+// Cloud storage.
 var laterCommands = new Set([
-  'addSchematic',
-  'schemZoomIn', 'schemZoomOut', 'schemZoomFit', 'schemUndo', 'schemClear', 'schemTemplates', 'schemTemplate',
-  'schemDup', 'schemLink', 'schemUnlink', 'schemAutoLayout', 'schemDel', 'schemFront', 'schemBack', 'schemKey',
   'cloudSave'
 ]);
 

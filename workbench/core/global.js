@@ -88,7 +88,10 @@ function onPageKey(event) {
   if (key === 'Escape') {
     closeModal();
     setAnalysisMenu(false);
-    state.schemConnect = null;
+    if (state.schemConnect) {
+      if (typeof cancelSchemLink === 'function') cancelSchemLink();
+      else state.schemConnect = null;
+    }
     if (state.view === 'schematic' && state.schemSel != null) {
       state.schemSel = null;
       renderView();

@@ -139,6 +139,7 @@ function onInspectorEdit(event) {
   if (field.hasAttribute('data-table-field')) editTableField(field);
   else if (field.hasAttribute('data-graph-field')) editGraphField(field);
   else if (field.hasAttribute('data-signif-field')) editSignifField(field);
+  else if (typeof editSchemField === 'function' && editSchemField(field)) return;
   else if (typeof editBlotField === 'function') editBlotField(field);
 }
 

@@ -14,6 +14,9 @@ function installProject(project) {
   state.activeBlotId = firstRecordId(project.blots);
   state.activeSchematicId = firstRecordId(project.schematics);
   state.schemSel = null;
+  state.schemConnect = null;
+  // Undo steps belong to the schematics of the project they were made in.
+  if (typeof clearSchemHistory === 'function') clearSchemHistory();
   state.view = 'data';
   if (typeof renderAll === 'function') renderAll();
 }

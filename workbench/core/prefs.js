@@ -10,6 +10,12 @@ function applyPrefs(kind, value) {
   syncPrefs();
 }
 
+// A text the browser shows outside the page (a save picker's file type), in
+// the interface language.
+function outsideText(text) {
+  return typeof QuarnI18n === 'undefined' ? text : QuarnI18n.t(text);
+}
+
 // Marks the current language and theme in the preference menu.
 function syncPrefs() {
   if (typeof QuarnI18n === 'undefined') return;

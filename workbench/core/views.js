@@ -42,13 +42,17 @@ function renderView() {
   // Every view starts alike: a stale active id falls back to the first
   // record; an empty list shows the view's empty state.
   var kind = viewKind(shown);
+  // The schematic view keeps its palette and stage while it has no canvas.
+  if (shown === 'schematic' && typeof renderSchematicView === 'function') {
+    renderSchematicView();
+    return;
+  }
   if (!currentRecord(kind)) {
     showEmptyView(shown);
     return;
   }
   if (shown === 'graph' && typeof renderGraphView === 'function') renderGraphView();
   else if (shown === 'blot' && typeof renderBlotView === 'function') renderBlotView();
-  else if (shown === 'schematic' && typeof renderSchematicView === 'function') renderSchematicView();
   else if (shown === 'result' && typeof renderResultView === 'function') renderResultView();
   else showRecordTitle(shown, currentRecord(kind));
 }

@@ -4,6 +4,64 @@
 
 var I18N_STRENGTH = { '强': 'strong', '中等': 'moderate', '弱': 'weak' };
 var I18N_SIGN = { '正': 'positive', '负': 'negative' };
+var I18N_FAILURES = {
+  '打开失败': 'Open failed: ', '分析失败': 'Analysis failed: ', '保存失败': 'Save failed: ',
+  '检查更新失败': 'Update check failed: ', '删除失败': 'Delete failed: '
+};
+var I18N_IMPORT_READINGS = [
+  ['分号分隔、小数逗号', 'semicolon-separated with decimal commas'],
+  ['GB18030 编码', 'GB18030 encoded'],
+  ['UTF-16 编码', 'UTF-16 encoded']
+];
+
+// The words of a project file's shape problems ("第 2 张数据表的第 1 列的列名不是文本").
+var I18N_SHAPE_WORDS = {
+  '文本': 'text', '数字': 'a number', '是/否值': 'a yes/no value', '列表': 'a list', '记录': 'a record',
+  '项目名称': 'project name', '数据表': 'tables', '图表': 'charts', '拼图': 'blots', '示意图': 'schematics',
+  '分析结果': 'results', '空项目标记': 'blank-project flag', '标识': 'id', '名称': 'name', '类型': 'type',
+  'Y 标题': 'Y title', 'X 标题': 'X title', '列': 'columns', '示例标记': 'sample flag', '列名': 'column name',
+  'X 列标记': 'X column flag', '数值': 'values', '起点组': 'first group', '终点组': 'second group',
+  '标记文字': 'mark text', '数据表标识': 'table id', '主题': 'theme', '标题': 'title', 'X 轴标题': 'X axis title',
+  'Y 轴标题': 'Y axis title', '误差线': 'error bars', '误差线开关': 'error bar switch',
+  '数据点开关': 'data point switch', '散点宽度': 'jitter width', '图例开关': 'legend switch',
+  '网格开关': 'grid switch', '宽度': 'width', '高度': 'height', '柱样式': 'bar style', 'X 标签角度': 'X label angle',
+  '显著性样式': 'significance style', '显著性标记': 'significance marks', '连线开关': 'line switch', '拟合': 'fit',
+  '对数 X 轴开关': 'log X axis switch', 'Y 下限': 'Y minimum', 'Y 上限': 'Y maximum', '方法': 'method',
+  '副标题': 'subtitle', '日期': 'date', '内容': 'contents', '结论': 'conclusion', '重算信息': 'recalculation details',
+  '分析类型': 'analysis kind', '分析选项': 'analysis options', '抗体名': 'antibody', '行高': 'row height',
+  '条带图': 'band image', '条带值': 'band values', '边框开关': 'border switch', '标签宽度': 'label width',
+  '注释': 'notes', '时间': 'time', '细胞系': 'cell line', '左上角注释': 'top-left note', '泳道': 'lanes',
+  '条带行': 'band rows', 'x 坐标': 'x position', 'y 坐标': 'y position', '缩放': 'scale', '旋转': 'rotation',
+  '镜像开关': 'mirror switch', '填充色': 'fill colour', '线条色': 'line colour', '线宽': 'line width',
+  '标注': 'label', '标注字号': 'label size', '标注颜色': 'label colour', '文字': 'text', '字号': 'font size',
+  '加粗开关': 'bold switch', '数据': 'data', '连接': 'link', '起点': 'start', '终点': 'end', '长度': 'length',
+  '元素': 'items'
+};
+var I18N_SHAPE_ITEMS = {
+  '张数据表': 'data table', '张图表': 'chart', '张拼图': 'blot', '张示意图': 'schematic', '条分析结果': 'result',
+  '列': 'column', '个单元格': 'cell', '个显著性标记': 'significance mark', '个条带值': 'band value',
+  '个泳道名': 'lane name', '个条带行': 'band row', '个数据值': 'data value', '个元素': 'item'
+};
+
+// "第 2 张数据表的第 1 列的列名" → "the column name of column 1 of data table 2"; a
+// part without English stays as it is.
+function i18nShapePlace(place) {
+  var parts = place.split('的').reverse().map(function (part) {
+    var item = /^第 (\d+) (.+)$/.exec(part);
+    if (item && I18N_SHAPE_ITEMS[item[2]]) return I18N_SHAPE_ITEMS[item[2]] + ' ' + item[1];
+    return I18N_SHAPE_WORDS[part] || part;
+  });
+  return (I18N_SHAPE_WORDS[place.split('的').pop()] ? 'the ' : '') + parts.join(' of ');
+}
+
+function i18nPlural(count, one, many) {
+  return count + ' ' + (count === '1' ? one : many);
+}
+
+// Ends a translated reason as a sentence, so that a following one can join it.
+function i18nSentence(text) {
+  return /[.!?。！？]$/.test(text) ? text : text + '.';
+}
 
 var I18N_PATTERNS = [
   [/^项目 (\d+)\/(\d+)$/, 'Projects $1/$2'],
@@ -16,12 +74,27 @@ var I18N_PATTERNS = [
   [/^已保存项目：(.+)$/, 'Project saved: $1'],
   [/^已打开项目：(.+)$/, 'Project opened: $1'],
   [/^已另存为：(.+)$/, 'Saved as: $1'],
+  // A failure's reason is often a message of its own: it goes through the
+  // same look-up here, ahead of the plain forms below that would leave it as
+  // it came.
+  [/^(打开失败|分析失败|保存失败|检查更新失败|删除失败)：(.+)$/, function (m) {
+    return I18N_FAILURES[m[1]] + translateString(m[2]);
+  }],
   [/^打开失败：(.+)$/, 'Open failed: $1'],
   [/^分析失败：(.+)$/, 'Analysis failed: $1'],
   [/^已导出 PNG：(.+)$/, 'PNG exported: $1'],
   [/^已导出 SVG：(.+)$/, 'SVG exported: $1'],
   [/^已导出 PDF：(.+)$/, 'PDF exported: $1'],
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
+  // The import's count of data lines, with what was detected; it must come
+  // before the plain "已导入" form, which would leave the rest in Chinese.
+  [/^已导入 (\d+) 行数据(?:（已按(.+)导入）)?$/, function (m) {
+    var message = 'Imported ' + i18nPlural(m[1], 'data row', 'data rows');
+    if (!m[2]) return message;
+    var readings = m[2];
+    I18N_IMPORT_READINGS.forEach(function (pair) { readings = readings.split(pair[0]).join(pair[1]); });
+    return message + ' (read as ' + readings.split('、').join(', ') + ')';
+  }],
   [/^已导入 (.+)$/, 'Imported $1'],
   [/^已下载 (.+)$/, 'Downloaded $1'],
   [/^当前 v(.+) · 最新 v(.+)$/, 'Current v$1 · Latest v$2'],
@@ -29,6 +102,10 @@ var I18N_PATTERNS = [
   [/^检查更新失败：(.+)$/, 'Update check failed: $1'],
   [/^(\d+) 个（整个项目计 1 个）。$/, '$1 (each project counts as 1).'],
   [/^(\d+) 条条带 · (\d+) 个泳道 · 导出 SVG 为矢量、PNG 为 3 倍高清$/, '$1 bands · $2 lanes · SVG is vector, PNG is 3× resolution'],
+  [/^(\d+) 个元件 · 选中后可拖动、缩放、旋转 · 画布 (\S+) × (\S+) px · 导出 SVG 为矢量、PNG 为 3 倍高清$/,
+    '$1 items · select one to drag, resize or rotate it · canvas $2 × $3 px · SVG is vector, PNG is 3× resolution'],
+  [/^(\d+) 个元件 · 画布 (\S+) × (\S+) px$/, '$1 items · canvas $2 × $3 px'],
+  [/^示意图渲染失败：(.+)$/, 'Schematic rendering failed: $1'],
   [/^共 (\d+) 个/, 'Total $1'],
   [/^图表 (\d+)$/, 'Chart $1'],
   [/^拼图 (\d+)$/, 'Blot $1'],
@@ -93,5 +170,41 @@ var I18N_PATTERNS = [
     return m[1] + ' and ' + m[2] + ' show a ' + I18N_STRENGTH[m[3]] + ' ' + I18N_SIGN[m[4]] +
       ' correlation (r = ' + m[5] + ', ' + m[6] + ').';
   }],
-  [/^Y = (.+)，R² = (.+)，(.+)。$/, 'Y = $1, R² = $2, $3.']
+  [/^Y = (.+)，R² = (.+)，(.+)。$/, 'Y = $1, R² = $2, $3.'],
+  [/^分组：(.+)$/, function (m) { return 'Groups: ' + m[1].split('、').join(', '); }],
+  [/^(.+)（与 X 同单位）。$/, '$1 (in the units of X).'],
+  [/^([A-Z]) 组$/, 'Group $1'],
+  [/^桌面版 (.+)$/, 'Desktop $1'],
+  [/^新版本 v(.+)$/, 'New version v$1'],
+  [/^发现新版本 v(.+)，点击查看$/, 'New version v$1 available. Click to view.'],
+  [/^(.+)，请重试或前往官网下载。$/, function (m) {
+    return i18nSentence(translateString(m[1])) + ' Try again, or download it from the website.';
+  }],
+  [/^删除所选（(\d+)）$/, 'Delete selected ($1)'],
+  [/^查看全部 (\d+) 个项目$/, 'Show all $1 projects'],
+  [/^确定删除所选 (\d+) 个项目文件？$/, function (m) {
+    return 'Delete the ' + i18nPlural(m[1], 'selected project file', 'selected project files') + '?';
+  }],
+  [/^确定删除「(.+)」？$/, 'Delete “$1”?'],
+  [/^已删除 (\d+) 个，(\d+) 个删除失败$/, '$1 deleted; $2 could not be deleted'],
+  [/^已删除 (\d+) 个项目$/, function (m) { return i18nPlural(m[1], 'project', 'projects') + ' deleted'; }],
+  [/^文件格式不正确：(.+)(不是|缺失)(.*)$/, function (m) {
+    var problem = m[2] === '缺失' ? ' is missing' : ' is not ' + (I18N_SHAPE_WORDS[m[3]] || m[3]);
+    return 'Invalid file format: ' + i18nShapePlace(m[1]) + problem;
+  }],
+  // "统计引擎 QuarnStats、图表引擎 QuarnChart 未能加载（…；…）。…"
+  [/^(.+) 未能加载（(.+)）。项目未打开，已保存的草稿保持不变。请重新启动程序。$/, function (m) {
+    var names = m[1].split('、').map(function (name) {
+      var space = name.indexOf(' ');
+      return space < 0 ? translateString(name) : translateString(name.slice(0, space)) + name.slice(space);
+    });
+    return names.join(', ') + ' could not be loaded (' + m[2].split('；').join('; ') + '). ' +
+      'No project was opened and the saved draft is unchanged. Please restart the program.';
+  }],
+  [/^(\S+) 文件$/, '$1 file'],
+  [/^示意图 (\d+)$/, 'Schematic $1'],
+  [/^(.+)：点击添加，或拖到画布$/, function (m) { return translateString(m[1]) + ': click to add, or drag onto the canvas'; }],
+  [/^已添加「(.+)」，可拖动调整位置$/, function (m) { return 'Added “' + translateString(m[1]) + '”. Drag it into place.'; }],
+  [/^已新建模板：(.+)$/, function (m) { return 'Created from template: ' + translateString(m[1]); }],
+  [/^将移除「(.+)」上的$/, 'Clearing “$1” removes']
 ];

@@ -55,17 +55,23 @@ const PATTERN_CASES = [
   ['已保存项目：实验 A', 'Project saved: 实验 A'],
   ['已打开项目：实验 A', 'Project opened: 实验 A'],
   ['已另存为：/home/a/x.quarn', 'Saved as: /home/a/x.quarn'],
-  ['打开失败：文件为空', 'Open failed: 文件为空'],
-  ['分析失败：每组至少需要 2 个有效数值', 'Analysis failed: 每组至少需要 2 个有效数值'],
+  ['打开失败：文件为空', 'Open failed: File is empty'],
+  ['打开失败：disk full', 'Open failed: disk full'],
+  ['分析失败：每组至少需要 2 个有效数值', 'Analysis failed: Each group needs at least 2 valid values'],
   ['已导出 PNG：/tmp/a.png', 'PNG exported: /tmp/a.png'],
   ['已导出 SVG：/tmp/a.svg', 'SVG exported: /tmp/a.svg'],
   ['已导出 PDF：/tmp/a.pdf', 'PDF exported: /tmp/a.pdf'],
   ['已导出 PNG（约 300 dpi）：/tmp/a.png', 'PNG exported (about 300 dpi): /tmp/a.png'],
+  ['已导入 1 行数据', 'Imported 1 data row'],
+  ['已导入 12 行数据（已按分号分隔、小数逗号、GB18030 编码导入）',
+    'Imported 12 data rows (read as semicolon-separated with decimal commas, GB18030 encoded)'],
+  ['已导入 3 行数据（已按UTF-16 编码导入）', 'Imported 3 data rows (read as UTF-16 encoded)'],
   ['已导入 cells.csv', 'Imported cells.csv'],
   ['已下载 42%', 'Downloaded 42%'],
   ['当前 v0.3.22 · 最新 v0.4.0', 'Current v0.3.22 · Latest v0.4.0'],
   ['已是最新版本 v0.3.22，无需更新', 'v0.3.22 is the latest version. No update needed.'],
   ['检查更新失败：timeout', 'Update check failed: timeout'],
+  ['检查更新失败：请稍后重试', 'Update check failed: Please try again later'],
   ['7 个（整个项目计 1 个）。', '7 (each project counts as 1).'],
   ['3 条条带 · 6 个泳道 · 导出 SVG 为矢量、PNG 为 3 倍高清', '3 bands · 6 lanes · SVG is vector, PNG is 3× resolution'],
   ['共 12 个项目', 'Total 12项目'],
@@ -107,6 +113,41 @@ const PATTERN_CASES = [
   ['Dose 与 Response 呈强负相关（r = -0.93，P < 0.0001）。',
     'Dose and Response show a strong negative correlation (r = -0.93, P < 0.0001).'],
   ['Y = 1.2 + 0.5X，R² = 0.98，P < 0.0001。', 'Y = 1.2 + 0.5X, R² = 0.98, P < 0.0001.'],
+  ['分组：对照、低剂量、高剂量', 'Groups: 对照, 低剂量, 高剂量'],
+  ['4.985（与 X 同单位）。', '4.985 (in the units of X).'],
+  ['B 组', 'Group B'],
+  ['桌面版 v0.3.22', 'Desktop v0.3.22'],
+  ['新版本 v0.4.0', 'New version v0.4.0'],
+  ['发现新版本 v0.4.0，点击查看', 'New version v0.4.0 available. Click to view.'],
+  ['更新下载失败，请重试或前往官网下载。', 'Update download failed. Try again, or download it from the website.'],
+  ['digest mismatch，请重试或前往官网下载。', 'digest mismatch. Try again, or download it from the website.'],
+  ['删除所选（3）', 'Delete selected (3)'],
+  ['查看全部 12 个项目', 'Show all 12 projects'],
+  ['确定删除所选 1 个项目文件？', 'Delete the 1 selected project file?'],
+  ['确定删除所选 4 个项目文件？', 'Delete the 4 selected project files?'],
+  ['确定删除「实验 A」？', 'Delete “实验 A”?'],
+  ['已删除 2 个，1 个删除失败', '2 deleted; 1 could not be deleted'],
+  ['已删除 1 个项目', '1 project deleted'],
+  ['已删除 5 个项目', '5 projects deleted'],
+  ['删除失败：permission denied', 'Delete failed: permission denied'],
+  ['文件格式不正确：第 2 张数据表的第 1 列的列名不是文本',
+    'Invalid file format: the column name of column 1 of data table 2 is not text'],
+  ['文件格式不正确：第 1 张数据表的第 3 列的第 4 个单元格不是数字',
+    'Invalid file format: cell 4 of column 3 of data table 1 is not a number'],
+  ['文件格式不正确：第 2 张图表的标识缺失', 'Invalid file format: the id of chart 2 is missing'],
+  ['文件格式不正确：项目名称不是文本', 'Invalid file format: the project name is not text'],
+  ['统计引擎 QuarnStats、图表引擎 QuarnChart 未能加载（script not loaded；timeout）。项目未打开，已保存的草稿保持不变。请重新启动程序。',
+    'Statistics engine QuarnStats, Chart engine QuarnChart could not be loaded (script not loaded; timeout). ' +
+    'No project was opened and the saved draft is unchanged. Please restart the program.'],
+  ['CSV 文件', 'CSV file'],
+  ['31 个元件 · 选中后可拖动、缩放、旋转 · 画布 1060 × 680 px · 导出 SVG 为矢量、PNG 为 3 倍高清',
+    '31 items · select one to drag, resize or rotate it · canvas 1060 × 680 px · SVG is vector, PNG is 3× resolution'],
+  ['2 个元件 · 画布 1280 × 620 px', '2 items · canvas 1280 × 620 px'],
+  ['示意图渲染失败：bad item', 'Schematic rendering failed: bad item'],
+  ['示意图 3', 'Schematic 3'],
+  ['T 细胞：点击添加，或拖到画布', 'T cell: click to add, or drag onto the canvas'],
+  ['已添加「巨噬细胞」，可拖动调整位置', 'Added “Macrophage”. Drag it into place.'],
+  ['已新建模板：实验流程', 'Created from template: Experimental workflow'],
 ];
 
 test('each pattern has its worked example, the first match winning', () => {
@@ -137,4 +178,60 @@ test('t follows the language; the stored values are read exactly', () => {
     assert.strictEqual(ctx.QuarnI18n.theme(), theme, JSON.stringify(stored));
     assert.strictEqual(ctx.QuarnI18n.t('新建'), lang === 'en' ? 'New' : '新建');
   }
+});
+
+// Every problem the project reader can report, made by breaking one field of
+// a project at a time (each field of each record kind given a value of the
+// wrong kind, each required field left out), reads wholly in English.
+test('every shape problem of a project file reads in English', () => {
+  const { loadCore } = require('./load-core');
+  const core = loadCore({}, ['i18n']);
+  const CHINESE = /[\u3000-\u303f\u3400-\u9fff\uff00-\uffef]/;
+  const wrongFor = (shape) => (shape.fits('text') ? 12 : 'text');
+  // A value of the shape whose lists hold one item each, so items are reached.
+  const sample = (shape) => {
+    if (shape.fields) {
+      const record = {};
+      for (const name of shape.required) record[name] = sample(shape.fields[name][0]);
+      return record;
+    }
+    if (shape.item) return [sample(shape.item)];
+    if (shape.fits('text')) return 'x';
+    if (shape.fits(1)) return 1;
+    if (shape.fits(true)) return true;
+    return [];
+  };
+  const problems = new Set();
+  // Breaks each field below `shape` inside the whole project `root` at `at`.
+  const breakFields = (shape, at) => {
+    const holder = at.get();
+    for (const [name, [fieldShape]] of Object.entries(shape.fields)) {
+      const kept = holder[name];
+      holder[name] = wrongFor(fieldShape);
+      const problem = core.projectShapeProblem(root);
+      if (problem) problems.add(problem);
+      if (shape.required.includes(name)) {
+        delete holder[name];
+        problems.add(core.projectShapeProblem(root));
+      }
+      holder[name] = fieldShape.fields || fieldShape.item ? sample(fieldShape) : kept;
+      if (fieldShape.fields) breakFields(fieldShape, { get: () => holder[name] });
+      if (fieldShape.item && fieldShape.item.fields) breakFields(fieldShape.item, { get: () => holder[name][0] });
+      if (fieldShape.item && !fieldShape.item.fields) {
+        holder[name] = [wrongFor(fieldShape.item)];
+        problems.add(core.projectShapeProblem(root));
+      }
+      if (kept === undefined) delete holder[name];
+      else holder[name] = kept;
+    }
+  };
+  const root = sample(core.SHAPE_PROJECT);
+  for (const list of ['graphs', 'blots', 'schematics', 'results']) {
+    root[list] = [sample(core.SHAPE_PROJECT.fields[list][0].item)];
+  }
+  breakFields(core.SHAPE_PROJECT, { get: () => root });
+  problems.delete(null);
+  assert.ok(problems.size > 80, 'problems found: ' + problems.size);
+  const left = [...problems].map((p) => core.translateString(p)).filter((english) => CHINESE.test(english));
+  assert.deepStrictEqual(left, []);
 });

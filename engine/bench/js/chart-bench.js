@@ -20,9 +20,18 @@ function normalValues(n, mean, sd, seed) {
 }
 
 // Wall time, and the process's CPU time, which a machine busy with other work
-// disturbs less.
+// disturbs less. Every case is warmed up before the first is timed: the first
+// few renders of multi-megabyte strings grow the heap, and whichever case ran
+// first would pay for it.
+const cases = [];
 function measure(name, runs, fn) {
-  for (let i = 0; i < 3; i++) fn();  // warm up
+  cases.push({ name, runs, fn });
+}
+function runAll() {
+  for (const c of cases) for (let i = 0; i < 5; i++) c.fn();
+  for (const c of cases) timeCase(c.name, c.runs, c.fn);
+}
+function timeCase(name, runs, fn) {
   const wall = [];
   const cpu = [];
   let size = 0;
@@ -66,3 +75,4 @@ measure('column scatter 4 × 25 000 (plain arrays)', 15, () => QuarnChart.render
 measure('XY 3 × 20 000 with connect (Float64Array)', 15, () => QuarnChart.render({ type: 'xy', connect: true }, xyTyped));
 measure('XY 3 × 20 000 with connect (plain arrays)', 15, () => QuarnChart.render({ type: 'xy', connect: true }, xyPlain));
 measure('demonstration dose chart with 4PL fit', 200, () => QuarnChart.render(doseGraph, dose));
+runAll();

@@ -32,6 +32,10 @@ function quarnEngine(name, createModule) {
   // windows-1252 decoder, the same as UTF-8 on ASCII and several times
   // faster in Chromium), the spans a UTF-8 decoder. Pieces are joined with +,
   // which links them instead of copying millions of characters again.
+  // Chromium decodes a multi-megabyte view about ten times slower than the
+  // same bytes in pieces of a few hundred kilobytes, so long ASCII stretches
+  // go through in pieces (any byte boundary is a character boundary there).
+  var DECODE_PIECE = 1 << 18;
   var utf8 = typeof TextDecoder === 'function' ? new TextDecoder('utf-8') : null;
   var singleByte = utf8;
   try {
@@ -49,7 +53,11 @@ function quarnEngine(name, createModule) {
       wide = function (from, to) { return bytes.toString('utf8', from, to); };
     } else {
       var view = new Uint8Array(buffer, address, length);
-      ascii = function (from, to) { return singleByte.decode(view.subarray(from, to)); };
+      ascii = function (from, to) {
+        var out = '';
+        for (var at = from; at < to; at += DECODE_PIECE) out += singleByte.decode(view.subarray(at, Math.min(at + DECODE_PIECE, to)));
+        return out;
+      };
       wide = function (from, to) { return utf8.decode(view.subarray(from, to)); };
     }
     var out = '', at = 0;

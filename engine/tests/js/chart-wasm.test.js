@@ -37,6 +37,15 @@ test('on a page without Node\'s Buffer (the text decoder path), the same drawing
     const golden = fs.readFileSync(path.join(root, 'engine/tests/golden', graph.id + '.svg'), 'utf8');
     assert.equal(page.QuarnChart.render(graph, tables[graph.tableId]).svg, golden, graph.id);
   }
+  // Megabytes of ASCII between wide names: decoded in pieces there, whole in Node.
+  const big = {
+    type: 'column', yLabel: '吸光度',
+    columns: ['对照组', 'B', '处理组 μ'].map((name, g) => ({ name, values: Array.from({ length: 30000 }, (_, i) => g + (i % 997) / 97) })),
+  };
+  const graph = { type: 'columnScatter', title: '大表 ✓' };
+  const wide = QuarnChart.render(graph, big).svg;
+  assert.ok(wide.length > 4 * (1 << 18) && /大表 ✓/.test(wide) && /处理组 μ/.test(wide));
+  assert.equal(page.QuarnChart.render(graph, big).svg, wide);
 });
 
 test('the render result carries its fields in order', () => {

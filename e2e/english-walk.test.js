@@ -1,0 +1,316 @@
+'use strict';
+// The workbench in English: every view, menu, dialog and toast that can be
+// reached is walked in Chromium, and whatever Chinese is still visible
+// outside the user's own data and the figure canvases is listed. The list
+// must be empty.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+const { useBrowserSession } = require('./lib/browser');
+const { useFakeHost } = require('./lib/fake-host');
+
+const session = useBrowserSession();
+const FIXTURES = path.join(__dirname, 'fixtures');
+
+// In the page: visible text nodes and translated attributes that still hold
+// Chinese once the project's own texts (names, labels and titles the user
+// typed or the demonstration carries) are taken out. A stored text the
+// dictionary knows (a default name such as "图表 2") must show in English
+// where it stands alone; inside a longer text it counts as user data. `extra` adds user texts that live outside
+// the project (file names in the recent list).
+function leftovers({ extra, toasts }) {
+  const CHINESE = /[\u3000-\u303f\u3400-\u9fff\uff00-\uffef]/;
+  const SKIPPED = '[data-no-i18n], .figure-canvas, .schem-canvas, script, style, textarea, noscript, [contenteditable]';
+  const ATTRIBUTES = ['title', 'placeholder', 'aria-label', 'alt'];
+  const own = [];
+  const known = new Set();
+  const add = (value) => {
+    if (typeof value !== 'string' || !value.trim()) return;
+    const text = value.trim();
+    const english = translateString(text);
+    own.push(text);
+    if (english !== text) {
+      known.add(text);
+      own.push(english);
+    }
+  };
+  const each = (list, fn) => { if (Array.isArray(list)) list.forEach((item) => { if (item && typeof item === 'object') fn(item); }); };
+  const project = state.project || {};
+  add(project.name);
+  each(project.tables, (t) => {
+    [t.name, t.xLabel, t.yLabel].forEach(add);
+    each(t.columns, (c) => add(c.name));
+  });
+  each(project.graphs, (g) => {
+    [g.name, g.title, g.xTitle, g.yTitle].forEach(add);
+    each(g.signif, (s) => add(s.label));
+  });
+  each(project.blots, (b) => {
+    add(b.name);
+    if (b.meta) Object.values(b.meta).forEach(add);
+    (Array.isArray(b.lanes) ? b.lanes : []).forEach(add);
+    each(b.rows, (r) => add(r.antibody));
+  });
+  each(project.schematics, (s) => {
+    add(s.name);
+    each(s.items, (item) => { add(item.label); add(item.text); });
+  });
+  (extra || []).forEach(add);
+  own.sort((a, b) => b.length - a.length);
+  const withoutOwn = (text) => own.reduce((rest, word) => rest.split(word).join(' '), text);
+  const shown = (el) => (el.closest('select') || el).checkVisibility({ checkVisibilityCSS: true });
+
+  const found = [];
+  const where = (el) => el.id ? '#' + el.id : el.tagName.toLowerCase() + (el.className && typeof el.className === 'string' ? '.' + el.className.trim().split(/\s+/)[0] : '');
+  const left = (text) => known.has(text.trim()) || CHINESE.test(withoutOwn(text));
+  const note = (el, what, text) => {
+    if (left(text)) found.push(where(el) + ' ' + what + ': ' + JSON.stringify(text.trim()));
+  };
+  const walk = (el) => {
+    if (el.matches(SKIPPED)) return;
+    const visible = shown(el);
+    if (visible) ATTRIBUTES.forEach((name) => { if (el.hasAttribute(name)) note(el, '[' + name + ']', el.getAttribute(name)); });
+    for (let child = el.firstChild; child; child = child.nextSibling) {
+      if (child.nodeType === 3 && visible && child.nodeValue.trim()) note(el, 'text', child.nodeValue);
+      else if (child.nodeType === 1) walk(child);
+    }
+  };
+  walk(document.body);
+  if (CHINESE.test(document.title)) found.push('document title: ' + document.title);
+  (toasts || []).forEach((text) => { if (left(text)) found.push('toast: ' + JSON.stringify(text)); });
+  return found;
+}
+
+// A record of every message the toast shows, read after the page's own
+// translation of it (this watcher is added after the page's).
+function recordToasts() {
+  window.__toasts = [];
+  const el = document.getElementById('toast');
+  new MutationObserver(() => { if (el.textContent) window.__toasts.push(el.textContent); })
+    .observe(el, { childList: true, characterData: true, subtree: true });
+}
+
+async function openEnglish({ desktop = false, files = {}, recent = null, prepare = null } = {}) {
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+  const host = desktop ? await useFakeHost(context, { files }) : null;
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.addInitScript((stored) => {
+    window.showSaveFilePicker = undefined;
+    if (window !== window.top || sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem('quarn.lang', 'en');
+    if (stored) localStorage.setItem('quarn.recent.v1', stored);
+  }, recent ? JSON.stringify(recent) : null);
+  if (prepare) await prepare(page);
+  await page.goto(session.server.url + '/app/index.html');
+  const walker = { page, host, errors, context, found: [], extra: [] };
+  // Lists what is left in Chinese now, and in the toasts shown since the last check.
+  walker.check = async (label) => {
+    const toasts = await page.evaluate(() => (window.__toasts ? window.__toasts.splice(0) : []));
+    for (const line of await page.evaluate(leftovers, { extra: walker.extra, toasts })) walker.found.push(label + ' → ' + line);
+  };
+  return walker;
+}
+
+const modalShown = (page) => page.waitForSelector('#modalRoot:not([hidden]) .modal');
+async function cancelModal(page) {
+  await page.click('#modalRoot [data-modal-cancel]');
+  await page.waitForSelector('#modalRoot', { state: 'hidden' });
+}
+const recordIds = (page, list) => page.evaluate((l) => state.project[l].map((r) => r.id), list);
+
+// Every record of a kind shown in turn from the navigation.
+async function walkRecords(w, kind, list, view) {
+  for (const id of await recordIds(w.page, list)) {
+    await w.page.click(`#nav [data-${kind}-id="${id}"]`);
+    await w.page.waitForSelector(`#${view}:not([hidden])`);
+    await w.check(`${kind} ${id}`);
+  }
+}
+
+// A gel image drawn in the page, as a file for the chooser.
+async function gelImage(page) {
+  const data = await page.evaluate(() => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 240;
+    canvas.height = 120;
+    const g = canvas.getContext('2d');
+    g.fillStyle = '#eee';
+    g.fillRect(0, 0, 240, 120);
+    g.fillStyle = '#222';
+    for (let lane = 0; lane < 4; lane++) g.fillRect(20 + lane * 55, 50, 40, 12);
+    return canvas.toDataURL('image/png').split(',')[1];
+  });
+  return { name: 'gel.png', mimeType: 'image/png', buffer: Buffer.from(data, 'base64') };
+}
+
+const ANALYSES = [
+  // kind, table the analysis runs on
+  ['desc', 't_demo_1'],
+  ['ttest', 't_demo_1'],
+  ['anova', 't_demo_4'],
+  ['corr', 't_demo_3'],
+  ['linear', 't_demo_6'],
+  ['fourpl', 't_demo_2'],
+];
+
+test('the browser workbench in English shows no Chinese outside user data and figures', { timeout: 240000 }, async () => {
+  const w = await openEnglish();
+  const { page } = w;
+  await page.waitForSelector('#navTables [data-table-id]');
+  await page.evaluate(recordToasts);
+  await w.check('start');
+
+  await page.click('[data-cmd="prefs"]');
+  await page.waitForSelector('#prefsMenu:not([hidden])');
+  await w.check('preferences menu');
+  await page.click('#viewData .view-title');
+  await page.waitForSelector('#prefsMenu', { state: 'hidden' });
+
+  await walkRecords(w, 'table', 'tables', 'viewData');
+  await walkRecords(w, 'graph', 'graphs', 'viewGraph');
+  await walkRecords(w, 'blot', 'blots', 'viewBlot');
+  await walkRecords(w, 'schematic', 'schematics', 'viewSchematic');
+  await walkRecords(w, 'result', 'results', 'viewResult');
+
+  // The schematic editor: an item added from the library (and selected), a
+  // link begun and given up, the templates, clearing, undo and the layout.
+  await page.click('#nav [data-schematic-id]');
+  const items = () => page.evaluate(() => currentRecord('schematic').items.length);
+  const count = await items();
+  await page.click('#schemPalette [data-comp]');
+  await page.waitForFunction(() => state.schemSel != null);
+  await w.check('schematic item added');
+  await page.click('#inspector [data-cmd="schemLink"]');
+  await page.waitForFunction(() => state.schemConnect != null);
+  await w.check('schematic link begun');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => state.schemConnect == null);
+  await page.click('#inspector [data-cmd="schemAutoLayout"]');
+  await w.check('schematic layout');
+  await page.click('#viewSchematic [data-cmd="schemClear"]');
+  await modalShown(page);
+  await w.check('clear the schematic');
+  await page.click('#modalRoot [data-modal-ok]');
+  await page.waitForFunction(() => currentRecord('schematic').items.length === 0);
+  await page.click('#viewSchematic [data-cmd="schemUndo"]');
+  await page.waitForFunction((n) => currentRecord('schematic').items.length === n + 1, count);
+  await w.check('schematic cleared and restored');
+  await page.click('#inspector [data-cmd="schemTemplates"]');
+  await modalShown(page);
+  await w.check('schematic templates');
+  await page.click('#modalRoot [data-template]');
+  await page.waitForSelector('#modalRoot', { state: 'hidden' });
+  await w.check('schematic from a template');
+
+  for (const [kind, table] of ANALYSES) {
+    await page.click(`#nav [data-table-id="${table}"]`);
+    await page.click('[data-cmd="analysisMenu"]');
+    await page.waitForSelector('#analysisMenu:not([hidden])');
+    await w.check('analysis menu');
+    await page.click(`#analysisMenu [data-analysis="${kind}"]`);
+    await modalShown(page);
+    await w.check(`${kind} dialog`);
+    const before = await page.evaluate(() => state.project.results.length);
+    await page.click('#modalRoot [data-modal-ok]');
+    await page.waitForFunction((n) => state.project.results.length === n + 1 && state.view === 'result', before);
+    await w.check(`${kind} result`);
+  }
+  await page.click('#nav [data-table-id="t_demo_1"]');
+  await page.click('[data-cmd="analysisMenu"]');
+  await page.click('#analysisMenu [data-analysis="ttest"]');
+  await modalShown(page);
+  await page.selectOption('#anaB', '0');
+  await page.click('#modalRoot [data-modal-ok]');
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('t test of one group against itself');
+  await cancelModal(page);
+
+  // Dialogs opened from the top bar, the navigation and the inspector.
+  const dialogs = [
+    ['new project', '.topbar [data-cmd="new"]'],
+    ['save as', '.topbar [data-cmd="saveAs"]'],
+    ['load the demonstration', '.nav-foot [data-cmd="loadDemo"]'],
+    ['delete a table', '#inspector [data-cmd="deleteTable"]'],
+  ];
+  for (const [label, selector] of dialogs) {
+    await page.click(selector);
+    await modalShown(page);
+    await w.check(label);
+    await cancelModal(page);
+  }
+  await page.click('#nav [data-graph-id]');
+  await page.click('#inspector [data-cmd="addSignif"]');
+  await w.check('graph with a new significance mark');
+  await page.click('#inspector [data-cmd="deleteGraph"]');
+  await modalShown(page);
+  await w.check('delete a graph');
+  await cancelModal(page);
+  await page.click('#viewGraph [data-cmd="exportSvg"]');
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('graph exported');
+
+  // The gel cropper and the blot inspector with a band row.
+  await page.click('#nav [data-blot-id]');
+  const chooser = page.waitForEvent('filechooser');
+  await page.click('#viewBlot [data-cmd="importGel"]');
+  await (await chooser).setFiles(await gelImage(page));
+  await modalShown(page);
+  await w.check('gel cropper');
+  await cancelModal(page);
+
+  // Importing tables: the messages name what was detected.
+  for (const file of ['gb18030.csv', 'semicolon-decimal.csv', 'utf16.csv', 'empty.csv']) {
+    await page.setInputFiles('#fileTable', path.join(FIXTURES, file));
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check('import ' + file);
+  }
+
+  // Table edits and the new-table defaults.
+  await page.click('#nav [data-cmd="addTable"]');
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('new table');
+  await page.click('#viewData [data-cmd="addCol"]');
+  await page.click('#viewData [data-cmd="addRow"]');
+  await w.check('table with a new row and column');
+  await page.click('#viewData [data-cmd="clearTable"]');
+  if (await page.locator('#modalRoot:not([hidden]) .modal').count()) {
+    await w.check('clear the table');
+    await cancelModal(page);
+  }
+  await page.click('#inspector [data-cmd="exportCsvTable"]');
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('table exported');
+
+  // Deleting every record of each kind leaves the empty states.
+  for (const [kind, list, command] of [['result', 'results', 'deleteResult'], ['blot', 'blots', 'deleteBlot'],
+    ['schematic', 'schematics', 'deleteSchematic'], ['graph', 'graphs', 'deleteGraph']]) {
+    for (const id of await recordIds(page, list)) {
+      await page.click(`#nav [data-${kind}-id="${id}"]`);
+      await page.evaluate((c) => runCommand(c), command);
+      if (await page.locator('#modalRoot:not([hidden]) .modal').count()) await page.click('#modalRoot [data-modal-ok]');
+      await page.waitForFunction(([l, gone]) => !state.project[l].some((r) => r.id === gone), [list, id]);
+    }
+    await w.check(`every ${kind} deleted`);
+  }
+  for (const id of await recordIds(page, 'tables')) {
+    await page.click(`#nav [data-table-id="${id}"]`);
+    await page.click('#inspector [data-cmd="deleteTable"]');
+    await modalShown(page);
+    await page.click('#modalRoot [data-modal-ok]');
+    await page.waitForFunction((gone) => !state.project.tables.some((t) => t.id === gone), id);
+  }
+  await w.check('every table deleted');
+
+  await page.click('.topbar [data-cmd="new"]');
+  await modalShown(page);
+  await page.click('#modalRoot [data-modal-ok]');
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('new project');
+
+  assert.deepStrictEqual(w.errors, []);
+  await w.context.close();
+  assert.strictEqual(w.found.length, 0, 'Chinese left on screen:\n' + w.found.join('\n'));
+});

@@ -1,0 +1,283 @@
+'use strict';
+// Schematic editing without a page: the arithmetic of zoom, placement, drag,
+// resize, nudge and typed values as tables, and the editing operations over
+// the real QuarnSchematic (build/web/app/js/schematic.js) with the view's
+// elements left out: undo (per schematic), links, deletion, nudges.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('node:path');
+const { loadCore, plain } = require('./load-core');
+
+const { QuarnSchematic } = require(path.join(__dirname, '../../build/web/app/js/schematic.js'));
+
+function editor() {
+  const ctx = loadCore({ QuarnSchematic, document: { getElementById: () => null, querySelector: () => null } },
+    ['schematic']);
+  const calls = [];
+  for (const name of ['renderAll', 'renderNav', 'renderInspector', 'toast', 'scheduleSave', 'openModal']) {
+    ctx[name] = (...args) => calls.push([name, ...args]);
+  }
+  ctx.state.project = { name: 'P', tables: [], graphs: [], blots: [], schematics: [], results: [] };
+  ctx.state.view = 'schematic';
+  const toasts = () => calls.filter((c) => c[0] === 'toast').map((c) => c[1]);
+  const lastToast = () => toasts().pop();
+  return { ctx, calls, toasts, lastToast };
+}
+
+// A schematic with the given items (plain records) made active.
+function withSchematic(ed, name, items) {
+  const doc = QuarnSchematic.newDoc(name, 960, 620);
+  doc.items = items.map((it) => Object.assign({ scale: 1, rot: 0, flip: false }, it));
+  ed.ctx.state.project.schematics.push(doc);
+  ed.ctx.state.activeSchematicId = doc.id;
+  return doc;
+}
+
+const SHARED = () => editor().ctx;
+
+test('zoom: steps, wheel notches, rounding and limits', () => {
+  const ctx = SHARED();
+  const cases = [
+    ['step in', () => ctx.schemZoomStep(1, 1), 1.25],
+    ['step out', () => ctx.schemZoomStep(1, -1), 0.75],
+    ['step out stops at 0.5', () => ctx.schemZoomStep(0.6, -1), 0.5],
+    ['step in stops at 4', () => ctx.schemZoomStep(3.9, 1), 4],
+    ['wheel up ×1.1, two decimals', () => ctx.schemWheelZoom(1, -100), 1.1],
+    ['wheel down ÷1.1, two decimals', () => ctx.schemWheelZoom(1, 100), 0.91],
+    ['wheel up at the top', () => ctx.schemWheelZoom(4, -1), 4],
+    ['wheel down at the bottom', () => ctx.schemWheelZoom(0.5, 1), 0.5],
+    ['rounded half up', () => ctx.clampSchemZoom(1.005 + 1e-9), 1.01],
+    ['not a number is 1', () => ctx.clampSchemZoom(NaN), 1],
+  ];
+  for (const [name, run, want] of cases) assert.strictEqual(run(), want, name);
+});
+
+test('zoom: the shown canvas size fits the stage at 100% and scales from there', () => {
+  const ctx = SHARED();
+  const cases = [
+    // canvas w, h, stage inner width, zoom → shown w, h
+    [[960, 620, 646, 1], { width: 600, height: 388 }],
+    [[960, 620, 646, 2], { width: 1200, height: 775 }],
+    [[400, 300, 1000, 1], { width: 400, height: 300 }],
+    [[400, 300, 1000, 0.5], { width: 200, height: 150 }],
+    [[960, 620, 100, 1], { width: 100, height: 65 }],
+    [[960, 620, 100, 2], { width: 280, height: 181 }],
+  ];
+  for (const [args, want] of cases) assert.deepStrictEqual(plain(ctx.schemDisplaySize(...args)), want, String(args));
+});
+
+test('placement, drag, resize and nudge arithmetic', () => {
+  const ctx = SHARED();
+  // Five additions without a position fan out around the centre.
+  const fan = [0, 1, 2, 3, 4].map((n) => plain(ctx.schemDefaultPosition(960, 620, n)));
+  assert.deepStrictEqual(fan.map((p) => [p.x - 480, p.y - 310]),
+    [[-56, -36], [-28, -12], [0, 12], [28, 36], [56, -36]]);
+
+  const drags = [[10.3, 10.5], [10.2, 10], [-3.26, -3.5], [7.75, 8]];
+  for (const [v, want] of drags) assert.strictEqual(ctx.schemDragCoordinate(v), want, `drag ${v}`);
+
+  const resizes = [
+    // start scale, start distance, distance → scale
+    [[1, 50, 100], 2],
+    [[1.5, 40, 20], 0.75],
+    [[1, 10, 1000], 8],
+    [[1, 100, 1], 0.2],
+    [[1, 0, 3], 3],
+    [[0.8, 30, 31], 0.83],
+  ];
+  for (const [args, want] of resizes) assert.strictEqual(ctx.schemResizeScale(...args), want, `resize ${args}`);
+
+  const nudges = [
+    [['ArrowLeft', false], { dx: -1, dy: 0 }],
+    [['ArrowRight', true], { dx: 10, dy: 0 }],
+    [['ArrowUp', true], { dx: 0, dy: -10 }],
+    [['ArrowDown', false], { dx: 0, dy: 1 }],
+    [['Enter', false], null],
+  ];
+  for (const [args, want] of nudges) assert.deepStrictEqual(plain(ctx.schemNudge(...args)), want, `nudge ${args}`);
+});
+
+test('typed canvas sizes and chart values', () => {
+  const ctx = SHARED();
+  const sizes = [['100', 960, 320], ['5000', 960, 3000], ['abc', 960, 960], ['0', 700, 700], ['', 700, 700],
+    [' 1280 ', 960, 1280], ['240', 620, 320]];
+  for (const [text, previous, want] of sizes) assert.strictEqual(ctx.schemCanvasSize(text, previous), want, text);
+  const values = [
+    ['1, 2，3；4;5', [1, 2, 3, 4, 5]],
+    ['12 abc 7\n8', [12, 7, 8]],
+    ['  ', []],
+    ['-1.5e1,,0', [-15, 0]],
+    ['Infinity, 3', [3]],
+  ];
+  for (const [text, want] of values) assert.deepStrictEqual(plain(ctx.schemChartValues(text)), want, text);
+});
+
+test('a snapshot equal to the newest one of its schematic is not added again', () => {
+  const ctx = SHARED();
+  const h = [];
+  const steps = [
+    ['A', 'a1', true],
+    ['A', 'a1', false],
+    ['B', 'b1', true],
+    ['A', 'a1', false],   // A's newest is still a1, though B's came after
+    ['A', 'a2', true],
+    ['B', 'b1', false],
+  ];
+  for (const [id, text, added] of steps) assert.strictEqual(ctx.pushSchemSnapshot(h, id, text), added, `${id} ${text}`);
+  assert.deepStrictEqual(plain(h).map((e) => e.schematicId + e.text), ['Aa1', 'Bb1', 'Aa2']);
+});
+
+test('51 edits and 51 undos bring back only the last 50 states', () => {
+  const ed = editor();
+  const doc = withSchematic(ed, 'A', [{ id: 'i1', type: 'tcell', x: 100, y: 100 }]);
+  ed.ctx.state.schemSel = 'i1';
+  for (let i = 0; i < 51; i++) ed.ctx.onSchemKey({ key: 'ArrowRight', shiftKey: false });
+  assert.strictEqual(doc.items[0].x, 151);
+  const seen = [];
+  for (let i = 0; i < 51; i++) {
+    ed.ctx.undoSchem();
+    seen.push([ed.lastToast(), ed.ctx.currentRecord('schematic').items[0].x]);
+  }
+  const restored = seen.slice(0, 50);
+  assert.deepStrictEqual(restored.map((s) => s[1]), Array.from({ length: 50 }, (_, i) => 150 - i));
+  assert.ok(restored.every((s) => s[0] === '已撤回上一步'));
+  assert.deepStrictEqual(seen[50], ['没有可撤回的操作', 101]);
+  assert.strictEqual(ed.ctx.state.schemSel, null);
+});
+
+test('undo restores only the active schematic, and a new project empties the history', () => {
+  const ed = editor();
+  const a = withSchematic(ed, 'A', [{ id: 'a1', type: 'tcell', x: 100, y: 100 }]);
+  const b = withSchematic(ed, 'B', [{ id: 'b1', type: 'bcell', x: 300, y: 200 }]);
+  const bBefore = JSON.stringify(b.items);
+  ed.ctx.state.activeSchematicId = a.id;
+  ed.ctx.state.schemSel = 'a1';
+  ed.ctx.onSchemKey({ key: 'ArrowDown', shiftKey: true });
+  ed.ctx.onSchemKey({ key: 'ArrowDown', shiftKey: true });
+  assert.strictEqual(a.items[0].y, 120);
+
+  ed.ctx.state.activeSchematicId = b.id;
+  ed.ctx.undoSchem();
+  assert.strictEqual(ed.lastToast(), '没有可撤回的操作');
+  assert.strictEqual(JSON.stringify(b.items), bBefore);
+  assert.strictEqual(a.items[0].y, 120);
+
+  ed.ctx.state.activeSchematicId = a.id;
+  ed.ctx.undoSchem();
+  assert.strictEqual(ed.lastToast(), '已撤回上一步');
+  assert.strictEqual(a.items[0].y, 110);
+
+  ed.ctx.installProject({ name: 'Q', tables: [], graphs: [], blots: [], schematics: [a], results: [] });
+  ed.ctx.state.view = 'schematic';
+  ed.ctx.undoSchem();
+  assert.strictEqual(ed.lastToast(), '没有可撤回的操作');
+  assert.strictEqual(a.items[0].y, 110);
+});
+
+test('undo brings back the canvas size with the items; an unreadable snapshot is passed over', () => {
+  const ed = editor();
+  const doc = withSchematic(ed, 'A', [{ id: 'i1', type: 'tcell', x: 10, y: 10 }]);
+  ed.ctx.snapSchem();
+  doc.width = 1500;
+  doc.items = [];
+  ed.ctx.schemHistory.push({ schematicId: doc.id, text: '{broken' });
+  ed.ctx.undoSchem();
+  assert.deepStrictEqual([doc.width, doc.height, doc.items.length], [960, 620, 1]);
+  assert.strictEqual(ed.ctx.schemHistory.length, 0);
+});
+
+test('links: start, refuse the same item, create, unlink; deleting an end takes its arrows, undo returns them', () => {
+  const ed = editor();
+  const doc = withSchematic(ed, 'A', [
+    { id: 'p', type: 'tcell', x: 200, y: 300 },
+    { id: 'q', type: 'bcell', x: 600, y: 300 },
+  ]);
+  const ctx = ed.ctx;
+  ctx.startSchemLink('inhib');
+  assert.strictEqual(ed.lastToast(), '请先选中起点元件');
+  assert.strictEqual(ctx.state.schemConnect, null);
+
+  ctx.state.schemSel = 'p';
+  ctx.startSchemLink('inhib');
+  assert.deepStrictEqual(plain(ctx.state.schemConnect), { a: 'p', kind: 'inhib' });
+  assert.strictEqual(ed.lastToast(), '再点击另一个元件完成连线，Esc 取消');
+  ctx.createSchemLink('p');
+  assert.strictEqual(ed.lastToast(), '请选择另一个元件作为终点');
+  assert.ok(ctx.state.schemConnect, 'stays in link mode');
+  assert.strictEqual(doc.items.length, 2);
+
+  ctx.createSchemLink('q');
+  assert.strictEqual(ed.lastToast(), '已创建连线，移动两端元件会自动跟随');
+  assert.strictEqual(ctx.state.schemConnect, null);
+  const arrow = doc.items[2];
+  assert.deepStrictEqual([arrow.type, plain(arrow.link), ctx.state.schemSel], ['inhib', { a: 'p', b: 'q' }, arrow.id]);
+  assert.strictEqual(arrow.x, 400);
+  assert.strictEqual(arrow.rot, 0);
+
+  // A linked arrow does not nudge: its place follows its ends.
+  ctx.onSchemKey({ key: 'ArrowUp', shiftKey: true });
+  assert.strictEqual(arrow.y, 300);
+
+  ctx.unlinkSchemItem();
+  assert.strictEqual(ed.lastToast(), '已解除连接，可自由拖动箭头');
+  assert.deepStrictEqual(['link' in arrow, 'len' in arrow, arrow.x, arrow.rot], [false, false, 400, 0]);
+  ctx.unlinkSchemItem();
+  assert.strictEqual(ed.lastToast(), '该元件不是连线');
+  ctx.undoSchem();   // the link again
+  assert.deepStrictEqual(plain(doc.items[2].link), { a: 'p', b: 'q' });
+
+  ctx.state.schemSel = 'q';
+  ctx.deleteSchemItem();
+  assert.strictEqual(ed.lastToast(), '已删除元件');
+  assert.deepStrictEqual(plain(doc.items).map((it) => it.id), ['p']);
+  ctx.undoSchem();
+  assert.deepStrictEqual(plain(doc.items).map((it) => it.id), ['p', 'q', arrow.id]);
+  ctx.deleteSchemItem();
+  assert.strictEqual(ed.lastToast(), '请先选中要删除的元件');
+});
+
+test('adding, duplicating, layering, layout and clearing keep to their rules', () => {
+  const ed = editor();
+  const ctx = ed.ctx;
+  // Without a schematic the first addition makes one.
+  ctx.addCompToSchematic('tcell');
+  const doc = ctx.state.project.schematics[0];
+  assert.strictEqual(doc.name, '示意图 1');
+  assert.deepStrictEqual([doc.items[0].x, doc.items[0].y, ctx.state.schemSel], [424, 274, doc.items[0].id]);
+  assert.strictEqual(ed.lastToast(), '已添加「T 细胞」，可拖动调整位置');
+  ctx.addCompToSchematic('no-such-part', 5, 5);
+  assert.strictEqual(doc.items.length, 1);
+  ctx.addCompToSchematic('bcell', 100.4, 200.5);
+  assert.deepStrictEqual([doc.items[1].x, doc.items[1].y], [100, 201]);
+
+  ctx.duplicateSchemItem();
+  const copy = doc.items[2];
+  assert.match(copy.id, /^si[0-9a-z]+\d{1,3}$/);
+  assert.deepStrictEqual([copy.type, copy.x, copy.y, ctx.state.schemSel], ['bcell', 118, 219, copy.id]);
+  ctx.layerSchemItem(false);
+  assert.strictEqual(doc.items[0], copy);
+  ctx.layerSchemItem(true);
+  assert.strictEqual(doc.items[2], copy);
+
+  ctx.autoLayoutSchem();
+  assert.strictEqual(ed.lastToast(), '先用「连线」把元件连起来，再自动布局');
+  ctx.state.schemSel = doc.items[0].id;
+  ctx.startSchemLink();
+  ctx.createSchemLink(doc.items[1].id);
+  ctx.autoLayoutSchem();
+  assert.strictEqual(ed.lastToast(), '已按连线层级整理布局');
+  assert.strictEqual(ctx.state.schemSel, null);
+  assert.ok(doc.items[0].x < doc.items[1].x, 'the start lies left of the end');
+
+  let confirm = null;
+  ctx.openModal = (html, ok, action) => { confirm = [html, ok, action]; };
+  ctx.clearSchematic();
+  assert.strictEqual(confirm[1], '清空');
+  assert.match(confirm[0], /将移除「示意图 1」上的 <b>4<\/b> 个元件/);
+  confirm[2]();
+  assert.deepStrictEqual([doc.items.length, ed.lastToast()], [0, '已清空画布']);
+  ctx.clearSchematic();
+  assert.strictEqual(ed.lastToast(), '画布已经是空的');
+  ctx.undoSchem();
+  assert.strictEqual(doc.items.length, 4);
+});

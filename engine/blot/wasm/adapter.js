@@ -75,6 +75,7 @@ var QuarnBlot = (function (engine) {
   // `lanes` equal slots. One record per lane, left to right: density,
   // background, peak, top, bottom, saturated, inverted.
   function densitometry(pixels, width, height, lanes) {
+    engine.module();   // before the arguments: an engine not ready says so first
     if (!(pixels instanceof Uint8Array || pixels instanceof Uint8ClampedArray)) {
       throw new TypeError('QuarnBlot: densitometry needs RGBA bytes (Uint8Array or Uint8ClampedArray)');
     }
@@ -91,16 +92,13 @@ var QuarnBlot = (function (engine) {
   }
 
   // The smallest strip densitometry measures: columns per lane and rows.
-  var limits = { lanePixels: NaN, stripRows: NaN };
-  engine.onReady(function () {
-    limits.lanePixels = call('blotMinLanePixels');
-    limits.stripRows = call('blotMinStripRows');
-  });
   function densitometryLimits() {
-    return { lanePixels: limits.lanePixels, stripRows: limits.stripRows };
+    return { lanePixels: call('blotMinLanePixels'), stripRows: call('blotMinStripRows') };
   }
+
   function measurable(width, height, lanes) {
-    return lanes >= 1 && Math.floor(width / lanes) >= limits.lanePixels && height >= limits.stripRows;
+    var least = densitometryLimits();
+    return lanes >= 1 && Math.floor(width / lanes) >= least.lanePixels && height >= least.stripRows;
   }
 
   return engine.expose({

@@ -151,7 +151,8 @@ Band findBand(const std::vector<double>& profile) {
     // of it), so faint and strong bands of one shape lose the same share of
     // their tails. Both walks stop at a valley where the profile climbs again
     // into a neighbouring band.
-    const double half = above[band.peak] / 2;
+    // (On a band barely above the noise the threshold stands in for the half maximum.)
+    const double half = std::max(above[band.peak] / 2, threshold);
     const auto flank = [&](int step) {
         std::size_t at = band.peak;
         double lowest = above[at];

@@ -321,3 +321,133 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await w.context.close();
   assert.strictEqual(w.found.length, 0, 'Chinese left on screen:\n' + w.found.join('\n'));
 });
+
+const RECENT = Array.from({ length: 7 }, (_, i) => ({ name: `实验 ${i + 1}`, path: `/home/lab/项目/实验 ${i + 1}.quarn` }));
+const BROKEN_PROJECT = JSON.stringify({ name: '坏文件', tables: [{ id: 't1', columns: [{ name: 7, values: [] }] }] });
+
+test('the desktop workbench in English: projects, quitting, updates and file errors', { timeout: 180000 }, async () => {
+  const w = await openEnglish({ desktop: true, recent: RECENT });
+  const { page, host } = w;
+  w.extra.push(...RECENT.flatMap((entry) => [entry.name, entry.path]));
+  await page.waitForSelector('#navTables [data-table-id]');
+  await page.evaluate(recordToasts);
+  await w.check('desktop start');
+
+  // The my-projects dialog: selection, the full list, one deletion asked and
+  // cancelled, then all deleted with one failure.
+  await page.evaluate(() => quarnMenu('my-projects'));
+  await modalShown(page);
+  await w.check('my projects');
+  await page.click('#modalRoot .project-pick');
+  await page.click('#modalRoot [data-cmd="projectsExpand"]');
+  await page.waitForSelector('#modalRoot .project-row:nth-child(7)');
+  await w.check('my projects, one ticked, all shown');
+  await page.click('#modalRoot [data-cmd="projectDelete"]');
+  await page.waitForSelector('#modalRoot [data-modal-ok]');
+  await w.check('delete one project');
+  await cancelModal(page).catch(() => {});
+  await page.waitForSelector('#modalRoot [data-cmd="projectsAll"]');
+  await page.click('#modalRoot [data-cmd="projectsAll"]');
+  await page.click('#modalRoot [data-cmd="projectsDeleteSelected"]');
+  await page.waitForSelector('#modalRoot [data-modal-ok]');
+  await w.check('delete the selected projects');
+  host.answers.delete_project_file = (args) => {
+    if (args.path === RECENT[2].path) throw new Error('只允许删除 .quarn 项目文件');
+    return null;
+  };
+  await page.click('#modalRoot [data-modal-ok]');
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('projects deleted, one failed');
+  await page.evaluate(() => { localStorage.setItem('quarn.recent.v1', '[]'); quarnMenu('my-projects'); });
+  await page.waitForSelector('#modalRoot .projects-empty');
+  await w.check('my projects, none');
+  await page.click('#modalRoot');   // the dimmed layer closes it
+
+  await page.evaluate(() => quarnMenu('delete-project'));
+  await modalShown(page);
+  await w.check('delete the current project');
+  await cancelModal(page);
+
+  // Opening: a stale recent entry, a file the host refuses, a damaged project.
+  await page.evaluate(() => quarnMenu('recent-9'));
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('stale recent entry');
+  for (const answer of [
+    () => { throw new Error('只能读写 .quarn 或 .json 项目文件'); },
+    (args) => ({ path: args.path, content: BROKEN_PROJECT }),
+    (args) => ({ path: args.path, content: '{ broken' }),
+  ]) {
+    host.answers.read_project_file = answer;
+    await page.evaluate(() => openProjectByPath('/home/lab/坏文件.quarn'));
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check('opening a bad file');
+  }
+
+  // Quitting, with and without the autosave written.
+  await page.evaluate(() => quarnUpdate({ state: 'confirm-close' }));
+  await modalShown(page);
+  await w.check('quit');
+  await cancelModal(page);
+  // Neither the host nor local storage takes the draft.
+  host.answers.write_draft = () => false;
+  await page.evaluate(() => {
+    const setItem = window.__setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key.startsWith('quarn.lang') || key.startsWith('quarn.theme')) return setItem.call(this, key, value);
+      throw new Error('quota');
+    };
+    scheduleSave();
+    quarnUpdate({ state: 'confirm-close' });
+  });
+  await page.waitForSelector('#modalRoot [data-modal-other]');
+  await w.check('quit without the autosave');
+  await cancelModal(page);
+  await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
+
+  // Updates: the manual check's messages, the dialog, a failed download and
+  // the download's progress.
+  for (const state of [
+    { state: 'checking', manual: true },
+    { state: 'none', manual: true, version: '0.3.22' },
+    { state: 'error', manual: true },
+    { state: 'error', manual: true, message: '网络请求失败：Host not found' },
+  ]) {
+    await page.evaluate((s) => quarnUpdate(s), state);
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check('update ' + state.state);
+  }
+  await page.evaluate(() => quarnUpdate({ state: 'available', version: '0.3.23', current: '0.3.22', manual: true }));
+  await page.waitForSelector('#updateMask:not([hidden])');
+  await w.check('update dialog');
+  host.answers.update_install = () => ({ ok: false, error: '下载失败：服务器返回 HTTP 404' });
+  await page.click('#updNow');
+  await page.waitForSelector('#updTip.is-error');
+  await w.check('update download failed');
+  for (const state of [
+    { state: 'downloading' },
+    { state: 'progress', received: 1048576 },
+    { state: 'progress', received: 1048576, total: 4194304 },
+    { state: 'ready' },
+    { state: 'installing' },
+  ]) {
+    await page.evaluate((s) => quarnUpdate(s), state);
+    await w.check('update ' + state.state);
+  }
+  await page.click('#updClose');
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('update postponed');
+
+  assert.deepStrictEqual(w.errors, []);
+  await w.context.close();
+  assert.strictEqual(w.found.length, 0, 'Chinese left on screen:\n' + w.found.join('\n'));
+});
+
+test('the start-up failure message in English', { timeout: 60000 }, async () => {
+  const w = await openEnglish({
+    prepare: (page) => page.route('**/app/js/chart.js*', (route) => route.fulfill({ status: 404, body: '' })),
+  });
+  await modalShown(w.page);
+  await w.check('engine missing');
+  await w.context.close();
+  assert.strictEqual(w.found.length, 0, 'Chinese left on screen:\n' + w.found.join('\n'));
+});

@@ -95,6 +95,34 @@ test('toasts shown while English is on come out in English', async () => {
   await context.close();
 });
 
+test('an attribute the page rewrites while English is on is translated, and switching back gives its last value', async () => {
+  const { context, page } = await openWorkbench();
+  await setLang(page, 'en');
+  await page.evaluate(() => {
+    const probe = document.createElement('button');
+    probe.id = 'probe';
+    probe.title = '在线客服';
+    document.body.appendChild(probe);
+  });
+  const title = () => page.evaluate(() => document.getElementById('probe').title);
+  await page.waitForFunction(() => document.getElementById('probe').title === 'Live support');
+  // Each value the page writes, and what English shows for it.
+  const cases = [
+    ['新建项目', 'New project'],
+    ['发现新版本 v0.4.0，点击查看', 'New version v0.4.0 available. Click to view.'],
+    ['实验 A', '实验 A'],
+    ['新建项目', 'New project'],
+  ];
+  for (const [written, shown] of cases) {
+    await page.evaluate((value) => document.getElementById('probe').setAttribute('title', value), written);
+    await page.waitForFunction((value) => document.getElementById('probe').title === value, shown);
+    assert.strictEqual(await title(), shown, written);
+  }
+  await setLang(page, 'zh');
+  assert.strictEqual(await title(), '新建项目');
+  await context.close();
+});
+
 test('a graph named 图表 2 shows Chart 2 in the navigation; its record and name box stay Chinese', async () => {
   const { context, page } = await openWorkbench();
   await setLang(page, 'en');

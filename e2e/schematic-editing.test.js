@@ -168,6 +168,60 @@ test('a link follows its ends; deleting an end takes the arrow, undo brings both
   await context.close();
 });
 
+test('palette click, inspector typing, Delete inside a text field, panning the stage', { timeout: 60000 }, async () => {
+  const { context, page, errors } = await openWorkbench();
+  await blankSchematic(page, [['text', 200, 200], ['minibar', 600, 300]]);
+  // A palette click adds at the fanned-out place of the third item.
+  await page.click('#schemPalette [data-comp="tcell"]');
+  let list = await items(page);
+  assert.deepStrictEqual([list[2].type, list[2].x, list[2].y], ['tcell', 480, 322]);
+
+  await clickCanvas(page, 200, 200);
+  const text = page.locator('#inspector [data-schem-item="text"]');
+  await text.click();
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('Hello');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Delete');
+  list = await items(page);
+  assert.strictEqual(list.length, 3, 'Delete in the text field keeps the item');
+  assert.strictEqual(list[0].text, 'Hel');
+  assert.ok(await shownIsWholeDrawing(page), 'after typing');
+
+  await clickCanvas(page, 600, 300);
+  await page.fill('#inspector [data-schem-item="data"]', '1, 2，3；x 4');
+  assert.deepStrictEqual((await items(page))[1].data, [1, 2, 3, 4]);
+  const width = page.locator('#inspector [data-schem-field="width"]');
+  await width.fill('');
+  await width.type('100');
+  assert.strictEqual(await page.evaluate(() => currentRecord('schematic').width), 320);
+  assert.strictEqual(await page.textContent('#schemStage .chart-summary'), '3 个元件 · 画布 320 × 620 px');
+  await width.fill('1600');
+  await page.fill('#inspector [data-schem-field="height"]', '1400');
+  // Saved with the edit.
+  await page.waitForFunction(() => (localStorage.getItem(autosaveKey()) || '').includes('"width":1600,"height":1400'));
+
+  // Panning: at 200% the canvas overflows; dragging empty canvas scrolls.
+  await page.click('[data-cmd="schemZoomIn"]');
+  await page.click('[data-cmd="schemZoomIn"]');
+  await page.click('[data-cmd="schemZoomIn"]');
+  await page.click('[data-cmd="schemZoomIn"]');
+  assert.strictEqual(await page.textContent('#schemZoomLabel'), '200%');
+  const stage = await page.locator('#schemScroll').boundingBox();
+  const from = { x: stage.x + stage.width - 40, y: stage.y + stage.height - 40 };
+  await drag(page, from, { x: from.x - 200, y: from.y - 120 });
+  const scroll = await page.evaluate(() => {
+    const el = document.getElementById('schemScroll');
+    return [el.scrollLeft, el.scrollTop, el.scrollHeight - el.clientHeight];
+  });
+  assert.ok(scroll[2] > 120, 'the canvas overflows the stage downwards too');
+  assert.ok(Math.abs(scroll[0] - 200) <= 2 && Math.abs(scroll[1] - 120) <= 2, `scrolled to ${scroll}`);
+  assert.strictEqual(await page.evaluate(() => state.schemSel), null, 'a press on empty canvas clears the selection');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
 test('the template picker makes a schematic, which the navigation shows and deletes', { timeout: 60000 }, async () => {
   const { context, page, errors } = await openWorkbench();
   await page.click('#navSchematics [data-schematic-id]');

@@ -113,10 +113,15 @@ async function launchHost({ display, home, extraEnv = {} }) {
     XDG_RUNTIME_DIR: path.join(home, 'runtime'),
     QUARN_REMOTE_DEBUG_PORT: String(port),
   }, extraEnv);
-  const child = spawn(PROGRAM, [], { env, detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(PROGRAM, [], { env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   child.stderr.on('data', (chunk) => {
     log = (log + chunk.toString()).slice(-20000);
+  });
+  // What the program reports on its standard output (the reports its environment asks for).
+  let output = '';
+  child.stdout.on('data', (chunk) => {
+    output = (output + chunk.toString()).slice(-200000);
   });
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
   let browser = null;
@@ -126,6 +131,7 @@ async function launchHost({ display, home, extraEnv = {} }) {
     port,
     exited,
     log: () => log,
+    output: () => output,
     running: () => child.exitCode === null && child.signalCode === null,
 
     // Playwright on the program's page, once the page of the app origin is there.

@@ -7,6 +7,7 @@
 #include "export_files.hpp"
 #include "file_io.hpp"
 #include "file_queue.hpp"
+#include "interface_language.hpp"
 #include "menu_bar.hpp"
 #include "page_calls.hpp"
 #include "platform/qt_dialogs.hpp"
@@ -46,8 +47,10 @@ int main(int argc, char** argv) {
   DraftFile draft(places, files);
   ExportFiles exports(dialogs, files);
   QMainWindow window;
-  MenuBar menu(window, MenuHandlers{});
-  CommandBridge bridge(CommandServices{projects, draft, exports, menu, shell, updates});
+  NativeLanguage qtTexts;
+  InterfaceLanguage language(qtTexts);
+  MenuBar menu(window, MenuHandlers{}, language);
+  CommandBridge bridge(CommandServices{projects, draft, exports, menu, shell, updates, language});
   BridgeTransport transport(bridge, [] { return true; });
 
   for (const int megabytes : {20, 60}) {

@@ -3,6 +3,7 @@
 #include "bridge_arguments.hpp"
 #include "draft_file.hpp"
 #include "export_files.hpp"
+#include "interface_language.hpp"
 #include "menu_bar.hpp"
 #include "platform/shell.hpp"
 #include "project_files.hpp"
@@ -49,6 +50,7 @@ const CommandBridge::Command* CommandBridge::find(const QString& name) {
       {"write_draft", {{"content", ArgType::Text}}, Run::Reply, &CommandBridge::writeDraft},
       {"read_draft", {}, Run::Reply, &CommandBridge::readDraft},
       {"set_recent_projects", {{"paths", ArgType::TextList}}, Run::Reply, &CommandBridge::setRecentProjects},
+      {"set_language", {{"lang", ArgType::Text}}, Run::Reply, &CommandBridge::setLanguage},
       {"save_png", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePng},
       {"save_svg", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveSvg},
       {"save_pdf", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePdf},
@@ -131,6 +133,14 @@ void CommandBridge::savePdf(const QJsonObject& a, Reply reply) {
 
 void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {
   if (const auto error = services_.menu.rebuild(textList(a, "paths"))) return reply(Answer::reject(*error));
+  reply(Answer::resolve());
+}
+
+// The menu is relabelled and Qt's own texts switch; the page keeps the choice itself.
+void CommandBridge::setLanguage(const QJsonObject& a, Reply reply) {
+  const QString language = text(a, "lang");
+  if (!services_.language.use(language)) return reply(Answer::reject(QStringLiteral("不支持的界面语言：%1").arg(language)));
+  if (const auto error = services_.menu.relabel()) return reply(Answer::reject(*error));
   reply(Answer::resolve());
 }
 

@@ -12,6 +12,7 @@ namespace quarn {
 
 class DraftFile;
 class ExportFiles;
+class InterfaceLanguage;
 class MenuBar;
 class ProjectFiles;
 class Shell;
@@ -24,6 +25,7 @@ struct CommandServices {
   MenuBar& menu;
   Shell& shell;
   UpdateService& updates;
+  InterfaceLanguage& language;
 };
 
 class CommandBridge : public QObject {
@@ -58,6 +60,7 @@ class CommandBridge : public QObject {
   void writeDraft(const QJsonObject& args, Reply reply);
   void readDraft(const QJsonObject& args, Reply reply);
   void setRecentProjects(const QJsonObject& args, Reply reply);
+  void setLanguage(const QJsonObject& args, Reply reply);
   void savePng(const QJsonObject& args, Reply reply);
   void saveSvg(const QJsonObject& args, Reply reply);
   void savePdf(const QJsonObject& args, Reply reply);

@@ -84,9 +84,9 @@ HostApp::HostApp()
                  files_.finishAll();  // as for quit_app: a started save is finished first
                  QCoreApplication::exit(0);
                }),
-      projects_(dialogs_, places_, files_),
+      projects_(localizedDialogs_, places_, files_),
       draft_(places_, files_),
-      exports_(dialogs_, files_) {
+      exports_(localizedDialogs_, files_) {
   configure(*page_->settings());
 }
 
@@ -97,20 +97,22 @@ HostApp::~HostApp() {
 }
 
 bool HostApp::start() {
-  // The interface is Chinese until the page says otherwise; without Qt's catalogues the
-  // dialogs stay in English.
-  nativeLanguage_.use(QStringLiteral("zh-CN"));
+  // The interface is Chinese until the page tells its stored choice; without Qt's
+  // catalogues the dialogs' own buttons stay in English.
+  language_.use(QStringLiteral("zh"));
   // Handlers first, then the window and its page, then the setup step.
-  menuActions_ = std::make_unique<MenuActions>(shell_, messages_, pageCalls_, updates_, identity::websiteRoot());
+  menuActions_ = std::make_unique<MenuActions>(shell_, messages_, pageCalls_, updates_, language_,
+                                               identity::websiteRoot());
   window_ = std::make_unique<MainWindow>(updateState_);
   QObject::connect(window_.get(), &MainWindow::closeRequested, &pageCalls_, [this] {
     pageCalls_.updateState(QJsonObject{{QStringLiteral("state"), QStringLiteral("confirm-close")}});
   });
   menuBar_ = std::make_unique<MenuBar>(
       *window_, MenuHandlers{[this](const QString& id) { menuActions_->handle(id); },
-                             [this](Predefined item) { onPredefined(item); }});
+                             [this](Predefined item) { onPredefined(item); }},
+      language_);
   commands_ = std::make_unique<CommandBridge>(
-      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_});
+      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_, language_});
   QObject::connect(commands_.get(), &CommandBridge::quitRequested, [this] {
     files_.finishAll();  // a save the page started is never cut off half way
     QCoreApplication::exit(0);

@@ -6,6 +6,8 @@
 #include "embedded_scheme.hpp"
 #include "export_files.hpp"
 #include "file_queue.hpp"
+#include "interface_language.hpp"
+#include "localized_dialogs.hpp"
 #include "main_window.hpp"
 #include "menu_actions.hpp"
 #include "menu_bar.hpp"
@@ -48,9 +50,11 @@ class HostApp {
 
   UpdateState updateState_;
   NativeLanguage nativeLanguage_;
+  InterfaceLanguage language_{nativeLanguage_};
 
   // Native facilities.
   QtDialogs dialogs_;
+  LocalizedDialogs localizedDialogs_{dialogs_, language_};
   QtMessageBox messages_;
   QtShell shell_;
   SystemLauncher launcher_;

@@ -4,8 +4,8 @@
 
 namespace quarn {
 
-QString aboutText(const QString& websiteRoot) {
-  return identity::windowTitle() + QStringLiteral("\n\n官网：") + websiteRoot + QStringLiteral("\n\n© ") +
+QString aboutText(const QString& websiteRoot, const InterfaceLanguage& language) {
+  return identity::windowTitle() + QStringLiteral("\n\n") + language.text(QStringLiteral("官网：")) + websiteRoot + QStringLiteral("\n\n© ") +
          QLatin1String(identity::makerName);
 }
 
@@ -15,7 +15,7 @@ void MenuActions::handle(const QString& id) {
   } else if (id == QLatin1String("website")) {
     shell_.openUrl(websiteRoot_);
   } else if (id == QLatin1String("about")) {
-    messages_.inform(QStringLiteral("关于 Vantri Quarn"), aboutText(websiteRoot_));
+    messages_.inform(language_.text(QStringLiteral("关于 Vantri Quarn")), aboutText(websiteRoot_, language_));
   } else if (id == QLatin1String("reload")) {
     page_.reload();
   } else if (id == QLatin1String("check-update")) {

@@ -1,5 +1,6 @@
 #pragma once
 // What a chosen menu item does: five ids the host handles, every other goes to the page.
+#include "interface_language.hpp"
 #include "page_calls.hpp"
 #include "platform/message_box.hpp"
 #include "platform/shell.hpp"
@@ -9,8 +10,14 @@ namespace quarn {
 
 class MenuActions {
  public:
-  MenuActions(Shell& shell, MessageBox& messages, PageCalls& page, UpdateService& updates, QString websiteRoot)
-      : shell_(shell), messages_(messages), page_(page), updates_(updates), websiteRoot_(std::move(websiteRoot)) {}
+  MenuActions(Shell& shell, MessageBox& messages, PageCalls& page, UpdateService& updates,
+              const InterfaceLanguage& language, QString websiteRoot)
+      : shell_(shell),
+        messages_(messages),
+        page_(page),
+        updates_(updates),
+        language_(language),
+        websiteRoot_(std::move(websiteRoot)) {}
 
   void handle(const QString& id);
 
@@ -19,9 +26,10 @@ class MenuActions {
   MessageBox& messages_;
   PageCalls& page_;
   UpdateService& updates_;
+  const InterfaceLanguage& language_;
   QString websiteRoot_;
 };
 
-QString aboutText(const QString& websiteRoot);
+QString aboutText(const QString& websiteRoot, const InterfaceLanguage& language);
 
 }  // namespace quarn

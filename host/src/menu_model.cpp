@@ -32,11 +32,21 @@ MenuItem MenuItem::platform(Predefined predefined, QString label) {
 
 std::vector<MenuItem> recentProjectItems(const QStringList& recentPaths) {
   std::vector<MenuItem> items;
-  for (int i = 0; i < recentPaths.size() && i < maxRecentProjects; ++i)
+  for (int i = 0; i < recentPaths.size() && i < maxRecentProjects; ++i) {
     items.push_back(MenuItem::command(QStringLiteral("recent-%1").arg(i), stemOf(recentPaths[i])));
+    items.back().userText = true;
+  }
   if (items.empty())
     items.push_back(MenuItem::command(QStringLiteral("recent-none"), QStringLiteral("暂无记录"), {}, false));
   return items;
+}
+
+std::vector<MenuItem> localizedMenu(std::vector<MenuItem> menu, const std::function<QString(const QString&)>& translate) {
+  for (MenuItem& item : menu) {
+    if (!item.userText && !item.label.isEmpty()) item.label = translate(item.label);
+    item.items = localizedMenu(std::move(item.items), translate);
+  }
+  return menu;
 }
 
 std::vector<MenuItem> menuBarModel(const QStringList& recentPaths) {

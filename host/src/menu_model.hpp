@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace quarn {
@@ -18,6 +19,7 @@ struct MenuItem {
   QString label;
   QString accelerator;  // "CmdOrCtrl+Shift+S"; empty for none
   bool enabled = true;
+  bool userText = false;  // the label is the user's (a project's name): never translated
   Predefined predefined = Predefined::Separator;
   std::vector<MenuItem> items;  // submenus
 
@@ -31,6 +33,9 @@ inline constexpr int maxRecentProjects = 5;
 
 // The four menus, with the recent-projects submenu built from paths (newest first).
 std::vector<MenuItem> menuBarModel(const QStringList& recentPaths);
+
+// The same menus with every label but the user's own passed through translate.
+std::vector<MenuItem> localizedMenu(std::vector<MenuItem> menu, const std::function<QString(const QString&)>& translate);
 
 // The "最近打开" submenu's items alone.
 std::vector<MenuItem> recentProjectItems(const QStringList& recentPaths);

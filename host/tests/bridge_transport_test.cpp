@@ -4,6 +4,7 @@
 #include "draft_file.hpp"
 #include "export_files.hpp"
 #include "file_queue.hpp"
+#include "interface_language.hpp"
 #include "menu_bar.hpp"
 #include "page_calls.hpp"
 #include "project_files.hpp"
@@ -27,8 +28,9 @@ class Transport : public ::testing::Test {
         projects(dialogs, places, files),
         draft(places, files),
         exports(dialogs, files),
-        menu(window, MenuHandlers{}),
-        bridge(CommandServices{projects, draft, exports, menu, shell, updates}),
+        language(qtTexts),
+        menu(window, MenuHandlers{}, language),
+        bridge(CommandServices{projects, draft, exports, menu, shell, updates, language}),
         transport(bridge, [this] { return trusted; }) {
     QObject::connect(&transport, &BridgeTransport::answered, [this](const QString& id, bool ok, const QVariant& value) {
       received.push_back({id, ok, jsonText(QJsonValue::fromVariant(value))});
@@ -54,6 +56,8 @@ class Transport : public ::testing::Test {
   DraftFile draft;
   ExportFiles exports;
   QMainWindow window;
+  NativeLanguage qtTexts;
+  InterfaceLanguage language;
   MenuBar menu;
   CommandBridge bridge;
   bool trusted = true;

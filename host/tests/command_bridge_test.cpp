@@ -5,6 +5,7 @@
 #include "draft_file.hpp"
 #include "export_files.hpp"
 #include "file_queue.hpp"
+#include "interface_language.hpp"
 #include "menu_bar.hpp"
 #include "page_calls.hpp"
 #include "project_files.hpp"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -55,8 +57,9 @@ class Bridge : public ::testing::Test {
         projects(dialogs, places, files),
         draft(places, files),
         exports(dialogs, files),
-        menu(window, MenuHandlers{}),
-        bridge(CommandServices{projects, draft, exports, menu, shell, updates}) {
+        language(qtTexts),
+        menu(window, MenuHandlers{}, language),
+        bridge(CommandServices{projects, draft, exports, menu, shell, updates, language}) {
     places.program = at("program");
     places.appData = at("appdata/Vantri Quarn");
     QObject::connect(&bridge, &CommandBridge::answered, [this](const QString& id, bool ok, const QJsonValue& v) {
@@ -111,6 +114,8 @@ class Bridge : public ::testing::Test {
   DraftFile draft;
   ExportFiles exports;
   QMainWindow window;
+  NativeLanguage qtTexts;
+  InterfaceLanguage language;
   MenuBar menu;
   CommandBridge bridge;
   std::vector<Received> answers;
@@ -407,6 +412,38 @@ TEST_F(Bridge, SetRecentProjectsRebuildsTheWindowsMenu) {
   EXPECT_EQ(first->text(), QStringLiteral("one"));
   EXPECT_EQ(second->text(), QStringLiteral("two"));
   EXPECT_EQ(bar->findChild<QAction*>(QStringLiteral("recent-none")), nullptr);
+}
+
+TEST_F(Bridge, SetLanguageRelabelsTheMenuInTheChosenLanguageAndRefusesOthers) {
+  call("set_recent_projects", R"({"paths":["/p/实验 A.quarn"]})");
+  struct Case {
+    const char* args;
+    bool ok;
+    const char* fileMenu;  // title of the first menu afterwards
+  };
+  const Case cases[] = {
+      {R"({"lang":"en"})", true, "File"},
+      {R"({"lang":"fr"})", false, "File"},
+      {R"({"lang":"zh"})", true, "文件"},
+      {R"({"lang":"EN"})", false, "文件"},
+      {R"({"lang":7})", false, "文件"},
+      {R"({})", false, "文件"},
+      {R"({"lang":"en"})", true, "File"},
+  };
+  for (const Case& c : cases) {
+    const Received received = call("set_language", QString::fromUtf8(c.args));
+    EXPECT_EQ(received.ok, c.ok) << c.args;
+    if (c.ok) EXPECT_TRUE(received.value.isNull()) << c.args;
+    else EXPECT_FALSE(received.value.toString().isEmpty()) << c.args;
+    QApplication::processEvents();
+    const QJsonArray texts = menuBarTexts(*window.menuBar());
+    ASSERT_FALSE(texts.isEmpty()) << c.args;
+    EXPECT_EQ(texts.first().toArray().first().toString(), QString::fromUtf8(c.fileMenu)) << c.args;
+    auto* recent = window.menuBar()->findChild<QAction*>(QStringLiteral("recent-0"));
+    ASSERT_NE(recent, nullptr) << c.args << ": the recent list survives a relabel";
+    EXPECT_EQ(recent->text(), QStringLiteral("实验 A")) << c.args;
+  }
+  call("set_language", R"({"lang":"zh"})");
 }
 
 TEST_F(Bridge, ReadDraftAnswersTheLastWrittenDraftAndWhenItWasSaved) {

@@ -19,7 +19,8 @@ class MenuActionsTest : public ::testing::Test {
           return true;
         }),
         updates(state, page, launcher, shell, UpdatePlaces{}, [] {}),
-        actions(shell, messages, page, updates, QStringLiteral("https://quarn.vantri.example")) {}
+        language(qtTexts),
+        actions(shell, messages, page, updates, language, QStringLiteral("https://quarn.vantri.example")) {}
 
   void choose(const QString& id) {
     actions.handle(id);
@@ -33,6 +34,8 @@ class MenuActionsTest : public ::testing::Test {
   UpdateState state;
   PageCalls page;
   UpdateService updates;
+  NativeLanguage qtTexts;
+  InterfaceLanguage language;
   MenuActions actions;
 };
 
@@ -47,11 +50,20 @@ TEST_F(MenuActionsTest, HelpAndWebsiteOpenTheBrowserWithoutThePage) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(MenuActionsTest, AboutShowsTheVersionAndWebsite) {
-  choose("about");
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].first, QStringLiteral("关于 Vantri Quarn"));
-  EXPECT_EQ(messages.shown[0].second, QStringLiteral("Vantri Quarn v0.3.22\n\n官网：https://quarn.vantri.example\n\n© Vantri"));
+TEST_F(MenuActionsTest, AboutShowsTheVersionAndWebsiteInTheInterfaceLanguage) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"zh", "关于 Vantri Quarn", "Vantri Quarn v0.3.22\n\n官网：https://quarn.vantri.example\n\n© Vantri"},
+      {"en", "About Vantri Quarn", "Vantri Quarn v0.3.22\n\nWebsite: https://quarn.vantri.example\n\n© Vantri"},
+  };
+  for (const auto& [lang, title, text] : cases) {
+    ASSERT_TRUE(language.use(QString::fromLatin1(lang)));
+    messages.shown.clear();
+    choose("about");
+    ASSERT_EQ(messages.shown.size(), 1u) << lang;
+    EXPECT_EQ(messages.shown[0].first, QString::fromUtf8(title)) << lang;
+    EXPECT_EQ(messages.shown[0].second, QString::fromUtf8(text)) << lang;
+  }
+  language.use(QStringLiteral("zh"));
   EXPECT_TRUE(statements.isEmpty());
 }
 

@@ -1,6 +1,8 @@
 #include "menu_bar.hpp"
 #include "menu_builder.hpp"
 
+#include <QJsonArray>
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -93,7 +95,9 @@ TEST_F(MenuBuilder, PredefinedItemsUseThePlatformsKeys) {
 
 TEST_F(MenuBuilder, RebuildReplacesTheWindowsBar) {
   QMainWindow window;
-  MenuBar menu(window, handlers);
+  NativeLanguage qtTexts;
+  InterfaceLanguage language(qtTexts);
+  MenuBar menu(window, handlers, language);
   ASSERT_FALSE(menu.rebuild({}));
   QMenuBar* first = window.menuBar();
   ASSERT_FALSE(menu.rebuild({"/1.quarn", "/2.quarn", "/3.quarn", "/4.quarn", "/5.quarn", "/6.quarn", "/7.quarn"}));
@@ -105,6 +109,67 @@ TEST_F(MenuBuilder, RebuildReplacesTheWindowsBar) {
   EXPECT_EQ(labels, (QStringList{"1", "2", "3", "4", "5"}));
   second->findChild<QAction*>(QStringLiteral("recent-3"))->trigger();
   EXPECT_EQ(commands, QStringList{"recent-3"});
+}
+
+// Every label of the bar as the user sees it, walking the model.
+void collectLabels(const std::vector<MenuItem>& items, QStringList& labels) {
+  for (const MenuItem& item : items) {
+    if (!item.label.isEmpty()) labels << item.label;
+    collectLabels(item.items, labels);
+  }
+}
+
+bool hasChinese(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x3000) return true;
+  return false;
+}
+
+TEST(MenuLanguage, EveryLabelButTheUsersHasEnglishInThePagesDictionary) {
+  for (const QStringList& recent : {QStringList{}, QStringList{"/p/实验 A.quarn", "/p/细胞活力.quarn"}}) {
+    const auto translate = [](const QString& chinese) { return interfaceDictionary().value(chinese, chinese); };
+    QStringList labels;
+    collectLabels(localizedMenu(menuBarModel(recent), translate), labels);
+    QStringList untranslated;
+    for (const QString& label : labels)
+      if (hasChinese(label) && label != QStringLiteral("实验 A") && label != QStringLiteral("细胞活力")) untranslated << label;
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(labels.contains(QStringLiteral("实验 A")), !recent.isEmpty()) << "project names stay as they are";
+  }
+}
+
+TEST(MenuLanguage, TheBarIsRelabelledInTheInterfaceLanguageKeepingTheRecentList) {
+  QMainWindow window;
+  NativeLanguage qtTexts;
+  InterfaceLanguage language(qtTexts);
+  MenuBar menu(window, MenuHandlers{}, language);
+  ASSERT_FALSE(menu.rebuild({"/p/实验 A.quarn"}));
+
+  struct Case {
+    const char* language;
+    QStringList titles;
+    const char* open;
+    const char* quit;
+  };
+  const Case cases[] = {
+      {"en", {"File", "Edit", "View", "Help"}, "Open Project...", "Quit"},
+      {"zh", {"文件", "编辑", "视图", "帮助"}, "打开项目...", "退出"},
+      {"en", {"File", "Edit", "View", "Help"}, "Open Project...", "Quit"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(language.use(QString::fromLatin1(c.language)));
+    ASSERT_FALSE(menu.relabel());
+    const QJsonArray texts = menuBarTexts(*window.menuBar());
+    QStringList titles;
+    for (const QJsonValue& menuTexts : texts) titles << menuTexts.toArray().first().toString();
+    EXPECT_EQ(titles, c.titles) << c.language;
+    const QJsonArray file = texts.first().toArray();
+    EXPECT_EQ(file.at(2).toString(), QString::fromUtf8(c.open)) << c.language;
+    EXPECT_EQ(file.last().toString(), QString::fromUtf8(c.quit)) << c.language;
+    // The recent submenu: its title translated, the project's name as it is.
+    const QJsonArray recent = file.at(3).toArray();
+    EXPECT_EQ(recent.at(1).toString(), QStringLiteral("实验 A")) << c.language;
+  }
 }
 
 }  // namespace

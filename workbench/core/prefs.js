@@ -5,9 +5,20 @@ var LANG_VALUES = ['zh', 'en'];
 
 function applyPrefs(kind, value) {
   if (typeof QuarnI18n === 'undefined') return;
-  if (kind === 'lang') QuarnI18n.setLang(value);
-  else QuarnI18n.setTheme(value);
+  if (kind === 'lang') {
+    QuarnI18n.setLang(value);
+    tellHostLanguage();
+  } else {
+    QuarnI18n.setTheme(value);
+  }
   syncPrefs();
+}
+
+// The desktop's native menu and dialogs follow the page's language; the host
+// is told at start-up and after every switch. A failure leaves them as they were.
+function tellHostLanguage() {
+  if (typeof QuarnI18n === 'undefined' || !isDesktop()) return;
+  hostInvoke('set_language', { lang: QuarnI18n.lang() }).catch(function () {});
 }
 
 // A text the browser shows outside the page (a save picker's file type), in

@@ -70,6 +70,7 @@ function init() {
   if (isDesktop()) {
     document.documentElement.classList.add('is-desktop');
     syncRecentMenu();
+    tellHostLanguage();
     byId('modeLabel').textContent = '桌面版 ' + byId('appVersion').textContent;
     hideCloudControls();
     pageUi.welcomeTimer = setTimeout(removeWelcome, WELCOME_MS);

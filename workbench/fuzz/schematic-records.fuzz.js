@@ -15,8 +15,9 @@ const { loadCore } = require('../tests/load-core');
 const wasm = path.join(__dirname, '..', '..', 'build', 'wasm', 'js');
 const MARKUP = '<i x="1">';
 
+// A page element with what the view touches; it holds no parsed children.
 function element() {
-  return { textContent: '', innerHTML: '' };
+  return { textContent: '', innerHTML: '', querySelector: () => null, classList: { toggle() {} } };
 }
 
 function setup() {

@@ -237,6 +237,43 @@ var I18N_DICTIONARY = {
   '组均值，事后比较使用 Bonferroni 校正。': 'group means, with Bonferroni correction.',
   '确定要关闭软件吗？': 'Quit the program?',
 
+  // Desktop menu bar, file dialogs and about box
+  '文件': 'File',
+  '编辑': 'Edit',
+  '视图': 'View',
+  '帮助': 'Help',
+  '打开项目...': 'Open Project...',
+  '最近打开': 'Open Recent',
+  '暂无记录': 'No recent projects',
+  '全部项目...': 'All Projects...',
+  '保存项目': 'Save Project',
+  '另存为...': 'Save As...',
+  '删除当前项目...': 'Delete Current Project...',
+  '导入 CSV / TSV...': 'Import CSV / TSV...',
+  '导出 PNG 图片': 'Export PNG Image',
+  '导出 SVG 矢量图': 'Export SVG Vector Graphic',
+  '导出 PDF 文档': 'Export PDF Document',
+  '撤销': 'Undo',
+  '重做': 'Redo',
+  '剪切': 'Cut',
+  '粘贴': 'Paste',
+  '样式面板': 'Style Panel',
+  '全屏': 'Full Screen',
+  '刷新': 'Reload',
+  '检测更新...': 'Check for Updates...',
+  '访问官网': 'Visit Website',
+  '关于 Vantri Quarn': 'About Vantri Quarn',
+  '官网：': 'Website: ',
+  '保存 Quarn 项目': 'Save Quarn Project',
+  '打开 Quarn 项目': 'Open Quarn Project',
+  'Quarn 项目': 'Quarn projects',
+  '导出图表 PNG': 'Export Chart as PNG',
+  '导出图表 PDF': 'Export Chart as PDF',
+  '导出图表 SVG': 'Export Chart as SVG',
+  'PNG 图片': 'PNG images',
+  'PDF 文档': 'PDF documents',
+  'SVG 矢量图': 'SVG vector graphics',
+
   // Messages and toasts
   '已粘贴': 'Pasted',
   '行': 'rows',
@@ -500,6 +537,21 @@ var I18N_DICTIONARY = {
   '图表引擎': 'Chart engine',
   '拼图引擎': 'Blot engine',
   '示意图引擎': 'Schematic engine',
+  // Reasons the desktop program gives when a file, link or update fails
+  '找不到可写入的项目文件夹': 'No writable projects folder was found',
+  '系统无法运行安装脚本': 'The system could not run the install script',
+  '链接格式不正确': 'Invalid link',
+  '系统无法打开该链接': 'The system could not open the link',
+  '当前没有可用更新': 'No update is available',
+  '无法自动启动安装程序，请前往官网手动下载最新版本。': 'The installer could not be started automatically. Please download the latest version from the website.',
+  '文件不是有效的 UTF-8 文本': 'The file is not valid UTF-8 text',
+  '更新正在下载，请稍候': 'The update is already downloading. Please wait.',
+  '版本信息不完整': 'The version information is incomplete',
+  '安装包校验失败，已删除下载的文件': 'The installer failed its integrity check and the download was deleted',
+  '路径中含有控制字符，不能使用': 'The path contains control characters and cannot be used',
+  '只能读写 .quarn 或 .json 项目文件': 'Only .quarn or .json project files can be read or written',
+  '只允许删除 .quarn 项目文件': 'Only .quarn project files can be deleted',
+  '返回内容缺少版本号': 'The response has no version number',
 
   // Schematic editor: its library, templates, inspector and messages
   '元件库': 'Library',
@@ -690,4 +742,12 @@ var I18N_DICTIONARY = {
   '已导出 PNG 图片': 'PNG image exported',
   '，均值差 ': ', mean difference ',
   '已导出：': 'Exported: '
+};
+
+// The desktop's native menu takes its English from the dictionary above, save
+// where a text reads differently there: the Edit menu's "复制" copies, while
+// the page's "复制" button duplicates a schematic item. Only the host's build
+// reads this table.
+var I18N_NATIVE_MENU = {
+  '复制': 'Copy'
 };

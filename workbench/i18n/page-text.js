@@ -13,8 +13,25 @@ var I18N_SKIPPED_TEXT = '[contenteditable]';
 var i18nTexts = new WeakMap();       // text node -> untranslated text
 var i18nAttributes = new WeakMap();  // element -> { attribute: untranslated value }
 
+// The same texts come back on every switch and in every rendered row (row
+// labels, buttons, headings): each is worked out once. The dictionary and
+// the patterns do not change while the page runs, so a kept answer stays
+// right; the store is emptied when it grows large, to bound its memory.
+var I18N_LOOKUPS_MAX = 20000;
+var i18nLookups = new Map();
+
 function translateString(text) {
   if (!text) return text;
+  var english = i18nLookups.get(text);
+  if (english === undefined) {
+    english = i18nLookUp(text);
+    if (i18nLookups.size >= I18N_LOOKUPS_MAX) i18nLookups.clear();
+    i18nLookups.set(text, english);
+  }
+  return english;
+}
+
+function i18nLookUp(text) {
   if (Object.prototype.hasOwnProperty.call(I18N_DICTIONARY, text)) return I18N_DICTIONARY[text];
   for (var i = 0; i < I18N_PATTERNS.length; i++) {
     var pattern = I18N_PATTERNS[i];
@@ -40,18 +57,34 @@ function i18nTranslateText(node) {
 }
 
 function i18nTranslateAttributes(el) {
-  var noted = null;
+  var noted = i18nAttributes.get(el) || null;
   for (var i = 0; i < I18N_ATTRIBUTES.length; i++) {
     var name = I18N_ATTRIBUTES[i];
     var value = el.getAttribute(name);
     if (!value) continue;
     var english = translateString(value.trim());
     if (english === value.trim()) continue;
-    if (!noted) noted = {};
-    noted[name] = value;
+    if (!noted) {
+      noted = {};
+      i18nAttributes.set(el, noted);
+    }
+    if (!Object.prototype.hasOwnProperty.call(noted, name)) noted[name] = value;
     el.setAttribute(name, english);
   }
-  if (noted && !i18nAttributes.has(el)) i18nAttributes.set(el, noted);
+}
+
+// The page wrote a new value into a watched attribute while English is on
+// (a tooltip that follows its state). A value this module wrote is its own
+// translation and is left alone; any other is what switching back restores,
+// so the one remembered before is dropped and the new value translated.
+function i18nAttributeChanged(el, name) {
+  var noted = i18nAttributes.get(el);
+  if (noted && Object.prototype.hasOwnProperty.call(noted, name)) {
+    var value = el.getAttribute(name);
+    if (value !== null && value === translateString(noted[name].trim())) return;
+    delete noted[name];
+  }
+  if (!i18nSkipped(el)) i18nTranslateAttributes(el);
 }
 
 // Walks an element that is not skipped: its attributes, then its children.

@@ -219,5 +219,14 @@ var I18N_PATTERNS = [
   [/^(.+)：点击添加，或拖到画布$/, function (m) { return translateString(m[1]) + ': click to add, or drag onto the canvas'; }],
   [/^已添加「(.+)」，可拖动调整位置$/, function (m) { return 'Added “' + translateString(m[1]) + '”. Drag it into place.'; }],
   [/^已新建模板：(.+)$/, function (m) { return 'Created from template: ' + translateString(m[1]); }],
-  [/^将移除「(.+)」上的$/, 'Clearing “$1” removes']
+  [/^将移除「(.+)」上的$/, 'Clearing “$1” removes'],
+  [/^无法创建文件夹：(.+)$/, 'Could not create the folder: $1'],
+  [/^无法替换文件：(.+)$/, 'Could not replace the file: $1'],
+  [/^不是普通文件：(.+)$/, 'Not a regular file: $1'],
+  [/^文件超过 (.+) MB，无法打开$/, 'The file is larger than $1 MB and cannot be opened'],
+  [/^服务器返回 HTTP (.+)$/, 'The server returned HTTP $1'],
+  [/^(网络请求失败|下载失败|返回内容解析失败)：(.+)$/, function (m) {
+    var lead = { '网络请求失败': 'Network request failed: ', '下载失败': 'Download failed: ', '返回内容解析失败': 'Could not read the response: ' };
+    return lead[m[1]] + translateString(m[2]);
+  }]
 ];

@@ -155,7 +155,8 @@ function editSchemField(field) {
 function editSchemCanvas(doc, name, field) {
   if (name === 'name') {
     doc.name = field.value;
-    byId('schemTitle').textContent = field.value;
+    var title = byId('schemTitle');
+    if (title) title.textContent = field.value;
     renderNav();
   } else if (name === 'width' || name === 'height') {
     doc[name] = schemCanvasSize(field.value, doc[name]);

@@ -14,6 +14,7 @@ function bindSchemStage() {
   stage.addEventListener('pointermove', onSchemPointerMove);
   stage.addEventListener('pointerup', onSchemPointerEnd);
   stage.addEventListener('pointercancel', onSchemPointerEnd);
+  stage.addEventListener('lostpointercapture', onSchemPointerEnd);
   stage.addEventListener('wheel', onSchemWheel, { passive: false });
   stage.addEventListener('dragover', onSchemDragOver);
   stage.addEventListener('drop', onSchemDrop);
@@ -52,6 +53,7 @@ function selectedSchemItem() {
 function onSchemPointerDown(event) {
   if (state.view !== 'schematic') return;
   var stage = event.currentTarget;
+  if (onStageScrollbar(stage, event)) return;
   // A press on the canvas ends typing in the inspector, so that the keys
   // act on the canvas again.
   if (inFormField(document.activeElement)) document.activeElement.blur();
@@ -90,6 +92,15 @@ function onSchemPointerDown(event) {
   schemDrag = { mode: 'move', id: id, dx: Number(item.x) - point.x, dy: Number(item.y) - point.y,
     x0: event.clientX, y0: event.clientY, moved: false };
   capturePointer(stage, event);
+}
+
+// A press on the stage's own scroll bars scrolls; it is no press on the
+// canvas.
+function onStageScrollbar(stage, event) {
+  if (event.target !== stage) return false;
+  var box = stage.getBoundingClientRect();
+  return event.clientX - box.left - stage.clientLeft >= stage.clientWidth ||
+    event.clientY - box.top - stage.clientTop >= stage.clientHeight;
 }
 
 function beginSchemResize(stage, event, item) {

@@ -172,3 +172,33 @@ test('other update states go to the update handling', () => {
   ctx.quarnUpdate({ state: 'available', version: '0.4.0' });
   assert.deepStrictEqual(seen.map((s) => s[0]), ['update']);
 });
+
+// A stand-in for the interface-language module: keeps the chosen language and theme.
+function preferences() {
+  const chosen = { lang: 'zh', theme: 'light' };
+  return {
+    lang: () => chosen.lang,
+    theme: () => chosen.theme,
+    setLang: (value) => { chosen.lang = value === 'en' ? 'en' : 'zh'; },
+    setTheme: (value) => { chosen.theme = value === 'dark' ? 'dark' : 'light'; },
+  };
+}
+
+test('the desktop host is told the language after every language switch, and only then', () => {
+  const cases = [
+    { label: 'English from the native menu', host: true, actions: ['lang-en'], told: [{ lang: 'en' }] },
+    { label: 'back to Chinese', host: true, actions: ['lang-en', 'lang-zh'], told: [{ lang: 'en' }, { lang: 'zh' }] },
+    { label: 'a theme switch', host: true, actions: ['theme-dark', 'theme-light'], told: [] },
+    { label: 'in a browser', host: false, actions: ['lang-en'], told: [] },
+  ];
+  for (const c of cases) {
+    const { ctx, hostCalls } = menuPage({ host: c.host });
+    ctx.QuarnI18n = preferences();
+    ctx.syncPrefs = () => {};
+    ctx.runCommand = (name, target, value) => ctx.applyPrefValue(target, value);
+    for (const action of c.actions) ctx.quarnMenu(action);
+    const told = hostCalls.filter((call) => call[0] === 'set_language').map((call) => ({ ...call[1] }));
+    assert.deepStrictEqual(told, c.told, c.label);
+    assert.strictEqual(ctx.QuarnI18n.lang(), c.actions.includes('lang-en') && c.actions.at(-1) !== 'lang-zh' ? 'en' : 'zh', c.label);
+  }
+});

@@ -97,6 +97,24 @@ test('placement, drag, resize and nudge arithmetic', () => {
   for (const [args, want] of nudges) assert.deepStrictEqual(plain(ctx.schemNudge(...args)), want, `nudge ${args}`);
 });
 
+test('a press on the stage scroll bars is told from a press on the stage', () => {
+  const ctx = SHARED();
+  // A stage at (100, 50), 400 × 300 with 10 px scroll bars inside a 1 px border.
+  const stage = { clientLeft: 1, clientTop: 1, clientWidth: 388, clientHeight: 288,
+    getBoundingClientRect: () => ({ left: 100, top: 50, width: 400, height: 300 }) };
+  const cases = [
+    [stage, 300, 200, true, false],
+    [stage, 489, 200, true, true],   // the vertical bar
+    [stage, 488, 200, true, false],
+    [stage, 300, 339, true, true],   // the horizontal bar
+    [stage, 489, 200, false, false], // a press on content under that place
+  ];
+  for (const [el, x, y, onStage, want] of cases) {
+    const event = { target: onStage ? el : {}, clientX: x, clientY: y };
+    assert.strictEqual(ctx.onStageScrollbar(el, event), want, `${x}, ${y}`);
+  }
+});
+
 test('typed canvas sizes and chart values', () => {
   const ctx = SHARED();
   const sizes = [['100', 960, 320], ['5000', 960, 3000], ['abc', 960, 960], ['0', 700, 700], ['', 700, 700],
@@ -280,4 +298,78 @@ test('adding, duplicating, layering, layout and clearing keep to their rules', (
   assert.strictEqual(ed.lastToast(), '画布已经是空的');
   ctx.undoSchem();
   assert.strictEqual(doc.items.length, 4);
+});
+
+// An inspector field as the edit handler reads it.
+function field(marks, value, extra = {}) {
+  return Object.assign({
+    value,
+    type: 'text',
+    checked: false,
+    getAttribute: (name) => (name in marks ? marks[name] : null),
+    hasAttribute: (name) => name in marks,
+  }, extra);
+}
+
+test('inspector edits: canvas fields clamp, item fields take their kinds, one undo step per focus', () => {
+  const ed = editor();
+  const ctx = ed.ctx;
+  const doc = withSchematic(ed, 'A', [
+    { id: 'c', type: 'minibar', x: 100, y: 100 },
+    { id: 't', type: 'text', x: 300, y: 100, text: 'old' },
+  ]);
+  const canvas = (name, value) => ctx.editSchemField(field({ 'data-schem-field': name }, value));
+  const item = (name, value, extra) => ctx.editSchemField(field({ 'data-schem-item': name }, value, extra));
+
+  ctx.inspectorSchematic();   // a fresh inspector: its first edit records the step
+  const widths = [['100', 320], ['5000', 3000], ['abc', 3000], ['1280', 1280], ['0', 1280]];
+  for (const [typed, want] of widths) {
+    canvas('width', typed);
+    assert.strictEqual(doc.width, want, `width ${typed}`);
+  }
+  canvas('height', '240');
+  assert.strictEqual(doc.height, 320);
+  canvas('name', '  Pathway <b>');
+  assert.strictEqual(doc.name, '  Pathway <b>');
+  assert.strictEqual(ctx.schemHistory.length, 1, 'one undo step for the whole focus');
+
+  ctx.state.schemSel = 'c';
+  const edits = [
+    ['data', '3，1; 4 x 1,5', undefined, 'data', [3, 1, 4, 1, 5]],
+    ['data', '', undefined, 'data', []],
+    ['scale', '1.35', { type: 'range' }, 'scale', 1.35],
+    ['rot', '-45', { type: 'range' }, 'rot', -45],
+    ['flip', 'on', { type: 'checkbox', checked: true }, 'flip', true],
+    ['fill', '#112233', { type: 'color' }, 'fill', '#112233'],
+    ['label', 'Tumour area', undefined, 'label', 'Tumour area'],
+    ['labelSize', '14', { type: 'number' }, 'labelSize', 14],
+    ['x', '', { type: 'number' }, 'x', 100],
+    ['x', '250', { type: 'number' }, 'x', 250],
+  ];
+  for (const [name, value, extra, key, want] of edits) {
+    item(name, value, extra);
+    assert.deepStrictEqual(plain(doc.items[0][key]), want, `${name} ← ${value}`);
+  }
+  ctx.state.schemSel = 't';
+  for (const [name, value, extra, want] of [['text', 'two\nlines', undefined, 'two\nlines'],
+    ['fontSize', '24', { type: 'number' }, 24], ['bold', 'on', { type: 'checkbox', checked: true }, true]]) {
+    item(name, value, extra);
+    assert.deepStrictEqual(doc.items[1][name], want, name);
+  }
+  assert.strictEqual(ctx.schemHistory.length, 1);
+
+  // Focus comes into the inspector again: the next edit is a new step, and
+  // undo goes back to just before it.
+  ctx.onSchemInspectorFocus({ currentTarget: { contains: () => false }, relatedTarget: null });
+  item('text', 'newest');
+  assert.strictEqual(ctx.schemHistory.length, 2);
+  ctx.undoSchem();
+  const t = ctx.currentRecord('schematic').items[1];
+  assert.deepStrictEqual([t.text, t.fontSize, t.bold], ['two\nlines', 24, true]);
+  ctx.undoSchem();
+  assert.deepStrictEqual([doc.width, doc.height, plain(doc.items).map((it) => it.x)], [960, 620, [100, 300]]);
+  assert.strictEqual(doc.name, '  Pathway <b>', 'the name is not part of a snapshot');
+
+  // Fields of other inspectors are not the schematic's.
+  assert.strictEqual(ctx.editSchemField(field({ 'data-blot-field': 'name' }, 'x')), false);
 });

@@ -1,0 +1,124 @@
+'use strict';
+// The desktop program's native parts follow the interface language: the menu bar
+// (read back from the program's own report of the bar it installed) and the file
+// dialogs' titles switch with the page's choice, and the stored choice holds from
+// the next start.
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const { PROGRAM, waitFor, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+
+const built = fs.existsSync(PROGRAM);
+const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
+
+let xvfb = null;
+const hosts = [];
+const homes = [];
+
+test.before(async () => {
+  if (built) xvfb = await startXvfb();
+});
+
+test.after(async () => {
+  for (const host of hosts) await host.stop();
+  if (xvfb) await xvfb.stop();
+  for (const home of homes) removeHome(home);
+});
+
+async function start(home) {
+  const host = await launchHost({ display: xvfb.display, home, extraEnv: { QUARN_REPORT_MENU: '1' } });
+  hosts.push(host);
+  const page = await host.page();
+  await page.waitForFunction(() => typeof state === 'object' && state && !!state.project, null, { timeout: 60000 });
+  return { host, page };
+}
+
+// Every menu bar the program installed so far, oldest first.
+function menuBars(host) {
+  return host.output().split('\n').filter((line) => line.startsWith('menu-bar ')).map((line) => JSON.parse(line.slice(9)));
+}
+
+// The bar installed last, once it is the one `ready` accepts.
+function barWhen(host, ready, what) {
+  return waitFor(() => {
+    const bar = menuBars(host).at(-1);
+    return bar && ready(bar) ? bar : null;
+  }, { what });
+}
+
+const titles = (bar) => bar.map((menu) => menu[0]);
+const flat = (bar) => bar.flat(Infinity);
+
+const LANGUAGES = {
+  en: {
+    titles: ['File', 'Edit', 'View', 'Help'],
+    items: ['New project', 'Open Project...', 'Open Recent', 'Save Project', 'Save As...', 'Export PDF Document', 'Quit',
+      'Undo', 'Copy', 'Select all', 'Style Panel', 'Language', 'Simplified Chinese', 'Full Screen', 'Reload',
+      'Check for Updates...', 'About Vantri Quarn'],
+    saveDialog: 'Save Quarn Project',
+  },
+  zh: {
+    titles: ['文件', '编辑', '视图', '帮助'],
+    items: ['新建项目', '打开项目...', '最近打开', '保存项目', '另存为...', '导出 PDF 文档', '退出', '撤销', '全选', '样式面板',
+      '界面语言', '简体中文', '全屏', '刷新', '检测更新...', '关于 Vantri Quarn'],
+    saveDialog: '保存 Quarn 项目',
+  },
+};
+
+// The menu bar shows the language's texts and no Chinese is left in English
+// (the language item "English" and project names aside).
+function assertBarIn(bar, lang) {
+  const expected = LANGUAGES[lang];
+  assert.deepStrictEqual(titles(bar), expected.titles);
+  const texts = flat(bar);
+  for (const item of expected.items) assert.ok(texts.includes(item), `${lang}: ${item} in ${JSON.stringify(bar)}`);
+  if (lang === 'en') assert.deepStrictEqual(texts.filter((t) => /[\u3000-\u9fff\uff00-\uffef]/.test(t)), []);
+}
+
+// Opens the save dialog from the page, reads its title, and cancels it.
+async function saveDialogTitle(host, page, expected) {
+  const answer = page.evaluate(() => window.quarnHost.invoke('save_project', { defaultName: 'x.quarn', content: '{}' }));
+  const id = await waitFor(async () => (await host.xdotool(['search', '--name', expected]).catch(() => '')).split('\n')[0],
+    { what: `the save dialog titled ${expected}` });
+  await host.xdotool(['windowfocus', '--sync', id]);
+  await host.xdotool(['key', '--clearmodifiers', 'Escape']);
+  assert.strictEqual(await answer, null, 'a cancelled dialog answers null');
+}
+
+test('native menu and dialogs follow the interface language', { skip, timeout: 300000 }, async (t) => {
+  const home = makeHome();
+  homes.push(home);
+  const first = await start(home);
+
+  await t.test('Chinese at the first start', async () => {
+    assertBarIn(await barWhen(first.host, (bar) => bar[0][0] === '文件', 'a Chinese bar'), 'zh');
+    await saveDialogTitle(first.host, first.page, LANGUAGES.zh.saveDialog);
+  });
+
+  const cases = [
+    { how: 'the native action lang-en', run: (page) => page.evaluate(() => quarnMenu('lang-en')), lang: 'en' },
+    { how: 'the native action lang-zh', run: (page) => page.evaluate(() => quarnMenu('lang-zh')), lang: 'zh' },
+    { how: 'the page\'s preference menu', run: (page) => page.evaluate(() => applyPrefs('lang', 'en')), lang: 'en' },
+  ];
+  for (const c of cases) {
+    await t.test(`${c.how} switches the menu and the dialogs to ${c.lang}`, async () => {
+      const before = menuBars(first.host).length;
+      await c.run(first.page);
+      assert.strictEqual(await first.page.evaluate(() => document.documentElement.lang), c.lang === 'en' ? 'en' : 'zh-CN');
+      const bar = await waitFor(() => menuBars(first.host).length > before && menuBars(first.host).at(-1),
+        { what: `a relabelled bar after ${c.how}` });
+      assertBarIn(bar, c.lang);
+      await saveDialogTitle(first.host, first.page, LANGUAGES[c.lang].saveDialog);
+    });
+  }
+
+  await t.test('the stored English holds from the next start', async () => {
+    await first.page.evaluate(() => { window.quarnHost.invoke('quit_app'); }).catch(() => {});
+    assert.deepStrictEqual(await first.host.exited, { code: 0, signal: null });
+    const again = await start(home);
+    assert.strictEqual(await again.page.evaluate(() => QuarnI18n.lang()), 'en');
+    assertBarIn(await barWhen(again.host, (bar) => bar[0][0] === 'File', 'an English bar after the restart'), 'en');
+    await again.page.evaluate(() => { window.quarnHost.invoke('quit_app'); }).catch(() => {});
+    assert.deepStrictEqual(await again.host.exited, { code: 0, signal: null });
+  });
+});

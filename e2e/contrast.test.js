@@ -1,9 +1,10 @@
 'use strict';
-// Text contrast in both themes: every visible text on the main views and the
-// page's own surfaces (dialog, toast, preference menu, analysis menu) reaches
-// WCAG AA against the background it is drawn on (4.5:1, large text 3:1),
-// computed from the elements' computed colours; figure canvases, which keep
-// their own colours, are left out. The dark views are saved as screenshots.
+// Both themes over every surface: every visible text on the main views and the
+// page's own surfaces (dialogs, update dialog, toast, menus) reaches WCAG AA
+// against the background it is drawn on (4.5:1, large text 3:1), computed from
+// the elements' computed colours; figures, which keep their own colours, are
+// left out. The dark theme darkens the page's panels while figure sheets stay
+// white. The dark views are saved as screenshots.
 const test = require('node:test');
 const assert = require('node:assert');
 const { useBrowserSession, artifactPath } = require('./lib/browser');
@@ -23,8 +24,9 @@ async function openWorkbench(theme) {
   return { context, page, errors };
 }
 
-// Runs in the page: the texts whose contrast falls short, as readable lines.
-function lowContrastTexts(rootSelector) {
+// Runs in the page: the texts under `rootSelector` whose contrast falls short, as
+// readable lines, and the effective background of each of `surfaces` (selectors).
+function colourReport({ rootSelector, surfaces }) {
   const parse = (text) => {
     const m = /rgba?\(([^)]+)\)/.exec(text);
     if (!m) return null;
@@ -101,64 +103,72 @@ function lowContrastTexts(rootSelector) {
       found.push(`${value.toFixed(2)}:1 (needs ${needed}) ${hex(shown)} on ${hex(behind)} «${text.slice(0, 30)}» ${describe(element)}`);
     }
   }
-  return found;
+  const backgrounds = {};
+  for (const selector of surfaces) {
+    const element = document.querySelector(selector);
+    backgrounds[selector] = element ? luminance(background(element)) : null;
+  }
+  return { lowContrast: found, backgrounds };
 }
 
-// The main views, and the surfaces that open over them (a modal dialog dims
-// the page behind it: only the dialog is read then).
+// The main views, and the surfaces that open over them (a modal layer dims
+// the page behind it: only the layer is read then). `panels` are the page's own
+// surfaces on it, which the dark theme must darken; `sheets` are figure sheets,
+// which stay white.
 const SURFACES = [
-  { name: 'data', show: async () => {} },
-  { name: 'graph', show: (page) => page.click('#navGraphs [data-graph-id]') },
-  { name: 'blot', show: (page) => page.click('#navBlots [data-blot-id]') },
+  { name: 'data', panels: ['.topbar', '#nav', '.view-bar', '.grid-wrap .sheet-cell', '#inspector'], show: async () => {} },
+  { name: 'graph', sheets: ['#chartStage .figure-sheet'], show: (page) => page.click('#navGraphs [data-graph-id]') },
+  { name: 'blot', sheets: ['#blotStage .figure-sheet'], show: (page) => page.click('#navBlots [data-blot-id]') },
   { name: 'schematic', show: (page) => page.click('#navSchematics [data-schematic-id]') },
-  { name: 'result', show: (page) => page.click('#navResults [data-result-id]') },
-  { name: 'dialog', root: '#modalRoot', show: (page) => page.evaluate(() => openModal(dialogText('退出 Vantri Quarn', '当前项目的改动未能自动保存，退出后将会丢失。确定要关闭软件吗？'), '退出', () => {}, { otherText: '保存当前项目', otherAction: () => {} })) },
+  { name: 'result', panels: ['#resultStage'], show: (page) => page.click('#navResults [data-result-id]') },
+  { name: 'update', root: '#updateMask', panels: ['.upd-dialog'],
+    show: (page) => page.evaluate(() => showUpdateDialog({ version: '0.4.0', current: '0.3.22' })) },
+  { name: 'dialog', root: '#modalRoot', panels: ['#modalRoot .modal'], show: (page) => page.evaluate(() => openModal(dialogText('退出 Vantri Quarn', '当前项目的改动未能自动保存，退出后将会丢失。确定要关闭软件吗？'), '退出', () => {}, { otherText: '保存当前项目', otherAction: () => {} })) },
   { name: 'toast', show: (page) => page.evaluate(() => toast('已删除该列')) },
-  { name: 'preferences', show: (page) => page.evaluate(() => togglePrefs()) },
-  { name: 'analysis-menu', show: async (page) => {
+  { name: 'preferences', panels: ['#prefsMenu'], show: (page) => page.evaluate(() => togglePrefs()) },
+  { name: 'analysis-menu', panels: ['#analysisMenu'], show: async (page) => {
     await page.click('#navTables [data-table-id]');
     await page.click('#analysisBtn');
   } },
 ];
 
 for (const theme of ['light', 'dark']) {
-  test(`every text reaches AA contrast in the ${theme} theme`, { timeout: 120000 }, async () => {
+  test(`the ${theme} theme covers the page's surfaces and every text reaches AA contrast`, { timeout: 120000 }, async () => {
     const { context, page, errors } = await openWorkbench(theme);
     assert.strictEqual(await page.evaluate(() => document.documentElement.getAttribute('data-theme')), theme);
     const offenders = new Map();   // a text that falls short on several surfaces is listed once
+    const wrongSurfaces = [];
     for (const surface of SURFACES) {
-      await page.evaluate(() => { if (typeof closeModal === 'function') closeModal(); if (typeof closePrefs === 'function') closePrefs(); });
+      await page.evaluate(() => {
+        closeModal();
+        closePrefs();
+        document.getElementById('updateMask').hidden = true;
+      });
       await surface.show(page);
       // Colours are read once opening animations and fades have ended (a looping one never does).
       await page.waitForFunction(() => document.getAnimations().every((a) =>
         a.playState !== 'running' || a.effect.getTiming().iterations === Infinity), null, { timeout: 5000 });
-      for (const line of await page.evaluate(lowContrastTexts, surface.root || 'body')) {
+      const panels = surface.panels || [];
+      const sheets = surface.sheets || [];
+      const report = await page.evaluate(colourReport, { rootSelector: surface.root || 'body', surfaces: [...panels, ...sheets] });
+      for (const line of report.lowContrast) {
         if (!offenders.has(line)) offenders.set(line, `${surface.name}: ${line}`);
+      }
+      // Dark panels are dark (luminance under that of #4a4a4a), figure sheets white in both themes.
+      for (const selector of panels) {
+        const value = report.backgrounds[selector];
+        const right = value !== null && (theme === 'dark' ? value < 0.07 : value > 0.8);
+        if (!right) wrongSurfaces.push(`${surface.name}: ${selector} has luminance ${value}`);
+      }
+      for (const selector of sheets) {
+        if (report.backgrounds[selector] !== 1) wrongSurfaces.push(`${surface.name}: ${selector} is not white`);
       }
       if (theme === 'dark') await page.screenshot({ path: artifactPath(`dark-${surface.name}.png`) });
     }
     assert.deepStrictEqual(errors, []);
+    assert.deepStrictEqual(wrongSurfaces, []);
     const lines = [...offenders.values()];
     assert.ok(lines.length === 0, `${lines.length} texts below AA in the ${theme} theme:\n${lines.join('\n')}`);
     await context.close();
   });
 }
-
-test('figure canvases stay white in the dark theme', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench('dark');
-  const cases = [
-    ['graph', '#navGraphs [data-graph-id]', '#chartStage .figure-sheet'],
-    ['blot', '#navBlots [data-blot-id]', '#blotStage .figure-sheet'],
-  ];
-  for (const [name, entry, sheet] of cases) {
-    await page.click(entry);
-    await page.waitForSelector(sheet);
-    const colours = await page.evaluate((selector) => {
-      const element = document.querySelector(selector);
-      return { sheet: getComputedStyle(element).backgroundColor, page: getComputedStyle(document.body).backgroundColor };
-    }, sheet);
-    assert.strictEqual(colours.sheet, 'rgb(255, 255, 255)', name);
-    assert.notStrictEqual(colours.page, 'rgb(255, 255, 255)', `${name}: the page around it is dark`);
-  }
-  await context.close();
-});

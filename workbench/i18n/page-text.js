@@ -13,8 +13,25 @@ var I18N_SKIPPED_TEXT = '[contenteditable]';
 var i18nTexts = new WeakMap();       // text node -> untranslated text
 var i18nAttributes = new WeakMap();  // element -> { attribute: untranslated value }
 
+// The same texts come back on every switch and in every rendered row (row
+// labels, buttons, headings): each is worked out once. The dictionary and
+// the patterns do not change while the page runs, so a kept answer stays
+// right; the store is emptied when it grows large, to bound its memory.
+var I18N_LOOKUPS_MAX = 20000;
+var i18nLookups = new Map();
+
 function translateString(text) {
   if (!text) return text;
+  var english = i18nLookups.get(text);
+  if (english === undefined) {
+    english = i18nLookUp(text);
+    if (i18nLookups.size >= I18N_LOOKUPS_MAX) i18nLookups.clear();
+    i18nLookups.set(text, english);
+  }
+  return english;
+}
+
+function i18nLookUp(text) {
   if (Object.prototype.hasOwnProperty.call(I18N_DICTIONARY, text)) return I18N_DICTIONARY[text];
   for (var i = 0; i < I18N_PATTERNS.length; i++) {
     var pattern = I18N_PATTERNS[i];

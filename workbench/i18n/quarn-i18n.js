@@ -6,7 +6,10 @@
 var I18N_TITLES = { zh: 'Vantri Quarn · 在线工作台', en: 'Vantri Quarn · Web Workbench' };
 var I18N_PREFS_TITLE = { zh: '语言与背景设置', en: 'Language and background' };
 
-var i18nState = { lang: 'zh', theme: 'light', switching: false, watcher: null };
+var i18nState = { lang: 'zh', theme: 'light', watcher: null };
+// What the watcher sees: added nodes, and the translated attributes the page
+// writes again later.
+var I18N_WATCHED = { childList: true, subtree: true, attributes: true, attributeFilter: I18N_ATTRIBUTES };
 
 function i18nReadStore(key) {
   try {
@@ -41,13 +44,15 @@ function i18nSetLang(next) {
   i18nWriteStore('quarn.lang', i18nState.lang);
   i18nMarkRoot();
   document.title = I18N_TITLES[i18nState.lang];
-  i18nState.switching = true;
+  // The switch covers the whole page, so the watcher is off while it writes:
+  // its own writes make no records, and what the watcher had not yet handled
+  // is done by the switch.
+  if (i18nState.watcher) i18nState.watcher.disconnect();
   try {
     restoreAll();
     if (i18nState.lang === 'en') applyTo(document.body);
   } finally {
-    if (i18nState.watcher) i18nState.watcher.takeRecords();
-    i18nState.switching = false;
+    if (i18nState.watcher) i18nState.watcher.observe(document.body, I18N_WATCHED);
   }
   i18nMarkControls();
 }
@@ -60,7 +65,7 @@ function i18nSetTheme(next) {
 }
 
 function i18nOnChanged(records) {
-  if (i18nState.lang !== 'en' || i18nState.switching) return;
+  if (i18nState.lang !== 'en') return;
   for (var i = 0; i < records.length; i++) {
     if (records[i].type === 'attributes') {
       if (records[i].target.isConnected) i18nAttributeChanged(records[i].target, records[i].attributeName);
@@ -79,7 +84,7 @@ function i18nStart() {
   if (i18nState.lang === 'en') applyTo(document.body);
   i18nMarkControls();
   i18nState.watcher = new MutationObserver(i18nOnChanged);
-  i18nState.watcher.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: I18N_ATTRIBUTES });
+  i18nState.watcher.observe(document.body, I18N_WATCHED);
 }
 
 var QuarnI18n = {

@@ -277,8 +277,10 @@ test('adding, duplicating, layering, layout and clearing keep to their rules', (
   ctx.layerSchemItem(true);
   assert.strictEqual(doc.items[2], copy);
 
+  const steps = ctx.schemHistory.length;
   ctx.autoLayoutSchem();
   assert.strictEqual(ed.lastToast(), '先用「连线」把元件连起来，再自动布局');
+  assert.strictEqual(ctx.schemHistory.length, steps, 'a layout that made nothing leaves no undo step');
   ctx.state.schemSel = doc.items[0].id;
   ctx.startSchemLink();
   ctx.createSchemLink(doc.items[1].id);

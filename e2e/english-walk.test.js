@@ -306,6 +306,13 @@ test('the browser workbench in English shows no Chinese outside user data and fi
     await w.check('result ' + command);
   }
 
+  // Band densitometry of the demonstration blot: two new tables and a toast of several sentences.
+  const tableCount = await page.evaluate(() => state.project.tables.length);
+  await page.click('#inspector [data-cmd="bandDensitometry"]');
+  await page.waitForFunction((n) => state.project.tables.length === n + 2, tableCount);
+  await w.check('band densitometry');
+  await page.click('#nav [data-blot-id]');
+
   // Importing tables: the messages name what was detected.
   for (const file of ['gb18030.csv', 'semicolon-decimal.csv', 'utf16.csv', 'empty.csv']) {
     await page.setInputFiles('#fileTable', path.join(FIXTURES, file));

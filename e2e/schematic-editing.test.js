@@ -116,6 +116,9 @@ test('a component dragged from the palette lands at the drop point, then moves a
   const readout = await page.textContent('[data-schem-readout="scale"]');
   assert.strictEqual(readout, Math.round(list[0].scale * 100) + '%');
   assert.ok(await shownIsWholeDrawing(page), 'after the resize');
+  // The exports read the drawing without the selection frame.
+  assert.ok(await page.evaluate(() => state.chart.svg === QuarnSchematic.render(currentRecord('schematic')).svg &&
+    !state.chart.svg.includes('#7c5cff')));
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

@@ -1,11 +1,16 @@
-// Rendering cost of a large blot figure natively: 12 antibody rows under 12
-// lanes, each row a cropped strip (a 1200-pixel JPEG is about 60 KB of base64).
-// Goal: at most 2 ms.
+// Blot figures natively. Rendering a large figure: 12 antibody rows under 12
+// lanes, each row a cropped strip (a 1200-pixel JPEG is about 60 KB of
+// base64); goal at most 2 ms. Band densitometry of the largest strip the
+// cropper keeps, 1200 × 160 pixels in 12 lanes; goal at most 5 ms.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 #include "blot/blot.hpp"
+#include "blot/densitometry.hpp"
 
 namespace {
 
@@ -39,5 +44,34 @@ void BM_Strips_12x12(benchmark::State& state) {
     state.counters["svg_MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_Strips_12x12)->Unit(benchmark::kMillisecond);
+
+// RGBA pixels of a membrane with one dark Gaussian band per lane, and noise.
+std::vector<std::uint8_t> bandStrip(std::size_t width, std::size_t height, std::size_t lanes) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0, 3);
+    std::vector<std::uint8_t> pixels(width * height * 4);
+    const double laneWidth = static_cast<double>(width) / lanes;
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const auto lane = static_cast<std::size_t>(x / laneWidth);
+            const double dx = (x + 0.5 - laneWidth * (lane + 0.5)) / (laneWidth / 8);
+            const double dy = (y + 0.5 - height / 2.0) / (height / 10.0);
+            const double grey = 220 - (40 + 10.0 * lane) * std::exp(-0.5 * (dx * dx + dy * dy)) + noise(random);
+            std::uint8_t* p = &pixels[(y * width + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::lround(std::fmin(255, std::fmax(0, grey))));
+            p[3] = 255;
+        }
+    }
+    return pixels;
+}
+
+void BM_Densitometry_1200x160_12Lanes(benchmark::State& state) {
+    const std::vector<std::uint8_t> pixels = bandStrip(1200, 160, 12);
+    for (auto _ : state) {
+        const Densitometry d = densitometry(pixels.data(), 1200, 160, 12);
+        benchmark::DoNotOptimize(d.lanes.data());
+    }
+}
+BENCHMARK(BM_Densitometry_1200x160_12Lanes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,7 +22,8 @@ function inspectorBlot() {
   var rowLines = rows.length ? rows.map(bandRowLine).join('') : '<p class="insp-muted">还没有条带行，先导入胶图并框选。</p>';
   var rowButtons = '<div class="insp-buttons">' +
     '<button type="button" class="btn btn-small" data-cmd="importGel">导入胶图并裁剪条带</button>' +
-    '<button type="button" class="btn btn-small" data-cmd="addBlotRow">添加空条带行</button></div>';
+    '<button type="button" class="btn btn-small" data-cmd="addBlotRow">添加空条带行</button>' +
+    '<button type="button" class="btn btn-small" data-cmd="bandDensitometry" title="按泳道测量每行条带的积分灰度，生成数据表">灰度定量</button></div>';
   var remove = '<div class="insp-buttons">' +
     '<button type="button" class="btn btn-small btn-danger" data-cmd="deleteBlot">删除这张拼图</button></div>';
   return '<div class="insp-body">' + inspectorHead('拼图设置') +

@@ -65,6 +65,7 @@ var COMMANDS = {
   delBlotRow: function (target) { delBlotRow(target); },
   importGel: function () { importGel(); },
   replaceBand: function (target) { replaceBand(target); },
+  bandDensitometry: function () { bandDensitometry(); },
   addSchematic: function () { addSchematic(); },
   schemTemplates: function () { openSchemTemplateModal(); },
   schemTemplate: function (target, key) { applySchematicTemplate(key); },

@@ -451,6 +451,15 @@ var I18N_DICTIONARY = {
   '条条带': 'bands',
   '个泳道': 'lanes',
   '导出 SVG 为矢量、PNG 为 3 倍高清': 'SVG is vector, PNG is 3× resolution',
+  '灰度定量': 'Band densitometry',
+  '按泳道测量每行条带的积分灰度，生成数据表': 'Measure the integrated density of each row’s bands, lane by lane, into a data table',
+  '这张拼图还没有泳道，请先在「泳道」中填写泳道名': 'This blot has no lanes yet. Enter the lane names under “Lanes” first.',
+  '没有可定量的条带行：请先导入胶图并裁剪条带': 'No band rows to quantify. Import a gel image and crop the bands first.',
+  '已生成灰度定量表': 'Band densitometry table created',
+  '已生成灰度定量表和相对表达量表': 'Band densitometry and relative expression tables created',
+  '未找到内参（如 GAPDH、β-actin），未生成相对表达量表': 'No loading control (such as GAPDH or β-actin) found, so no relative expression table',
+  '积分灰度': 'Integrated density',
+  '相对表达量': 'Relative expression',
 
   // Support chat
   'Morwen客服': 'Morwen Support',

@@ -110,6 +110,34 @@ var I18N_PATTERNS = [
   [/^共 (\d+) 个/, 'Total $1'],
   [/^图表 (\d+)$/, 'Chart $1'],
   [/^拼图 (\d+)$/, 'Blot $1'],
+  // Band densitometry: its toast is sentences joined by "；", each translated
+  // on its own and ended with a full stop.
+  [/^(已生成灰度定量表|没有可定量的条带行：)[^；]*；.+$/, function (m) {
+    return m[0].split('；').map(function (piece) {
+      var english = translateString(piece);
+      return /[.!?]$/.test(english) ? english : english + '.';
+    }).join(' ');
+  }],
+  [/^灰度定量 · (.+)$/, 'Band densitometry · $1'],
+  [/^相对表达量 · (.+)$/, 'Relative expression · $1'],
+  [/^内参：(.+)$/, 'Loading control: $1'],
+  [/^已跳过 (\d+) 行过小的条带图（每个泳道至少需要 (\d+) × (\d+) 像素）$/, function (m) {
+    return 'Skipped ' + m[1] + (m[1] === '1' ? ' band row' : ' band rows') +
+      ' too small to measure (each lane needs at least ' + m[2] + ' × ' + m[3] + ' pixels)';
+  }],
+  [/^已跳过 (\d+) 行无法读取的条带图$/, function (m) {
+    return 'Skipped ' + m[1] + (m[1] === '1' ? ' band row whose image' : ' band rows whose images') + ' could not be read';
+  }],
+  [/^(\d+) 个条带饱和，数值偏低：(.+)$/, function (m) {
+    return (m[1] === '1' ? '1 band is' : m[1] + ' bands are') + ' saturated and read low: ' + m[2].split('、').join(', ');
+  }],
+  [/^已识别 (\d+) 行反色胶图（暗底亮带），按亮带定量$/, function (m) {
+    return (m[1] === '1' ? '1 row is an inverted image' : m[1] + ' rows are inverted images') +
+      ' (light bands on a dark background), measured as light bands';
+  }],
+  [/^(\d+) 行为示例条带，取其绘制强度$/, function (m) {
+    return (m[1] === '1' ? '1 row holds' : m[1] + ' rows hold') + ' drawn example bands, given as their drawn intensities';
+  }],
   [/^数据表 (\d+)$/, 'Data table $1'],
   [/^第 (\d+) 行$/, 'Row $1'],
   [/^第 (\d+) 行 (.+)$/, 'Row $1, $2'],

@@ -96,7 +96,7 @@ function createSchemLink(targetId) {
     toast('请选择另一个元件作为终点');
     return;
   }
-  snapSchem();
+  var before = schemSnapshotText(doc);
   var arrow = QuarnSchematic.addLink(doc, link.kind, start.id, target.id);
   state.schemConnect = null;
   showSchemLinkCursor();
@@ -105,6 +105,8 @@ function createSchemLink(targetId) {
     renderInspector();
     return;
   }
+  // The undo step is kept only when there is something to undo.
+  pushSchemSnapshot(schemHistory, doc.id, before);
   state.schemSel = arrow.id;
   renderAll();
   toast('已创建连线，移动两端元件会自动跟随');
@@ -142,11 +144,12 @@ function autoLayoutSchem() {
     toast('画布还没有元件');
     return;
   }
-  snapSchem();
+  var before = schemSnapshotText(doc);
   if (!QuarnSchematic.autoLayout(doc)) {
     toast('先用「连线」把元件连起来，再自动布局');
     return;
   }
+  pushSchemSnapshot(schemHistory, doc.id, before);
   state.schemSel = null;
   renderAll();
   toast('已按连线层级整理布局');

@@ -64,7 +64,47 @@ var QuarnBlot = (function (engine) {
     return call('blotSplitLanes', text(value));
   }
 
-  return engine.expose({ newBlot: newBlot, render: render, splitLanes: splitLanes });
+  // Pixels of a strip larger than any crop (the cropper keeps 1200 px in
+  // width) by far; more is refused before the engine is asked for the memory.
+  var MAX_PIXELS = 1 << 26;
+
+  function whole(v) { return typeof v === 'number' && v >= 1 && v <= MAX_PIXELS && Math.floor(v) === v; }
+
+  // Band densitometry of a strip: `pixels` RGBA bytes row by row (a canvas's
+  // ImageData.data or any Uint8Array) of width × height pixels, measured in
+  // `lanes` equal slots. One record per lane, left to right: density,
+  // background, peak, top, bottom, saturated, inverted.
+  function densitometry(pixels, width, height, lanes) {
+    engine.module();   // before the arguments: an engine not ready says so first
+    if (!(pixels instanceof Uint8Array || pixels instanceof Uint8ClampedArray)) {
+      throw new TypeError('QuarnBlot: densitometry needs RGBA bytes (Uint8Array or Uint8ClampedArray)');
+    }
+    if (!whole(width) || !whole(height) || width * height > MAX_PIXELS) {
+      throw new RangeError('QuarnBlot: a strip of ' + width + ' × ' + height + ' pixels cannot be measured');
+    }
+    if (pixels.length !== width * height * 4) {
+      throw new RangeError('QuarnBlot: ' + pixels.length + ' bytes are no ' + width + ' × ' + height + ' RGBA picture');
+    }
+    if (!whole(lanes)) throw new RangeError('QuarnBlot: no lane count (' + lanes + ')');
+    return engine.withBytes(pixels, function (address) {
+      return call('blotDensitometry', address, width, height, lanes);
+    });
+  }
+
+  // The smallest strip densitometry measures: columns per lane and rows.
+  function densitometryLimits() {
+    return { lanePixels: call('blotMinLanePixels'), stripRows: call('blotMinStripRows') };
+  }
+
+  function measurable(width, height, lanes) {
+    var least = densitometryLimits();
+    return lanes >= 1 && Math.floor(width / lanes) >= least.lanePixels && height >= least.stripRows;
+  }
+
+  return engine.expose({
+    newBlot: newBlot, render: render, splitLanes: splitLanes,
+    densitometry: densitometry, densitometryLimits: densitometryLimits, measurable: measurable
+  });
 })(quarnEngine('QuarnBlot', createQuarnModule_blot));
 
 if (typeof module === 'object' && module.exports) module.exports = { QuarnBlot: QuarnBlot };

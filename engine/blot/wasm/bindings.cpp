@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blot/blot.hpp"
+#include "blot/densitometry.hpp"
 #include "blot/lanes.hpp"
 #include "common/wasm/boundary.hpp"
 
@@ -83,6 +84,29 @@ val blotNew(std::string name, double nowMs) {
 
 val blotSplitLanes(std::string text) { return textArray(splitLanes(text)); }
 
+// `pixels` is the heap address of width × height RGBA pixels (the adapter
+// has checked the sizes); one record per lane, each saying whether the
+// picture was read as inverted.
+val blotDensitometry(std::uintptr_t pixels, unsigned width, unsigned height, unsigned lanes) {
+    const Densitometry d = densitometry(reinterpret_cast<const std::uint8_t*>(pixels), width, height, lanes);
+    val out = val::array();
+    for (const LaneDensity& lane : d.lanes) {
+        val record = val::object();
+        record.set("density", lane.density);
+        record.set("background", lane.background);
+        record.set("peak", static_cast<double>(lane.peak));
+        record.set("top", static_cast<double>(lane.top));
+        record.set("bottom", static_cast<double>(lane.bottom));
+        record.set("saturated", lane.saturated);
+        record.set("inverted", d.inverted);
+        out.call<void>("push", record);
+    }
+    return out;
+}
+
+double blotMinLanePixels() { return static_cast<double>(kMinLanePixels); }
+double blotMinStripRows() { return static_cast<double>(kMinStripRows); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_blot) {
@@ -90,4 +114,7 @@ EMSCRIPTEN_BINDINGS(quarn_blot) {
     function<&blotRender>("blotRender");
     function<&blotNew>("blotNew");
     function<&blotSplitLanes>("blotSplitLanes");
+    function<&blotDensitometry>("blotDensitometry");
+    function<&blotMinLanePixels>("blotMinLanePixels");
+    function<&blotMinStripRows>("blotMinStripRows");
 }

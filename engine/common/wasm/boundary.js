@@ -160,6 +160,20 @@ function quarnEngine(name, createModule) {
     }
   }
 
+  // Copies `bytes` (a Uint8Array or Uint8ClampedArray) into one heap block,
+  // calls use(address, length) and frees the block.
+  function withBytes(bytes, use) {
+    var m = module();
+    var block = m._malloc(Math.max(1, bytes.length));
+    if (!block) throw new RangeError(name + ': out of memory for ' + bytes.length + ' bytes');
+    try {
+      m.HEAPU8.set(bytes, block);   // read after _malloc: the heap may have grown
+      return use(block, bytes.length);
+    } finally {
+      m._free(block);
+    }
+  }
+
   // Runs fn once the engine answers: at once where it already does (what a
   // page reads right after the script, e.g. QuarnChart.themes, is then there).
   function onReady(fn) {
@@ -182,6 +196,7 @@ function quarnEngine(name, createModule) {
     cell: cell,
     cellsOf: cellsOf,
     withColumns: withColumns,
+    withBytes: withBytes,
     onReady: onReady,
     expose: expose
   };

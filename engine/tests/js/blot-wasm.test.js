@@ -114,3 +114,81 @@ test('a list no figure has is refused with an Error, and the engine answers on',
   assert.throws(() => QuarnBlot.render(throwing), /no text/);
   assert.equal(QuarnBlot.render(fixture).svg, golden);
 });
+
+// A light strip with one dark rectangle per lane, `depths[i]` grey levels
+// deep, rows 12 to 21, columns 5 to 24 of each 30-column lane: no noise, so
+// each lane's density is exactly depth × 10 rows × 20 columns.
+function boxStrip(depths, height = 40) {
+  const width = 30 * depths.length;
+  const pixels = new Uint8ClampedArray(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const lane = Math.floor(x / 30), inside = y >= 12 && y < 22 && x % 30 >= 5 && x % 30 < 25;
+      const i = (y * width + x) * 4;
+      pixels[i] = pixels[i + 1] = pixels[i + 2] = 230 - (inside ? depths[lane] : 0);
+      pixels[i + 3] = 255;
+    }
+  }
+  return { pixels, width, height };
+}
+
+test('densitometry: one record per lane, each band its depth × its area, bounds around it', () => {
+  const depths = [120, 60, 0, 200];
+  const { pixels, width, height } = boxStrip(depths);
+  const lanes = QuarnBlot.densitometry(pixels, width, height, depths.length);
+  assert.equal(lanes.length, depths.length);
+  lanes.forEach((lane, i) => {
+    assert.deepEqual(Object.keys(lane), ['density', 'background', 'peak', 'top', 'bottom', 'saturated', 'inverted']);
+    assert.ok(Math.abs(lane.density - depths[i] * 200) < 1, `lane ${i}: ${lane.density}`);
+    assert.equal(lane.background, 25);
+    assert.equal(lane.inverted, false);
+    assert.equal(lane.saturated, false);
+    if (depths[i]) assert.ok(lane.top <= 12 && lane.peak >= 12 && lane.peak <= 21 && lane.bottom >= 21, JSON.stringify(lane));
+  });
+  // The same bytes in a plain Uint8Array, and as an inverted photograph.
+  assert.deepEqual(QuarnBlot.densitometry(new Uint8Array(pixels.buffer), width, height, 4), lanes);
+  const negative = pixels.map((v, i) => (i % 4 === 3 ? v : 255 - v));
+  const inverted = QuarnBlot.densitometry(negative, width, height, 4);
+  inverted.forEach((lane, i) => {
+    assert.equal(lane.inverted, true);
+    assert.ok(Math.abs(lane.density - lanes[i].density) < 1, `inverted lane ${i}`);
+  });
+});
+
+test('densitometry takes only well-formed pixels, and the engine answers on after a refusal', () => {
+  const { pixels, width, height } = boxStrip([100, 50]);
+  const cases = [
+    [[Array.from(pixels), width, height, 2], TypeError, /RGBA bytes/],
+    [[new Float32Array(pixels.length), width, height, 2], TypeError, /RGBA bytes/],
+    [['pixels', width, height, 2], TypeError, /RGBA bytes/],
+    [[pixels.subarray(4), width, height, 2], RangeError, /are no 60 × 40 RGBA picture/],
+    [[pixels, width, height + 1, 2], RangeError, /are no 60 × 41/],
+    [[pixels, 0, height, 2], RangeError, /cannot be measured/],
+    [[pixels, 59.5, height, 2], RangeError, /cannot be measured/],
+    [[pixels, '60', height, 2], RangeError, /cannot be measured/],
+    [[pixels, width, NaN, 2], RangeError, /cannot be measured/],
+    [[pixels, width, height, 0], RangeError, /no lane count/],
+    [[pixels, width, height, 1.5], RangeError, /no lane count/],
+    [[pixels, width, height, undefined], RangeError, /no lane count/],
+    // Well-formed, but too narrow for the engine: its reason as an Error.
+    [[pixels, width, height, 16], Error, /QuarnBlot: fewer than 4 pixels per lane/],
+  ];
+  for (const [args, type, message] of cases) {
+    assert.throws(() => QuarnBlot.densitometry(...args), (e) => e instanceof type && message.test(e.message), String(args.slice(1)));
+    assert.equal(QuarnBlot.densitometry(pixels, width, height, 2).length, 2);
+  }
+});
+
+test('measurable says beforehand exactly what the engine measures', () => {
+  assert.deepEqual(QuarnBlot.densitometryLimits(), { lanePixels: 4, stripRows: 4 });
+  const { pixels } = boxStrip([100, 50, 25, 10]);   // 120 × 40
+  for (const [width, height, lanes] of [[120, 40, 30], [120, 40, 31], [119, 40, 30], [120, 4, 2], [120, 3, 2], [4, 4, 1], [3, 10, 1]]) {
+    let measured = true;
+    try {
+      QuarnBlot.densitometry(pixels.subarray(0, width * height * 4), width, height, lanes);
+    } catch (e) {
+      measured = false;
+    }
+    assert.equal(QuarnBlot.measurable(width, height, lanes), measured, `${width} × ${height} in ${lanes} lanes`);
+  }
+});

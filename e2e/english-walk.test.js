@@ -307,6 +307,7 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   }
 
   // Band densitometry of the demonstration blot: two new tables and a toast of several sentences.
+  await page.click('#nav [data-blot-id]');
   const tableCount = await page.evaluate(() => state.project.tables.length);
   await page.click('#inspector [data-cmd="bandDensitometry"]');
   await page.waitForFunction((n) => state.project.tables.length === n + 2, tableCount);

@@ -375,3 +375,54 @@ test('inspector edits: canvas fields clamp, item fields take their kinds, one un
   // Fields of other inspectors are not the schematic's.
   assert.strictEqual(ctx.editSchemField(field({ 'data-blot-field': 'name' }, 'x')), false);
 });
+
+test('commands without what they need say so and change nothing', () => {
+  const cases = [
+    // setup, command, toast
+    ['none', (c) => c.clearSchematic(), '请先新建或选中一张画布'],
+    ['none', (c) => c.autoLayoutSchem(), '画布还没有元件'],
+    ['none', (c) => c.undoSchem(), '没有可撤回的操作'],
+    ['empty', (c) => c.autoLayoutSchem(), '画布还没有元件'],
+    ['empty', (c) => c.clearSchematic(), '画布已经是空的'],
+    ['unselected', (c) => c.duplicateSchemItem(), '请先选中要复制的元件'],
+    ['unselected', (c) => c.layerSchemItem(true), '请先选中元件'],
+    ['unselected', (c) => c.deleteSchemItem(), '请先选中要删除的元件'],
+    ['unselected', (c) => c.onSchemKey({ key: 'Backspace' }), '请先选中要删除的元件'],
+    ['unselected', (c) => c.startSchemLink('arrow'), '请先选中起点元件'],
+    ['unselected', (c) => c.unlinkSchemItem(), '该元件不是连线'],
+    ['selected', (c) => c.unlinkSchemItem(), '该元件不是连线'],
+  ];
+  for (const [setup, run, message] of cases) {
+    const ed = editor();
+    if (setup !== 'none') withSchematic(ed, 'A', setup === 'empty' ? [] : [{ id: 'i1', type: 'tcell', x: 5, y: 5 }]);
+    if (setup === 'selected') ed.ctx.state.schemSel = 'i1';
+    const before = JSON.stringify(ed.ctx.state.project);
+    run(ed.ctx);
+    assert.strictEqual(ed.lastToast(), message, `${setup}: ${message}`);
+    assert.strictEqual(JSON.stringify(ed.ctx.state.project), before, `${setup}: ${message} changed the project`);
+    assert.deepStrictEqual(plain(ed.ctx.schemHistory), [], `${setup}: ${message} left an undo step`);
+  }
+});
+
+test('a new blank schematic and one from a template are shown with the navigation in step', () => {
+  const ed = editor();
+  const ctx = ed.ctx;
+  ctx.state.view = 'data';
+  ctx.addSchematic();
+  ctx.addSchematic();
+  const list = ctx.state.project.schematics;
+  assert.deepStrictEqual(plain(list).map((s) => [s.name, s.width, s.height, s.items.length]),
+    [['示意图 1', 960, 620, 0], ['示意图 2', 960, 620, 0]]);
+  assert.deepStrictEqual([ctx.state.activeSchematicId, ctx.state.view], [list[1].id, 'schematic']);
+  assert.strictEqual(ed.lastToast(), '已新建示意图，从左侧元件库添加元件');
+  ctx.state.schemSel = 'x';
+  ctx.applySchematicTemplate('pathway');
+  assert.deepStrictEqual([list.length, list[2].name, ctx.state.activeSchematicId, ctx.state.schemSel],
+    [3, '受体信号通路', list[2].id, null]);
+  assert.ok(list[2].items.length > 5);
+  assert.strictEqual(ed.lastToast(), '已新建模板：受体信号通路');
+  ctx.applySchematicTemplate('no-such-template');
+  assert.strictEqual(list.length, 3);
+  assert.ok(ed.calls.filter((c) => c[0] === 'renderAll').length >= 3, 'every new schematic renders everything');
+  assert.deepStrictEqual(plain(ctx.schemHistory), [], 'new schematics take no undo step');
+});

@@ -13,6 +13,9 @@ const session = useBrowserSession();
 
 async function openWorkbench(theme) {
   const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
+  // Nothing leaves the machine: the chat panel's frame gets no outside page.
+  await context.route('**/*', (route) =>
+    (route.request().url().startsWith(session.server.url) ? route.continue() : route.abort()));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -119,12 +122,14 @@ const SURFACES = [
   { name: 'data', panels: ['.topbar', '#nav', '.view-bar', '.grid-wrap .sheet-cell', '#inspector'], show: async () => {} },
   { name: 'graph', sheets: ['#chartStage .figure-sheet'], show: (page) => page.click('#navGraphs [data-graph-id]') },
   { name: 'blot', sheets: ['#blotStage .figure-sheet'], show: (page) => page.click('#navBlots [data-blot-id]') },
-  { name: 'schematic', show: (page) => page.click('#navSchematics [data-schematic-id]') },
+  { name: 'schematic', panels: ['#schemPalette'], sheets: ['#schemStage .figure-sheet'],
+    show: (page) => page.click('#navSchematics [data-schematic-id]') },
   { name: 'result', panels: ['#resultStage'], show: (page) => page.click('#navResults [data-result-id]') },
   { name: 'update', root: '#updateMask', panels: ['.upd-dialog'],
     show: (page) => page.evaluate(() => showUpdateDialog({ version: '0.4.0', current: '0.3.22' })) },
   { name: 'dialog', root: '#modalRoot', panels: ['#modalRoot .modal'], show: (page) => page.evaluate(() => openModal(dialogText('退出 Vantri Quarn', '当前项目的改动未能自动保存，退出后将会丢失。确定要关闭软件吗？'), '退出', () => {}, { otherText: '保存当前项目', otherAction: () => {} })) },
   { name: 'toast', show: (page) => page.evaluate(() => toast('已删除该列')) },
+  { name: 'chat', root: '.chat-overlay', panels: ['.chat-bar'], show: (page) => page.evaluate(() => VantriChat.open()) },
   { name: 'preferences', panels: ['#prefsMenu'], show: (page) => page.evaluate(() => togglePrefs()) },
   { name: 'analysis-menu', panels: ['#analysisMenu'], show: async (page) => {
     await page.click('#navTables [data-table-id]');
@@ -142,6 +147,7 @@ for (const theme of ['light', 'dark']) {
       await page.evaluate(() => {
         closeModal();
         closePrefs();
+        VantriChat.close();
         document.getElementById('updateMask').hidden = true;
       });
       await surface.show(page);

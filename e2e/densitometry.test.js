@@ -129,7 +129,7 @@ test('cropped rows to a density table and a relative expression table, then a gr
   const before = (await tables(page)).length;
   await page.click('#inspector [data-cmd="bandDensitometry"]');
   await page.waitForFunction((n) => state.project.tables.length === n + 2, before);
-  assert.strictEqual(await toastText(page), '已生成灰度定量表和相对表达量表；内参：GAPDH');
+  assert.strictEqual(await toastText(page), '已生成灰度定量表和相对表达量表；内参：GAPDH；行：FBXO16、N-cadherin、GAPDH');
   const [densities, relative] = (await tables(page)).slice(before);
   assert.strictEqual(await page.evaluate(() => [state.view, state.activeTableId].join(' ')), 'data ' + densities.id);
 

@@ -2,9 +2,8 @@
 // Benchmark, not a test: in Chromium, one item dragged with the pointer
 // across a 300-item schematic (components of every category, a tenth of them
 // linked by arrows that follow their ends). For each pointer move it prints
-// the handling (the engine's render and the canvas replaced) and the time
-// until the next frame is painted, which includes waiting for the frame
-// clock; goal: every move within one frame, 16 ms.
+// the handling (the engine's render and the canvas replaced) and the
+// browser's work to show it; goal: every move within one frame, 16 ms.
 // Run after `make web`: node e2e/bench/schematic-drag-bench.js [moves]
 const { startServer, launchBrowser } = require('../lib/browser');
 
@@ -40,19 +39,24 @@ function buildSchematic(count) {
   return { items: doc.items.length, x: doc.items[0].x, y: doc.items[0].y };
 }
 
-// Times every pointer move: from its dispatch to the end of the stage's
-// handling, and to the next painted frame.
+// Times every pointer move: its handling (from dispatch to the end of the
+// stage's handler), then the browser's own work on the next frame (style,
+// layout and paint, from the frame's start to the first task after it); the
+// wait for the frame clock in between is not counted.
 function watchMoves() {
   window.__moves = [];
   let start = 0;
   window.addEventListener('pointermove', () => { start = performance.now(); }, true);
   document.addEventListener('pointermove', () => {
     const handled = performance.now() - start;
-    const at = start;
-    window.__lastFrame = new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => {
-      window.__moves.push({ handled, frame: performance.now() - at });
-      resolve();
-    })));
+    window.__lastFrame = new Promise((resolve) => requestAnimationFrame(() => {
+      const frame = performance.now();
+      setTimeout(() => {
+        const drawn = performance.now() - frame;
+        window.__moves.push({ handled, drawn, repaint: handled + drawn });
+        resolve();
+      });
+    }));
   });
 }
 
@@ -89,14 +93,17 @@ async function main() {
     await browser.close();
     await server.close();
   }
-  const handled = report.moves.map((m) => m.handled);
-  const frames = report.moves.map((m) => m.frame);
   console.log(`schematic drag in Chromium: ${report.built.items} items, ${report.moves.length} pointer moves ` +
-    `(item moved to x ${report.moved})`);
-  console.log('  ' + 'pointer move handled (render + canvas replaced)'.padEnd(52) + 'median' + ms(median(handled)) +
-    '   worst' + ms(worst(handled)));
-  console.log('  ' + 'pointer move until the next frame is painted'.padEnd(52) + 'median' + ms(median(frames)) +
-    '   worst' + ms(worst(frames)));
+    `(item moved to x ${report.moved}); goal: every repaint within 16 ms`);
+  const rows = [
+    ['handled (engine render, canvas groups replaced)', 'handled'],
+    ['browser style, layout and paint of the frame', 'drawn'],
+    ['repaint per pointer move (both)', 'repaint'],
+  ];
+  for (const [label, key] of rows) {
+    const xs = report.moves.map((m) => m[key]);
+    console.log('  ' + label.padEnd(50) + 'median' + ms(median(xs)) + '   worst' + ms(worst(xs)));
+  }
 }
 
 main().catch((error) => {

@@ -5,8 +5,8 @@
 namespace quarn {
 
 QString aboutText(const QString& websiteRoot, const InterfaceLanguage& language) {
-  return identity::windowTitle() + QStringLiteral("\n\n") + language.text(QStringLiteral("官网：")) + websiteRoot + QStringLiteral("\n\n© ") +
-         QLatin1String(identity::makerName);
+  return identity::windowTitle() + QStringLiteral("\n\n") + language.text(QStringLiteral("官网：")) + websiteRoot +
+         QStringLiteral("\n\n© ") + QLatin1String(identity::makerName);
 }
 
 void MenuActions::handle(const QString& id) {

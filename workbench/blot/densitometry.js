@@ -41,7 +41,8 @@ function stripPixels(address) {
 
 // One row's measurement: { row, values (one per lane, null where there is
 // none), saturated (lane indices), inverted, drawn }, or { row, skipped:
-// 'small' | 'unreadable' }, or null for a row with nothing to measure.
+// 'small' | 'unreadable' }, or null for a row with nothing to measure. A
+// picture that cannot be decoded is skipped; a failed measurement rejects.
 function measureBandRow(row, laneCount) {
   if (typeof row.image === 'string' && STRIP_PICTURE.test(row.image)) {
     return stripPixels(row.image).then(function (picture) {
@@ -56,7 +57,7 @@ function measureBandRow(row, laneCount) {
         inverted: lanes.length > 0 && lanes[0].inverted,
         drawn: false
       };
-    }).catch(function () {
+    }, function () {
       return { row: row, skipped: 'unreadable' };
     });
   }
@@ -114,6 +115,8 @@ function bandDensitometry() {
   return Promise.all(rows.map(function (row) { return measureBandRow(row, laneNames.length); }))
     .then(function (outcomes) {
       densitometryTables(blot, laneNames, outcomes.filter(Boolean));
+    }, function (error) {
+      toast('灰度定量失败：' + (error && error.message ? error.message : String(error)));
     })
     .finally(function () { densitometryRunning = false; });
 }
@@ -153,6 +156,8 @@ function densitometryTables(blot, laneNames, outcomes) {
   } else if (!control) {
     notes.unshift('未找到内参（如 GAPDH、β-actin），未生成相对表达量表');
   }
+  // Tables have no row names: the toast tells which antibody each row holds.
+  notes.unshift('行：' + measured.map(function (o) { return String(o.row.antibody == null ? '' : o.row.antibody).trim(); }).join('、'));
   var saturated = [];
   measured.forEach(function (o) {
     o.saturated.forEach(function (lane) { saturated.push(String(o.row.antibody) + ' ' + laneNames[lane]); });

@@ -119,8 +119,10 @@ var I18N_PATTERNS = [
     }).join(' ');
   }],
   [/^灰度定量 · (.+)$/, 'Band densitometry · $1'],
+  [/^灰度定量失败：(.+)$/, 'Band densitometry failed: $1'],
   [/^相对表达量 · (.+)$/, 'Relative expression · $1'],
   [/^内参：(.+)$/, 'Loading control: $1'],
+  [/^行：(.+)$/, function (m) { return 'Rows: ' + m[1].split('、').join(', '); }],
   [/^已跳过 (\d+) 行过小的条带图（每个泳道至少需要 (\d+) × (\d+) 像素）$/, function (m) {
     return 'Skipped ' + m[1] + (m[1] === '1' ? ' band row' : ' band rows') +
       ' too small to measure (each lane needs at least ' + m[2] + ' × ' + m[3] + ' pixels)';

@@ -104,7 +104,7 @@ test('every row with a strip is measured into a lane table, with relative expres
   assert.deepStrictEqual(rel.columns.map((c) => c.values), [[1, 1], [0.5, 2], [0.4, 6]]);
   assert.strictEqual(ctx.state.activeTableId, abs.id);
   assert.strictEqual(ctx.state.view, 'data');
-  assert.deepStrictEqual(toasts(), ['已生成灰度定量表和相对表达量表；内参：β-actin']);
+  assert.deepStrictEqual(toasts(), ['已生成灰度定量表和相对表达量表；内参：β-actin；行：FBXO16、β-actin、E-cadherin']);
 });
 
 test('drawn example bands give their intensities; the notes say what was skipped, saturated or inverted', async () => {
@@ -127,7 +127,7 @@ test('drawn example bands give their intensities; the notes say what was skipped
   assert.deepStrictEqual(values.map((v) => v.length), [3, 3, 3]);
   assert.deepStrictEqual(values.map((v) => v[1]), densities(inverted, 3));
   assert.deepStrictEqual(values.map((v) => v[2]), [0.9, 0.5, null]);
-  assert.deepStrictEqual(toasts(), ['已生成灰度定量表；未找到内参（如 GAPDH、β-actin），未生成相对表达量表；' +
+  assert.deepStrictEqual(toasts(), ['已生成灰度定量表；行：P53、MYC、Drawn；未找到内参（如 GAPDH、β-actin），未生成相对表达量表；' +
     '已跳过 1 行过小的条带图（每个泳道至少需要 4 × 4 像素）；已跳过 1 行无法读取的条带图；' +
     '1 个条带饱和，数值偏低：P53 A；已识别 1 行反色胶图（暗底亮带），按亮带定量；1 行为示例条带，取其绘制强度']);
 });
@@ -152,4 +152,17 @@ test('without a blot, lanes or anything to measure: a toast says why and no tabl
 test('the inspector offers the measurement beside the row buttons', () => {
   const { ctx } = page(blotWith(['A'], []));
   assert.match(ctx.inspectorBlot(), /<button type="button" class="btn btn-small" data-cmd="bandDensitometry" title="[^"]+">灰度定量<\/button>/);
+});
+
+test('a measurement that fails is told in a toast, and the button works again after it', async () => {
+  const good = strip([80, 40]);
+  const broken = { data: good.data.subarray(4), width: good.width, height: good.height };   // a pixel short
+  const pictures = { [image('a')]: broken };
+  const { ctx, toasts, tables } = page(blotWith(['A', 'B'], [{ id: 'r1', antibody: 'X', image: image('a') }]), pictures);
+  await ctx.bandDensitometry();
+  assert.deepStrictEqual(toasts(), ['灰度定量失败：QuarnBlot: 9596 bytes are no 60 × 40 RGBA picture']);
+  assert.deepStrictEqual(tables(), []);
+  pictures[image('a')] = good;
+  await ctx.bandDensitometry();
+  assert.strictEqual(tables().length, 1);
 });

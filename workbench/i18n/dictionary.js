@@ -554,6 +554,8 @@ var I18N_DICTIONARY = {
   '返回内容缺少版本号': 'The response has no version number',
 
   // Schematic editor: its library, templates, inspector and messages
+  '点击左侧「示意图」旁的 + 新建一张空白画布，\n或从右侧元件库拖入细胞、器官、箭头等元件。':
+    'Click + next to “Schematics” on the left to create a blank canvas,\nor drag cells, organs, arrows and other items in from the library on the right.',
   '元件库': 'Library',
   '元件': 'Item',
   '连线': 'Link',

@@ -36,6 +36,8 @@ test('dictionary rows translate whole texts only', () => {
     ['已删除该列', 'Column deleted'],
     ['简体中文', 'Simplified Chinese'],
     ['载入示例数据', 'Load sample data'],
+    ['点击左侧「示意图」旁的 + 新建一张空白画布，\n或从右侧元件库拖入细胞、器官、箭头等元件。',
+      'Click + next to “Schematics” on the left to create a blank canvas,\nor drag cells, organs, arrows and other items in from the library on the right.'],
     ['新建数据表 ', '新建数据表 '],          // not trimmed here: no row
     ['数据表格', '数据表格'],              // no row, no pattern
     ['', ''],

@@ -71,6 +71,8 @@ function onSchemKey(event) {
   item.x = (Number(item.x) || 0) + step.dx;
   item.y = (Number(item.y) || 0) + step.dy;
   repaintSchemItems([item.id]);
+  // The position fields show the new place.
+  renderInspector();
   scheduleSave();
 }
 

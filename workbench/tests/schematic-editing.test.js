@@ -151,6 +151,8 @@ test('51 edits and 51 undos bring back only the last 50 states', () => {
   ed.ctx.state.schemSel = 'i1';
   for (let i = 0; i < 51; i++) ed.ctx.onSchemKey({ key: 'ArrowRight', shiftKey: false });
   assert.strictEqual(doc.items[0].x, 151);
+  const count = (name) => ed.calls.filter((c) => c[0] === name).length;
+  assert.deepStrictEqual([count('scheduleSave'), count('renderInspector')], [51, 51], 'each nudge is saved and shown');
   const seen = [];
   for (let i = 0; i < 51; i++) {
     ed.ctx.undoSchem();

@@ -76,17 +76,20 @@ function leftovers({ extra, toasts }) {
     }
   };
   walk(document.body);
+  // Notes drawn in place of a figure are page text, though inside a canvas.
+  document.querySelectorAll('.figure-canvas .chart-note, .figure-canvas .view-empty, .schem-canvas .chart-note, ' +
+    '.schem-canvas .view-empty').forEach((el) => { if (shown(el)) note(el, 'figure note', el.textContent); });
   if (CHINESE.test(document.title)) found.push('document title: ' + document.title);
   (toasts || []).forEach((text) => { if (left(text)) found.push('toast: ' + JSON.stringify(text)); });
   return found;
 }
 
 // A record of every message the toast shows, read after the page's own
-// translation of it (this watcher is added after the page's).
+// translation of it (this watcher is added after the page's), while English is on.
 function recordToasts() {
   window.__toasts = [];
   const el = document.getElementById('toast');
-  new MutationObserver(() => { if (el.textContent) window.__toasts.push(el.textContent); })
+  new MutationObserver(() => { if (el.textContent && QuarnI18n.lang() === 'en') window.__toasts.push(el.textContent); })
     .observe(el, { childList: true, characterData: true, subtree: true });
 }
 
@@ -145,6 +148,12 @@ async function gelImage(page) {
   });
   return { name: 'gel.png', mimeType: 'image/png', buffer: Buffer.from(data, 'base64') };
 }
+
+const ORPHAN = JSON.stringify({
+  name: '孤图项目',
+  tables: [{ id: 't1', name: '细胞数', type: 'column', columns: [{ name: '对照', values: [1, 2, 3] }] }],
+  graphs: [{ id: 'g1', name: '孤图', tableId: 'gone', type: 'bar' }],
+});
 
 const ANALYSES = [
   // kind, table the analysis runs on
@@ -257,11 +266,48 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   const chooser = page.waitForEvent('filechooser');
   await page.click('#viewBlot [data-cmd="importGel"]');
   await (await chooser).setFiles(await gelImage(page));
-  await modalShown(page);
+  await page.waitForSelector('#cropStage img');
   await w.check('gel cropper');
+  await page.click('#modalRoot [data-modal-ok]');   // nothing selected yet
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('gel cropper without a selection');
+  const gel = await page.locator('#cropStage img').boundingBox();
+  await page.mouse.move(gel.x + gel.width * 0.05, gel.y + gel.height * 0.35);
+  await page.mouse.down();
+  await page.mouse.move(gel.x + gel.width * 0.95, gel.y + gel.height * 0.6, { steps: 5 });
+  await page.mouse.up();
+  const rows = await page.evaluate(() => currentRecord('blot').rows.length);
+  await page.click('#modalRoot [data-modal-ok]');
+  await page.waitForFunction((n) => currentRecord('blot').rows.length === n + 1, rows);
+  await w.check('gel cropper after a band was added');
   await cancelModal(page);
+  await w.check('blot with a new band row');
+
+  // The support chat panel.
+  await page.click('.topbar [data-cmd="support"]');
+  await page.waitForSelector('.chat-box', { state: 'visible' });
+  await w.check('support chat');
+  await page.click('.chat-bar [data-chat="close"]');
+  await page.waitForSelector('.chat-box', { state: 'hidden' });
+
+  // Pasting into a table, and the result's exports.
+  await page.click('#nav [data-table-id="t_demo_1"]');
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '1\t2\n3\t4');
+    document.querySelector('#gridWrap [contenteditable]').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => window.__toasts.length > 0);
+  await w.check('pasted into a table');
+  await page.click('#nav [data-result-id]');
+  for (const command of ['csvResult', 'copyResult']) {
+    await page.click(`#viewResult [data-cmd="${command}"]`);
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check('result ' + command);
+  }
 
   // Band densitometry of the demonstration blot: two new tables and a toast of several sentences.
+  await page.click('#nav [data-blot-id]');
   const tableCount = await page.evaluate(() => state.project.tables.length);
   await page.click('#inspector [data-cmd="bandDensitometry"]');
   await page.waitForFunction((n) => state.project.tables.length === n + 2, tableCount);
@@ -279,6 +325,16 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await page.click('#nav [data-cmd="addTable"]');
   await page.waitForFunction(() => window.__toasts.length > 0);
   await w.check('new table');
+  // Analyses of the empty table fail with their reasons.
+  for (const [kind] of ANALYSES) {
+    await page.click('[data-cmd="analysisMenu"]');
+    await page.click(`#analysisMenu [data-analysis="${kind}"]`);
+    await modalShown(page);
+    await page.click('#modalRoot [data-modal-ok]');
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check(`${kind} of an empty table`);
+    if (await page.locator('#modalRoot:not([hidden]) .modal').count()) await cancelModal(page);
+  }
   await page.click('#viewData [data-cmd="addCol"]');
   await page.click('#viewData [data-cmd="addRow"]');
   await w.check('table with a new row and column');
@@ -316,6 +372,21 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await page.click('#modalRoot [data-modal-ok]');
   await page.waitForFunction(() => window.__toasts.length > 0);
   await w.check('new project');
+
+  // A project whose chart has lost its table: the note in place of the
+  // figure, also after switching to Chinese and back.
+  await page.setInputFiles('#fileProject', { name: 'orphan.quarn', mimeType: 'application/json', buffer: Buffer.from(ORPHAN) });
+  await page.waitForFunction(() => state.project.name === '孤图项目');
+  await page.click('#nav [data-graph-id]');
+  await page.waitForSelector('#chartStage .chart-note');
+  await w.check('chart without its table');
+  const noteIn = (lang) => page.evaluate((l) => {
+    applyPrefs('lang', l);
+    return document.querySelector('#chartStage .chart-note').textContent;
+  }, lang);
+  assert.strictEqual(await noteIn('zh'), '这张图引用的数据表已被删除。', 'the note follows the switch back');
+  assert.strictEqual(await noteIn('en'), 'The data table this chart uses has been deleted.');
+  await w.check('chart without its table, language switched');
 
   assert.deepStrictEqual(w.errors, []);
   await w.context.close();

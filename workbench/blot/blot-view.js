@@ -20,7 +20,7 @@ function renderBlotView() {
   } catch (error) {
     state.chart = null;
     stage.innerHTML = '<div class="figure-sheet chart-note is-failed">' +
-      esc('拼图渲染失败：' + (error && error.message ? error.message : String(error))) + '</div>' +
+      esc(interfaceText('拼图渲染失败：' + (error && error.message ? error.message : String(error)))) + '</div>' +
       '<p class="chart-summary"></p>';
     return;
   }

@@ -39,7 +39,7 @@ function renderGraphView() {
 
 function showGraphNote(stage, text, failed) {
   state.chart = null;
-  stage.innerHTML = '<div class="figure-sheet chart-note' + (failed ? ' is-failed' : '') + '">' + esc(text) + '</div>' +
+  stage.innerHTML = '<div class="figure-sheet chart-note' + (failed ? ' is-failed' : '') + '">' + esc(interfaceText(text)) + '</div>' +
     '<p class="chart-summary"></p>';
 }
 

@@ -75,7 +75,7 @@ function saveInBrowser(fileName, ext, mime, produce, doneMessage) {
   try {
     picked = window.showSaveFilePicker({
       suggestedName: fileName,
-      types: [{ description: outsideText(ext.toUpperCase() + ' 文件'), accept: accept }]
+      types: [{ description: interfaceText(ext.toUpperCase() + ' 文件'), accept: accept }]
     });
   } catch (e) {
     picked = Promise.reject(e);

@@ -169,7 +169,7 @@ function saveInBrowserAs(fileName) {
   }
   return window.showSaveFilePicker({
     suggestedName: fileName,
-    types: [{ description: outsideText('QUARN 文件'), accept: { 'application/json': ['.quarn'] } }]
+    types: [{ description: interfaceText('QUARN 文件'), accept: { 'application/json': ['.quarn'] } }]
   }).then(function (handle) {
     return handle.createWritable().then(function (stream) {
       return stream.write(text).then(function () { return stream.close(); });

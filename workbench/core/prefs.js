@@ -8,6 +8,7 @@ function applyPrefs(kind, value) {
   if (kind === 'lang') {
     QuarnI18n.setLang(value);
     tellHostLanguage();
+    redrawFigureNote();
   } else {
     QuarnI18n.setTheme(value);
   }
@@ -21,9 +22,11 @@ function tellHostLanguage() {
   hostInvoke('set_language', { lang: QuarnI18n.lang() }).catch(function () {});
 }
 
-// A text the browser shows outside the page (a save picker's file type), in
-// the interface language.
-function outsideText(text) {
+// A text the page translation cannot reach, in the interface language: one
+// the browser shows outside the page (a save picker's file type) or a note
+// drawn in place of a figure, inside the figure canvas the translation
+// leaves alone.
+function interfaceText(text) {
   return typeof QuarnI18n === 'undefined' ? text : QuarnI18n.t(text);
 }
 

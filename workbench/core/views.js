@@ -59,10 +59,20 @@ function renderView() {
 
 function showEmptyView(view) {
   var parts = VIEW_PARTS[view];
+  var figure = view === 'graph' || view === 'blot' || view === 'schematic';
   byId(parts.title).textContent = parts.emptyTitle;
   byId(parts.chip).textContent = parts.chipText;
-  byId(parts.stage).innerHTML = '<div class="view-empty">' + esc(parts.emptyText) + '</div>';
-  if (view === 'graph' || view === 'blot' || view === 'schematic') state.chart = null;
+  // A figure view's stage is a figure canvas, which the page translation
+  // leaves alone: its note is written in the interface language.
+  byId(parts.stage).innerHTML = '<div class="view-empty">' + esc(figure ? interfaceText(parts.emptyText) : parts.emptyText) + '</div>';
+  if (figure) state.chart = null;
+}
+
+// A figure view showing a note instead of its figure draws it again after a
+// language switch, so the note follows the language.
+function redrawFigureNote() {
+  var shown = shownView();
+  if ((shown === 'graph' || shown === 'blot' || shown === 'schematic') && !state.chart) renderView();
 }
 
 // The frame of a view whose renderer is not on the page: the record's name

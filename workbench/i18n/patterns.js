@@ -6,7 +6,8 @@ var I18N_STRENGTH = { '强': 'strong', '中等': 'moderate', '弱': 'weak' };
 var I18N_SIGN = { '正': 'positive', '负': 'negative' };
 var I18N_FAILURES = {
   '打开失败': 'Open failed: ', '分析失败': 'Analysis failed: ', '保存失败': 'Save failed: ',
-  '检查更新失败': 'Update check failed: ', '删除失败': 'Delete failed: '
+  '检查更新失败': 'Update check failed: ', '删除失败': 'Delete failed: ',
+  '图表渲染失败': 'Chart rendering failed: ', '拼图渲染失败': 'Blot rendering failed: '
 };
 var I18N_IMPORT_READINGS = [
   ['分号分隔、小数逗号', 'semicolon-separated with decimal commas'],
@@ -77,7 +78,7 @@ var I18N_PATTERNS = [
   // A failure's reason is often a message of its own: it goes through the
   // same look-up here, ahead of the plain forms below that would leave it as
   // it came.
-  [/^(打开失败|分析失败|保存失败|检查更新失败|删除失败)：(.+)$/, function (m) {
+  [/^(打开失败|分析失败|保存失败|检查更新失败|删除失败|图表渲染失败|拼图渲染失败)：(.+)$/, function (m) {
     return I18N_FAILURES[m[1]] + translateString(m[2]);
   }],
   [/^打开失败：(.+)$/, 'Open failed: $1'],

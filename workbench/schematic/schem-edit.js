@@ -71,6 +71,8 @@ function onSchemKey(event) {
   item.x = (Number(item.x) || 0) + step.dx;
   item.y = (Number(item.y) || 0) + step.dy;
   repaintSchemItems([item.id]);
+  // The position fields show the new place.
+  renderInspector();
   scheduleSave();
 }
 
@@ -187,7 +189,10 @@ function duplicateSchemItem() {
   }
   snapSchem();
   var copy = JSON.parse(JSON.stringify(item));
-  copy.id = 'si' + Date.now().toString(36) + Math.floor(Math.random() * 1000);
+  // Links find their ends by id: draw again in the rare case the id is taken.
+  do {
+    copy.id = 'si' + Date.now().toString(36) + Math.floor(Math.random() * 1000);
+  } while (schemItemById(doc, copy.id));
   copy.x = (Number(item.x) || 0) + 18;
   copy.y = (Number(item.y) || 0) + 18;
   doc.items.push(copy);

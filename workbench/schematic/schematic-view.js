@@ -37,7 +37,7 @@ function paintSchematic() {
   } catch (error) {
     state.chart = null;
     var reason = error && error.message ? error.message : String(error);
-    stage.innerHTML = '<div class="figure-sheet chart-note is-failed">' + esc('示意图渲染失败：' + reason) + '</div>' +
+    stage.innerHTML = '<div class="figure-sheet chart-note is-failed">' + esc(interfaceText('示意图渲染失败：' + reason)) + '</div>' +
       '<p class="chart-summary"></p>';
     return;
   }

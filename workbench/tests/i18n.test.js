@@ -58,6 +58,8 @@ const PATTERN_CASES = [
   ['打开失败：文件为空', 'Open failed: File is empty'],
   ['打开失败：disk full', 'Open failed: disk full'],
   ['分析失败：每组至少需要 2 个有效数值', 'Analysis failed: Each group needs at least 2 valid values'],
+  ['图表渲染失败：每组至少需要 2 个有效数值', 'Chart rendering failed: Each group needs at least 2 valid values'],
+  ['拼图渲染失败：bad row', 'Blot rendering failed: bad row'],
   ['已导出 PNG：/tmp/a.png', 'PNG exported: /tmp/a.png'],
   ['已导出 SVG：/tmp/a.svg', 'SVG exported: /tmp/a.svg'],
   ['已导出 PDF：/tmp/a.pdf', 'PDF exported: /tmp/a.pdf'],

@@ -151,6 +151,8 @@ test('51 edits and 51 undos bring back only the last 50 states', () => {
   ed.ctx.state.schemSel = 'i1';
   for (let i = 0; i < 51; i++) ed.ctx.onSchemKey({ key: 'ArrowRight', shiftKey: false });
   assert.strictEqual(doc.items[0].x, 151);
+  const count = (name) => ed.calls.filter((c) => c[0] === name).length;
+  assert.deepStrictEqual([count('scheduleSave'), count('renderInspector')], [51, 51], 'each nudge is saved and shown');
   const seen = [];
   for (let i = 0; i < 51; i++) {
     ed.ctx.undoSchem();
@@ -252,6 +254,21 @@ test('links: start, refuse the same item, create, unlink; deleting an end takes 
   assert.deepStrictEqual(plain(doc.items).map((it) => it.id), ['p', 'q', arrow.id]);
   ctx.deleteSchemItem();
   assert.strictEqual(ed.lastToast(), '请先选中要删除的元件');
+});
+
+test('a duplicate never takes an id the schematic already has', () => {
+  const ed = editor();
+  const ctx = ed.ctx;
+  ctx.addCompToSchematic('bcell', 100, 100);
+  const doc = ctx.state.project.schematics[0];
+  // Two duplicates in one millisecond drawing the same number first.
+  const draws = [0.5, 0.5, 0.7];
+  ctx.Date = { now: () => 1234 };
+  ctx.Math = Object.assign(Object.create(Math), { random: () => draws.shift() });
+  ctx.duplicateSchemItem();
+  ctx.state.schemSel = doc.items[0].id;
+  ctx.duplicateSchemItem();
+  assert.deepStrictEqual(plain(doc.items).slice(1).map((it) => it.id), ['siya500', 'siya700']);
 });
 
 test('adding, duplicating, layering, layout and clearing keep to their rules', () => {

@@ -189,12 +189,13 @@ Band findBand(const std::vector<double>& profile) {
     }
 
     band.baseline.resize(n);
-    if (before && after && rows.size() >= 2) {
+    if (rows.size() >= 2 && ((before && after) || rows.size() >= kMinStripRows)) {
+        // Both sides, or (the band runs off the strip) one side carried on under it.
         const Line line = fitLine(rows, profile);
         for (std::size_t i = 0; i < n; ++i) band.baseline[i] = line.at(i);
     } else {
-        // One side only (the band runs off the strip): the envelope's shape,
-        // lifted to the mean of the background rows there are.
+        // Next to no background: the envelope's shape, lifted to the mean of
+        // the background rows there are.
         double lift = 0;
         for (std::size_t r : rows) lift += profile[r] - envelope[r];
         if (!rows.empty()) lift /= static_cast<double>(rows.size());

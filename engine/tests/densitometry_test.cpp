@@ -172,6 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A crop that cut through the bands: each lane keeps the same share of its
+// band, so the lanes still compare; the baseline comes from the one side
+// there is, and the band reaches the edge.
+TEST(Densitometry, BandsCutByTheStripEdgeStillCompare) {
+    for (const double offset : {-24.0, 24.0}) {
+        Strip s{400, 60, 4, sloped, 1.5, 0, 6, false, {{150, offset}, {100, offset}, {60, offset}, {120, offset}}};
+        const Densitometry result = measure(s);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const double relative = result.lanes[i].density / result.lanes[0].density;
+            EXPECT_NEAR(relative / (s.truth(i) / s.truth(0)), 1, 0.03) << "lane " << i << ", offset " << offset;
+            if (offset < 0) EXPECT_EQ(result.lanes[i].top, 0u) << "lane " << i;
+            else EXPECT_EQ(result.lanes[i].bottom, s.height - 1) << "lane " << i;
+        }
+    }
+}
+
 TEST(Densitometry, BackgroundIsTheMembraneLevelInSignalUnits) {
     struct Case {
         bool inverted;

@@ -257,9 +257,11 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await modalShown(page);
   await w.check('delete a graph');
   await cancelModal(page);
-  await page.click('#viewGraph [data-cmd="exportSvg"]');
-  await page.waitForFunction(() => window.__toasts.length > 0);
-  await w.check('graph exported');
+  for (const command of ['exportSvg', 'exportPng', 'exportPdf']) {
+    await page.click(`#viewGraph [data-cmd="${command}"]`);
+    await page.waitForFunction(() => window.__toasts.length > 0);
+    await w.check('graph ' + command);
+  }
 
   // The gel cropper and the blot inspector with a band row.
   await page.click('#nav [data-blot-id]');
@@ -300,7 +302,7 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await page.waitForFunction(() => window.__toasts.length > 0);
   await w.check('pasted into a table');
   await page.click('#nav [data-result-id]');
-  for (const command of ['csvResult', 'copyResult']) {
+  for (const command of ['csvResult', 'pngResult', 'pdfResult', 'copyResult']) {
     await page.click(`#viewResult [data-cmd="${command}"]`);
     await page.waitForFunction(() => window.__toasts.length > 0);
     await w.check('result ' + command);

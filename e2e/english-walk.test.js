@@ -76,9 +76,9 @@ function leftovers({ extra, toasts }) {
     }
   };
   walk(document.body);
-  // Notes drawn in place of a figure are page text, though inside a canvas.
-  document.querySelectorAll('.figure-canvas .chart-note, .figure-canvas .view-empty, .schem-canvas .chart-note, ' +
-    '.schem-canvas .view-empty').forEach((el) => { if (shown(el)) note(el, 'figure note', el.textContent); });
+  // Captions under a figure and notes in its place are page text, though inside a canvas.
+  document.querySelectorAll('.figure-canvas .chart-note, .figure-canvas .view-empty, .figure-canvas .chart-summary, ' +
+    '.schem-canvas .chart-note, .schem-canvas .view-empty, .schem-canvas .chart-summary').forEach((el) => { if (shown(el)) note(el, 'figure text', el.textContent); });
   if (CHINESE.test(document.title)) found.push('document title: ' + document.title);
   (toasts || []).forEach((text) => { if (left(text)) found.push('toast: ' + JSON.stringify(text)); });
   return found;
@@ -262,6 +262,13 @@ test('the browser workbench in English shows no Chinese outside user data and fi
     await page.waitForFunction(() => window.__toasts.length > 0);
     await w.check('graph ' + command);
   }
+  // The caption under the chart follows a language switch.
+  const captionIn = (lang) => page.evaluate((l) => {
+    applyPrefs('lang', l);
+    return document.querySelector('#chartStage .chart-summary').textContent;
+  }, lang);
+  assert.match(await captionIn('zh'), /^每组 n = .* · 误差线：/);
+  assert.match(await captionIn('en'), /^n per group = .* · Error bars: /);
 
   // The gel cropper and the blot inspector with a band row.
   await page.click('#nav [data-blot-id]');

@@ -26,7 +26,7 @@ function renderBlotView() {
   }
   state.chart = figure;
   stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + figure.svg + '</div>' +
-    '<p class="chart-summary">' + esc(blotSummary(blot)) + '</p>';
+    '<p class="chart-summary">' + esc(interfaceText(blotSummary(blot))) + '</p>';
 }
 
 // "4 条条带 · 5 个泳道 · 导出 SVG 为矢量、PNG 为 3 倍高清"

@@ -33,7 +33,7 @@ function renderGraphView() {
   state.chart = figure;
   stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + figure.svg + '</div>' +
     '<p class="chart-summary">' + graphSummaryParts(graph, figure).map(function (part) {
-      return '<span>' + esc(part) + '</span>';
+      return '<span>' + esc(interfaceText(part)) + '</span>';
     }).join(' · ') + '</p>';
 }
 

@@ -8,7 +8,7 @@ function applyPrefs(kind, value) {
   if (kind === 'lang') {
     QuarnI18n.setLang(value);
     tellHostLanguage();
-    redrawFigureNote();
+    redrawFigureView();
   } else {
     QuarnI18n.setTheme(value);
   }
@@ -23,9 +23,9 @@ function tellHostLanguage() {
 }
 
 // A text the page translation cannot reach, in the interface language: one
-// the browser shows outside the page (a save picker's file type) or a note
-// drawn in place of a figure, inside the figure canvas the translation
-// leaves alone.
+// the browser shows outside the page (a save picker's file type), or a note
+// or caption drawn inside a figure canvas, which the translation leaves
+// alone.
 function interfaceText(text) {
   return typeof QuarnI18n === 'undefined' ? text : QuarnI18n.t(text);
 }

@@ -68,11 +68,11 @@ function showEmptyView(view) {
   if (figure) state.chart = null;
 }
 
-// A figure view showing a note instead of its figure draws it again after a
-// language switch, so the note follows the language.
-function redrawFigureNote() {
+// A figure view draws its caption (or the note in place of its figure) in
+// the interface language; after a switch it is drawn again to follow it.
+function redrawFigureView() {
   var shown = shownView();
-  if ((shown === 'graph' || shown === 'blot' || shown === 'schematic') && !state.chart) renderView();
+  if (shown === 'graph' || shown === 'blot' || shown === 'schematic') renderView();
 }
 
 // The frame of a view whose renderer is not on the page: the record's name

@@ -218,6 +218,10 @@ var I18N_PATTERNS = [
       'No project was opened and the saved draft is unchanged. Please restart the program.';
   }],
   [/^(\S+) 文件$/, '$1 file'],
+  // The chart caption: group sizes, error bars and theme.
+  [/^每组 n = (.+)$/, 'n per group = $1'],
+  [/^误差线：(.+)$/, function (m) { return 'Error bars: ' + translateString(m[1]); }],
+  [/^主题：(.+)$/, function (m) { return 'Theme: ' + translateString(m[1]); }],
   [/^示意图 (\d+)$/, 'Schematic $1'],
   [/^(.+)：点击添加，或拖到画布$/, function (m) { return translateString(m[1]) + ': click to add, or drag onto the canvas'; }],
   [/^已添加「(.+)」，可拖动调整位置$/, function (m) { return 'Added “' + translateString(m[1]) + '”. Drag it into place.'; }],

@@ -163,7 +163,7 @@ function editSchemCanvas(doc, name, field) {
   }
   paintSchematic();
   var summary = document.querySelector('#schemStage .chart-summary');
-  if (summary) summary.textContent = doc.items.length + ' 个元件 · 画布 ' + doc.width + ' × ' + doc.height + ' px';
+  if (summary) summary.textContent = interfaceText(doc.items.length + ' 个元件 · 画布 ' + doc.width + ' × ' + doc.height + ' px');
 }
 
 var SCHEM_NUMBER_FIELDS = ['x', 'y', 'scale', 'rot', 'fontSize', 'strokeWidth', 'labelSize'];

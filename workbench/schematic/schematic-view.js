@@ -133,6 +133,6 @@ function unselectedSchematicFigure(doc, selected) {
 }
 
 function schematicSummary(doc, figure) {
-  return doc.items.length + ' 个元件 · 选中后可拖动、缩放、旋转 · 画布 ' + figure.width + ' × ' + figure.height +
-    ' px · 导出 SVG 为矢量、PNG 为 3 倍高清';
+  return interfaceText(doc.items.length + ' 个元件 · 选中后可拖动、缩放、旋转 · 画布 ' + figure.width + ' × ' + figure.height +
+    ' px · 导出 SVG 为矢量、PNG 为 3 倍高清');
 }

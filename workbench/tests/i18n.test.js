@@ -160,6 +160,9 @@ const PATTERN_CASES = [
     'Statistics engine QuarnStats, Chart engine QuarnChart could not be loaded (script not loaded; timeout). ' +
     'No project was opened and the saved draft is unchanged. Please restart the program.'],
   ['CSV 文件', 'CSV file'],
+  ['每组 n = 5 / 5 / 6', 'n per group = 5 / 5 / 6'],
+  ['误差线：不显示', 'Error bars: None'],
+  ['主题：期刊', 'Theme: Journal'],
   ['31 个元件 · 选中后可拖动、缩放、旋转 · 画布 1060 × 680 px · 导出 SVG 为矢量、PNG 为 3 倍高清',
     '31 items · select one to drag, resize or rotate it · canvas 1060 × 680 px · SVG is vector, PNG is 3× resolution'],
   ['2 个元件 · 画布 1280 × 620 px', '2 items · canvas 1280 × 620 px'],

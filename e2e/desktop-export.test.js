@@ -6,45 +6,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { execFile, execFileSync } = require('child_process');
-const { PROGRAM, waitFor, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+const { execFileSync } = require('child_process');
+const { waitFor, useDesktopSession } = require('./lib/desktop');
 
-const built = fs.existsSync(PROGRAM);
-const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
-
-let xvfb = null;
-let host = null;
-let home = null;
-
-test.before(async () => {
-  if (built) xvfb = await startXvfb();
-});
-
-test.after(async () => {
-  if (host) await host.stop();
-  if (xvfb) await xvfb.stop();
-  if (home) removeHome(home);
-});
-
-function xdotool(args) {
-  return new Promise((resolve, reject) => {
-    execFile('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } }, (error, stdout) =>
-      error ? reject(error) : resolve(stdout.toString().trim()),
-    );
-  });
-}
-
-// Waits for the save dialog with this title, types the full path over the
-// suggested name and accepts.
-async function saveAs(title, file) {
-  const dialog = await waitFor(async () => (await xdotool(['search', '--name', title])).split('\n')[0], {
-    what: 'the dialog ' + title, timeout: 30000,
-  });
-  await xdotool(['windowfocus', '--sync', dialog]);
-  await xdotool(['key', '--clearmodifiers', 'ctrl+a']);
-  await xdotool(['type', '--delay', '20', file]);
-  await xdotool(['key', '--clearmodifiers', 'Return']);
-}
+const session = useDesktopSession();
+const { skip } = session;
 
 function toastText(page) {
   return page.evaluate(() => {
@@ -54,8 +20,8 @@ function toastText(page) {
 }
 
 test('a demonstration chart exported as PNG and PDF through the host', { skip, timeout: 300000 }, async () => {
-  home = makeHome();
-  host = await launchHost({ display: xvfb.display, home });
+  const home = session.newHome();
+  const host = await session.launch({ home });
   const page = await host.page();
   await page.waitForFunction(() => typeof state === 'object' && state.project && state.project.graphs.length === 8);
   await page.evaluate(() => showEntry('graph', 'g_demo_2'));
@@ -64,7 +30,7 @@ test('a demonstration chart exported as PNG and PDF through the host', { skip, t
   // The suggested name is the chart's; the typed path wins.
   const png = path.join(home, 'dose.png');
   await page.evaluate(() => { runCommand('exportPng'); });
-  await saveAs('导出图表 PNG', png);
+  await host.answerFileDialog('导出图表 PNG', png);
   await waitFor(() => fs.existsSync(png) && fs.statSync(png).size > 0, { what: 'the PNG file' });
   const bytes = fs.readFileSync(png);
   assert.strictEqual(bytes.subarray(1, 4).toString('latin1'), 'PNG');
@@ -73,7 +39,7 @@ test('a demonstration chart exported as PNG and PDF through the host', { skip, t
 
   const pdf = path.join(home, 'dose.pdf');
   await page.evaluate(() => { quarnMenu('export-pdf'); });
-  await saveAs('导出图表 PDF', pdf);
+  await host.answerFileDialog('导出图表 PDF', pdf);
   await waitFor(() => fs.existsSync(pdf) && fs.statSync(pdf).size > 0, { what: 'the PDF file' });
   await waitFor(async () => (await toastText(page)) === '已导出 PDF：' + pdf, { what: 'the PDF toast' });
   assert.match(execFileSync('qpdf', ['--check', pdf]).toString(), /No syntax or stream encoding errors found/);

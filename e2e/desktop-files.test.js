@@ -5,40 +5,16 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { execFile } = require('child_process');
-const { PROGRAM, waitFor, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+const { waitFor, useDesktopSession } = require('./lib/desktop');
 
-const built = fs.existsSync(PROGRAM);
-const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
-
-let xvfb = null;
-const hosts = [];
-const homes = [];
-
-test.before(async () => {
-  if (built) xvfb = await startXvfb();
-});
-
-test.after(async () => {
-  for (const host of hosts) await host.stop();
-  if (xvfb) await xvfb.stop();
-  for (const home of homes) removeHome(home);
-});
+const session = useDesktopSession();
+const { skip } = session;
 
 async function start(home) {
-  const host = await launchHost({ display: xvfb.display, home });
-  hosts.push(host);
+  const host = await session.launch({ home });
   const page = await host.page();
   await page.waitForLoadState('load');
   return { host, page };
-}
-
-function xdotool(args) {
-  return new Promise((resolve, reject) => {
-    execFile('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } }, (error, stdout) =>
-      error ? reject(error) : resolve(stdout.toString().trim()),
-    );
-  });
 }
 
 // Starts a host command in the page without waiting for it (a dialog keeps it open).
@@ -59,21 +35,14 @@ async function quit(host, page) {
 }
 
 test('desktop file commands', { skip, timeout: 600000 }, async (t) => {
-  const home = makeHome();
-  homes.push(home);
+  const home = session.newHome();
   const { host, page } = await start(home);
 
   await t.test('Save As adds ".quarn" to a name typed without it', async () => {
     const content = '{"name":"报告"}';
     const answer = startCommand(page, 'save_project', { defaultName: '报告.quarn', content });
-    const dialog = await waitFor(async () => (await xdotool(['search', '--name', '保存 Quarn 项目'])).split('\n')[0], {
-      what: 'the save dialog',
-    });
-    await xdotool(['windowfocus', '--sync', dialog]);
     // The file name box has the focus and the suggested name: replace it and accept.
-    await xdotool(['key', '--clearmodifiers', 'ctrl+a']);
-    await xdotool(['type', '--delay', '20', path.join(home, 'report')]);
-    await xdotool(['key', '--clearmodifiers', 'Return']);
+    await host.answerFileDialog('保存 Quarn 项目', path.join(home, 'report'));
     const written = path.join(home, 'report.quarn');
     assert.deepStrictEqual(await answer, { ok: true, value: written });
     assert.strictEqual(fs.readFileSync(written, 'utf8'), content);

@@ -5,29 +5,13 @@
 // the next start.
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
-const { PROGRAM, waitFor, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+const { waitFor, useDesktopSession } = require('./lib/desktop');
 
-const built = fs.existsSync(PROGRAM);
-const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
-
-let xvfb = null;
-const hosts = [];
-const homes = [];
-
-test.before(async () => {
-  if (built) xvfb = await startXvfb();
-});
-
-test.after(async () => {
-  for (const host of hosts) await host.stop();
-  if (xvfb) await xvfb.stop();
-  for (const home of homes) removeHome(home);
-});
+const session = useDesktopSession();
+const { skip } = session;
 
 async function start(home) {
-  const host = await launchHost({ display: xvfb.display, home, extraEnv: { QUARN_REPORT_MENU: '1' } });
-  hosts.push(host);
+  const host = await session.launch({ home, extraEnv: { QUARN_REPORT_MENU: '1' } });
   const page = await host.page();
   await page.waitForFunction(() => typeof state === 'object' && state && !!state.project, null, { timeout: 60000 });
   return { host, page };
@@ -86,8 +70,7 @@ async function saveDialogTitle(host, page, expected) {
 }
 
 test('native menu and dialogs follow the interface language', { skip, timeout: 300000 }, async (t) => {
-  const home = makeHome();
-  homes.push(home);
+  const home = session.newHome();
   const first = await start(home);
 
   await t.test('Chinese at the first start', async () => {

@@ -7,33 +7,20 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { PROGRAM, waitFor, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+const { PROGRAM, waitFor, useDesktopSession } = require('./lib/desktop');
 
-const built = fs.existsSync(PROGRAM);
-const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
+const session = useDesktopSession();
+const { skip } = session;
 const PROJECTS_FOLDER = path.join(path.dirname(PROGRAM), 'projects');
-
-let xvfb = null;
-const hosts = [];
-const homes = [];
 const written = [];
 
-test.before(async () => {
-  if (built) xvfb = await startXvfb();
-});
-
-test.after(async () => {
-  for (const host of hosts) await host.stop();
-  if (xvfb) await xvfb.stop();
-  for (const home of homes) removeHome(home);
+test.after(() => {
   for (const file of written) fs.rmSync(file, { force: true });
 });
 
 async function start() {
-  const home = makeHome();
-  homes.push(home);
-  const host = await launchHost({ display: xvfb.display, home });
-  hosts.push(host);
+  const home = session.newHome();
+  const host = await session.launch({ home });
   const page = await host.page();
   await page.waitForFunction(() => typeof state === 'object' && state && !!state.project, null, { timeout: 60000 });
   return { home, host, page };

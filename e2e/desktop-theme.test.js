@@ -4,30 +4,14 @@
 // holds from the next start, and the dark views are saved as screenshots.
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
-const { PROGRAM, startXvfb, launchHost, makeHome, removeHome } = require('./lib/desktop');
+const { useDesktopSession } = require('./lib/desktop');
 const { artifactPath } = require('./lib/browser');
 
-const built = fs.existsSync(PROGRAM);
-const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
-
-let xvfb = null;
-const hosts = [];
-const homes = [];
-
-test.before(async () => {
-  if (built) xvfb = await startXvfb();
-});
-
-test.after(async () => {
-  for (const host of hosts) await host.stop();
-  if (xvfb) await xvfb.stop();
-  for (const home of homes) removeHome(home);
-});
+const session = useDesktopSession();
+const { skip } = session;
 
 async function start(home) {
-  const host = await launchHost({ display: xvfb.display, home });
-  hosts.push(host);
+  const host = await session.launch({ home });
   const page = await host.page();
   await page.waitForFunction(() => typeof state === 'object' && state && !!state.project, null, { timeout: 60000 });
   return { host, page };
@@ -57,8 +41,7 @@ async function quit(host, page) {
 }
 
 test('dark theme from the native menu in the desktop program', { skip, timeout: 240000 }, async () => {
-  const home = makeHome();
-  homes.push(home);
+  const home = session.newHome();
   const { host, page } = await start(home);
   await page.evaluate(() => document.querySelector('#navGraphs [data-graph-id]').click());
   await page.waitForFunction(() => !!document.querySelector('#chartStage .figure-sheet svg'));

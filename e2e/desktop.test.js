@@ -7,37 +7,14 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, waitFor, startXvfb, launchHost, makeHome, removeHome } =
-  require('./lib/desktop');
+const { ROOT, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, waitFor, useDesktopSession } = require('./lib/desktop');
 
-const built = fs.existsSync(PROGRAM);
-const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
+const session = useDesktopSession();
+const { skip } = session;
 
-let xvfb = null;
-const hosts = [];
-const homes = [];
-
-async function start(home) {
-  const host = await launchHost({ display: xvfb.display, home });
-  hosts.push(host);
-  return host;
+function start(home) {
+  return session.launch({ home });
 }
-
-function newHome() {
-  const home = makeHome();
-  homes.push(home);
-  return home;
-}
-
-test.before(async () => {
-  if (built) xvfb = await startXvfb();
-});
-
-test.after(async () => {
-  for (const host of hosts) await host.stop();
-  if (xvfb) await xvfb.stop();
-  for (const home of homes) removeHome(home);
-});
 
 // What an XMLHttpRequest for `url` gets from the page's origin.
 function request(page, url) {
@@ -67,7 +44,7 @@ function invoke(page, command, args) {
 }
 
 test('desktop program', { skip, timeout: 180000 }, async (t) => {
-  const home = newHome();
+  const home = session.newHome();
   const host = await start(home);
   const page = await host.page();
   await page.waitForLoadState('load');

@@ -162,11 +162,20 @@ async function launchHost({ display, home, extraEnv = {} }) {
 
     // Keys typed into the focused program window (its menu accelerators).
     async pressKeys(...keys) {
-      const id = await waitFor(async () => (await xdotool(display, ['search', '--name', WINDOW_TITLE])).split('\n')[0], {
-        what: 'the program window',
-      });
-      await xdotool(display, ['windowfocus', '--sync', id]);
+      await xdotool(display, ['windowfocus', '--sync', await this.windowId()]);
       for (const key of keys) await xdotool(display, ['key', '--clearmodifiers', key]);
+    },
+
+    // Waits for the file dialog with this title, types the full path over the
+    // suggested name and accepts, as a user would.
+    async answerFileDialog(title, file) {
+      const dialog = await waitFor(async () => (await xdotool(display, ['search', '--name', title])).split('\n')[0], {
+        what: 'the dialog ' + title, timeout: 30000,
+      });
+      await xdotool(display, ['windowfocus', '--sync', dialog]);
+      await xdotool(display, ['key', '--clearmodifiers', 'ctrl+a']);
+      await xdotool(display, ['type', '--delay', '20', file]);
+      await xdotool(display, ['key', '--clearmodifiers', 'Return']);
     },
 
     // Titles of the visible windows that carry the product name.
@@ -197,4 +206,41 @@ async function launchHost({ display, home, extraEnv = {} }) {
   return host;
 }
 
-module.exports = { ROOT, PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, delay, waitFor, startXvfb, launchHost, makeHome, removeHome };
+// One X server for a whole test file, with every program and home folder the
+// file starts stopped and removed after it: registers the file's before/after
+// hooks. `skip` is the reason to skip the file's tests when the program is
+// not built; `launch(options)` is launchHost on the session's display.
+function useDesktopSession() {
+  const test = require('node:test');
+  const built = fs.existsSync(PROGRAM);
+  const hosts = [];
+  const homes = [];
+  const session = {
+    skip: built ? false : 'the desktop program is not built (build/bin/quarn)',
+    xvfb: null,
+    newHome() {
+      const home = makeHome();
+      homes.push(home);
+      return home;
+    },
+    async launch(options) {
+      const host = await launchHost({ display: session.xvfb.display, ...options });
+      hosts.push(host);
+      return host;
+    },
+  };
+  test.before(async () => {
+    if (built) session.xvfb = await startXvfb();
+  });
+  test.after(async () => {
+    for (const host of hosts) await host.stop();
+    if (session.xvfb) await session.xvfb.stop();
+    for (const home of homes) removeHome(home);
+  });
+  return session;
+}
+
+module.exports = {
+  ROOT, PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, delay, waitFor, startXvfb, launchHost, makeHome, removeHome,
+  useDesktopSession,
+};

@@ -28,15 +28,9 @@ function installFakeHost() {
 }
 
 async function openWorkbench({ desktop = false } = {}) {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  if (desktop) await page.addInitScript(installFakeHost);
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  if (desktop) await page.evaluate(() => document.getElementById('welcome') && document.getElementById('welcome').remove());
-  return { context, page, errors };
+  const opened = await session.openWorkbench({ init: desktop ? [installFakeHost] : [] });
+  if (desktop) await opened.page.evaluate(() => document.getElementById('welcome') && document.getElementById('welcome').remove());
+  return opened;
 }
 
 const cell = (page, label) => page.getByRole('textbox', { name: label, exact: true });

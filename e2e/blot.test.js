@@ -14,16 +14,6 @@ const { toastText } = require('./lib/toast');
 const ROOT = path.resolve(__dirname, '..');
 const session = useBrowserSession();
 
-async function openWorkbench() {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  return { context, page, errors };
-}
-
 // A gel photograph drawn in the page: a light membrane with `rows` rows of
 // six dark bands, as PNG bytes.
 async function gelPhoto(page, width, height, rows = 3) {
@@ -107,7 +97,7 @@ function stripPixels(page) {
 const rows = (page) => page.evaluate(() => activeBlot().rows.map((r) => ({ id: r.id, antibody: r.antibody, height: r.height, image: r.image })));
 
 test('the demonstration blot is drawn as its golden file', { timeout: 60000 }, async () => {
-  const { context, page, errors } = await openWorkbench();
+  const { context, page, errors } = await session.openWorkbench();
   await page.click('[data-blot-id="b_demo_1"]');
   await page.waitForSelector('#blotStage svg');
   const golden = fs.readFileSync(path.join(ROOT, 'engine/tests/golden/b_demo_1.svg'), 'utf8');
@@ -120,7 +110,7 @@ test('the demonstration blot is drawn as its golden file', { timeout: 60000 }, a
 });
 
 test('gel cropper: crop two rows, replace one, delete a row and the blot', { timeout: 120000 }, async () => {
-  const { context, page, errors } = await openWorkbench();
+  const { context, page, errors } = await session.openWorkbench();
   const photo = await gelPhoto(page, 2400, 1600);
   const file = { name: 'gel.png', mimeType: 'image/png', buffer: photo };
 
@@ -226,7 +216,7 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
 });
 
 test('gel cropper: a file that is no picture, and closing clears the pending row', { timeout: 60000 }, async () => {
-  const { context, page, errors } = await openWorkbench();
+  const { context, page, errors } = await session.openWorkbench();
   await page.click('[data-blot-id="b_demo_1"]');
   await chooseGel(page, page.locator('#viewBlot [data-cmd="importGel"]'),
     { name: 'gel.png', mimeType: 'image/png', buffer: Buffer.from('not a picture') });
@@ -244,7 +234,7 @@ test('gel cropper: a file that is no picture, and closing clears the pending row
 });
 
 test('a blot figure with strips exports as PNG', { timeout: 60000 }, async () => {
-  const { context, page, errors } = await openWorkbench();
+  const { context, page, errors } = await session.openWorkbench();
   await page.click('[data-blot-id="b_demo_1"]');
   const photo = await gelPhoto(page, 900, 600);
   await chooseGel(page, page.locator('#viewBlot [data-cmd="importGel"]'), { name: 'g.png', mimeType: 'image/png', buffer: photo });

@@ -14,14 +14,9 @@ const { installSyntheticGel, compareToTruth } = require('./lib/synthetic-gel');
 const session = useBrowserSession();
 
 async function openWorkbench() {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  await installSyntheticGel(page);
-  return { context, page, errors };
+  const opened = await session.openWorkbench();
+  await installSyntheticGel(opened.page);
+  return opened;
 }
 
 // Draws the strip, stores it as the cropper does (JPEG at its quality),

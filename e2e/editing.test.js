@@ -9,16 +9,6 @@ const { toastText } = require('./lib/toast');
 const KEY = 'quarn.project.v1.local';
 const session = useBrowserSession();
 
-async function openWorkbench() {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  return { context, page, errors };
-}
-
 const cell = (page, label) => page.getByRole('textbox', { name: label, exact: true });
 
 // Pastes as a spreadsheet would: a paste event carrying plain text.
@@ -38,7 +28,7 @@ const columnNames = (page) => page.$$eval('#gridWrap .sheet-colname', (boxes) =>
 const activeColumns = (page) => page.evaluate(() => activeTable().columns.map((c) => [c.name, c.values]));
 
 test('typing stores num of the text without rebuilding the grid; the overview and autosave follow', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await markGrid(page);
   const box = cell(page, '第 1 行 对照');
   await box.click();
@@ -67,7 +57,7 @@ test('typing stores num of the text without rebuilding the grid; the overview an
 });
 
 test('results of the edited table are rebuilt once typing has paused for 320 ms', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await page.evaluate(() => {
     window.__log = [];
     document.getElementById('gridWrap').addEventListener('input', () => window.__log.push(['key', performance.now()]));
@@ -94,7 +84,7 @@ test('results of the edited table are rebuilt once typing has paused for 320 ms'
 });
 
 test('pasted blocks: tab or comma, appended columns, the toast, and the results rebuilt once pasting pauses', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await page.click('[data-cmd="addTable"]');
   await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');
   await page.evaluate(() => { window.__rebuilt = 0; window.refreshResults = () => { window.__rebuilt += 1; }; });
@@ -123,7 +113,7 @@ test('pasted blocks: tab or comma, appended columns, the toast, and the results 
 });
 
 test('Enter moves down the column, and past the last row adds one', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await cell(page, '第 1 行 中剂量').click();
   await page.keyboard.press('Enter');
   assert.strictEqual(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '第 2 行 中剂量');
@@ -136,7 +126,7 @@ test('Enter moves down the column, and past the last row adds one', { timeout: 6
 });
 
 test('column names, the column delete button and the tool bar', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await markGrid(page);
   const name = page.locator('#gridWrap .sheet-colname').first();
   await name.fill('空白对照');
@@ -176,7 +166,7 @@ test('column names, the column delete button and the tool bar', { timeout: 60000
 });
 
 test('new and deleted tables; deletion asks and takes the graphs and results along', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await page.click('[data-cmd="addTable"]');
   assert.strictEqual(await toastText(page), '已新建数据表，可直接粘贴数据');
   assert.strictEqual(await page.locator('#dataTitle').innerText(), '数据表 8');
@@ -210,7 +200,7 @@ const LONG_ROWS = 10000;
 // A new table (A 组, B 组, C 组) whose first two columns hold LONG_ROWS rows
 // of (r + 0.5, −r), pasted at its first box.
 async function openLongTable() {
-  const opened = await openWorkbench();
+  const opened = await session.openWorkbench();
   const { page } = opened;
   await page.click('[data-cmd="addTable"]');
   await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');

@@ -47,13 +47,8 @@ function fakeSavePicker() {
   });
 }
 
-async function openWorkbench(init = []) {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  for (const script of init) await page.addInitScript(script);
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  return { context, page };
+function openWorkbench(init = []) {
+  return session.openWorkbench({ init });
 }
 
 async function showGraph(page, id) {

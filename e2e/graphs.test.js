@@ -9,16 +9,6 @@ const { toastText } = require('./lib/toast');
 
 const session = useBrowserSession();
 
-async function openWorkbench() {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  return { context, page, errors };
-}
-
 // A fresh demonstration project with one graph shown.
 async function showGraph(page, id) {
   await page.evaluate(() => installShownProject(demoProject()));
@@ -96,7 +86,7 @@ const CONTROL_CASES = [
 ];
 
 test('each inspector control changes the drawn chart', { timeout: 180000 }, async () => {
-  const { context, page, errors } = await openWorkbench();
+  const { context, page, errors } = await session.openWorkbench();
   for (const [graph, label, act, check] of CONTROL_CASES) {
     await showGraph(page, graph);
     const before = await shownSvg(page);
@@ -110,7 +100,7 @@ test('each inspector control changes the drawn chart', { timeout: 180000 }, asyn
 });
 
 test('name, type chip, summary and inspector rebuilds', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await showGraph(page, 'g_demo_1');
   assert.strictEqual(await page.textContent('#graphChip'), '柱状 + 散点');
   assert.strictEqual(await page.textContent('.chart-summary'), '每组 n = 5 / 5 / 5 / 5 · 误差线：SEM · 主题：期刊');
@@ -147,7 +137,7 @@ test('name, type chip, summary and inspector rebuilds', { timeout: 60000 }, asyn
 });
 
 test('significance marks: added, edited and removed from the inspector', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await showGraph(page, 'g_demo_1');
   const bracket = '<g stroke="#2a2530" stroke-width="1.1" fill="none">';
   assert.strictEqual(count(await shownSvg(page), bracket), 0);
@@ -172,7 +162,7 @@ test('significance marks: added, edited and removed from the inspector', { timeo
 });
 
 test('a graph made from the data view, then deleted after confirmation', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await page.click('#viewData [data-cmd="graphFromTable"]');
   assert.strictEqual(await toastText(page), '已生成图表，可在右侧调整样式');
   assert.strictEqual(await page.textContent('#graphTitle'), '图表 9');
@@ -191,7 +181,7 @@ test('a graph made from the data view, then deleted after confirmation', { timeo
 });
 
 test('a graph whose table turned to column layout shows the failure, then draws again with a column type', { timeout: 60000 }, async () => {
-  const { context, page } = await openWorkbench();
+  const { context, page } = await session.openWorkbench();
   await showGraph(page, 'g_demo_6');
   await page.evaluate(() => { state.project.tables.find((t) => t.id === 't_demo_6').type = 'column'; renderAll(); });
   assert.match(await page.textContent('#chartStage .chart-note.is-failed'), /^图表渲染失败：/);

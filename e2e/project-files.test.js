@@ -28,14 +28,8 @@ function installFakeHost() {
   };
 }
 
-async function openWorkbench({ desktop = false, init } = {}) {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  if (desktop) await page.addInitScript(installFakeHost);
-  if (init) await page.addInitScript(init);
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  return { context, page };
+function openWorkbench({ desktop = false, init } = {}) {
+  return session.openWorkbench({ init: [desktop && installFakeHost, init].filter(Boolean) });
 }
 
 const answer = (page, answers) => page.evaluate((a) => { window.__answers = a; window.__calls = []; }, answers);

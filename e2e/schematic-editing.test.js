@@ -12,14 +12,8 @@ const { toastText } = require('./lib/toast');
 
 const session = useBrowserSession();
 
-async function openWorkbench() {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#navSchematics [data-schematic-id]');
-  return { context, page, errors };
+function openWorkbench() {
+  return session.openWorkbench({ ready: '#navSchematics [data-schematic-id]' });
 }
 
 // A new blank schematic, shown, with the given items added at their places.

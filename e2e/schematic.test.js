@@ -8,16 +8,6 @@ const { useBrowserSession } = require('./lib/browser');
 
 const session = useBrowserSession();
 
-async function openWorkbench() {
-  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(session.server.url + '/app/index.html');
-  await page.waitForSelector('#gridWrap [contenteditable]');
-  return { context, page, errors };
-}
-
 const shownSchematics = (page) => page.evaluate(() =>
   state.project.schematics.map((s) => ({ name: s.name, items: s.items.length, width: s.width, height: s.height })));
 
@@ -45,7 +35,7 @@ function schematicView(page) {
 }
 
 test('the demonstration schematic on a first start, drawn by the schematic view', { timeout: 60000 }, async () => {
-  const { context, page, errors } = await openWorkbench();
+  const { context, page, errors } = await session.openWorkbench();
   assert.deepStrictEqual(await shownSchematics(page), [{ name: '淋巴结转移 · 示例', items: 31, width: 1060, height: 680 }]);
 
   await page.click('#navSchematics [data-schematic-id]');
@@ -65,7 +55,7 @@ test('the demonstration schematic on a first start, drawn by the schematic view'
 });
 
 test('"载入示例" brings the demonstration schematic back', { timeout: 60000 }, async () => {
-  const { context, page, errors } = await openWorkbench();
+  const { context, page, errors } = await session.openWorkbench();
   await page.evaluate(() => {
     state.project.schematics = [];
     renderAll();

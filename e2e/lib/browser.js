@@ -60,6 +60,19 @@ function launchBrowser() {
 function useBrowserSession() {
   const test = require('node:test');
   const session = { server: null, browser: null };
+  // The workbench in a fresh context (storage of its own), once it has
+  // started: `ready` is the selector that says so, `init` scripts run before
+  // the page's own, `errors` collects the page's uncaught errors.
+  session.openWorkbench = async ({ init = [], ready = '#gridWrap [contenteditable]' } = {}) => {
+    const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    for (const script of [].concat(init)) await page.addInitScript(script);
+    await page.goto(session.server.url + '/app/index.html');
+    await page.waitForSelector(ready);
+    return { context, page, errors };
+  };
   test.before(async () => {
     session.server = await startServer();
     session.browser = await launchBrowser();

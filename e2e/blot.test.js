@@ -46,6 +46,12 @@ async function chooseGel(page, button, file) {
 // Drags a selection over the shown picture between two corners given as
 // fractions of its width and height; returns the selection in shown pixels.
 async function dragSelection(page, from, to) {
+  // The picture's element is there before the picture, and the dialog may
+  // still be moving in: measure it once it has loaded and stands still.
+  await page.waitForFunction(() => {
+    const img = document.querySelector('#cropStage img');
+    return img && img.complete && img.naturalWidth > 0 && document.getAnimations().every((a) => a.playState !== 'running');
+  });
   const box = await page.locator('#cropStage img').boundingBox();
   const a = { x: Math.round(box.x + box.width * from[0]), y: Math.round(box.y + box.height * from[1]) };
   const b = { x: Math.round(box.x + box.width * to[0]), y: Math.round(box.y + box.height * to[1]) };

@@ -8,7 +8,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { useBrowserSession } = require('./lib/browser');
+const { useBrowserSession, cropPictureBox } = require('./lib/browser');
 const { toastText } = require('./lib/toast');
 
 const ROOT = path.resolve(__dirname, '..');
@@ -46,13 +46,7 @@ async function chooseGel(page, button, file) {
 // Drags a selection over the shown picture between two corners given as
 // fractions of its width and height; returns the selection in shown pixels.
 async function dragSelection(page, from, to) {
-  // The picture's element is there before the picture, and the dialog may
-  // still be moving in: measure it once it has loaded and stands still.
-  await page.waitForFunction(() => {
-    const img = document.querySelector('#cropStage img');
-    return img && img.complete && img.naturalWidth > 0 && document.getAnimations().every((a) => a.playState !== 'running');
-  });
-  const box = await page.locator('#cropStage img').boundingBox();
+  const box = await cropPictureBox(page);
   const a = { x: Math.round(box.x + box.width * from[0]), y: Math.round(box.y + box.height * from[1]) };
   const b = { x: Math.round(box.x + box.width * to[0]), y: Math.round(box.y + box.height * to[1]) };
   await page.mouse.move(a.x, a.y);

@@ -7,7 +7,7 @@
 // against the truth, and a column-scatter graph and a t test made from them.
 const test = require('node:test');
 const assert = require('node:assert');
-const { useBrowserSession } = require('./lib/browser');
+const { useBrowserSession, cropPictureBox } = require('./lib/browser');
 const { toastText } = require('./lib/toast');
 const { installSyntheticGel, compareToTruth } = require('./lib/synthetic-gel');
 
@@ -81,7 +81,7 @@ test('relative densities after JPEG compression come within 3 % of the truth', {
 
 // Drags a selection between two corners given as fractions of the shown picture.
 async function dragSelection(page, from, to) {
-  const box = await page.locator('#cropStage img').boundingBox();
+  const box = await cropPictureBox(page);
   await page.mouse.move(box.x + box.width * from[0], box.y + box.height * from[1]);
   await page.mouse.down();
   await page.mouse.move(box.x + box.width * to[0], box.y + box.height * to[1], { steps: 6 });

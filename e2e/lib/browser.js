@@ -84,10 +84,21 @@ function useBrowserSession() {
   return session;
 }
 
+// The gel cropper's picture on screen. Its element is there before the
+// picture, and the dialog may still be moving in: measured once the picture
+// has loaded and stands still.
+async function cropPictureBox(page) {
+  await page.waitForFunction(() => {
+    const img = document.querySelector('#cropStage img');
+    return img && img.complete && img.naturalWidth > 0 && document.getAnimations().every((a) => a.playState !== 'running');
+  });
+  return page.locator('#cropStage img').boundingBox();
+}
+
 // Path for a test artifact (screenshots); the folder is created on demand.
 function artifactPath(name) {
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   return path.join(ARTIFACTS, name);
 }
 
-module.exports = { WEB_ROOT, startServer, launchBrowser, useBrowserSession, artifactPath };
+module.exports = { WEB_ROOT, startServer, launchBrowser, useBrowserSession, artifactPath, cropPictureBox };

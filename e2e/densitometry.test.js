@@ -21,14 +21,14 @@ async function openWorkbench() {
 
 // Draws the strip, stores it as the cropper does (JPEG at its quality),
 // reads the pixels back as the button does and measures them.
-function measureThroughJpeg(page, spec) {
+function measureThroughJpeg(page, layout) {
   return page.evaluate(async (s) => {
     const gel = syntheticGel(s);
     const address = gel.canvas.toDataURL('image/jpeg', STRIP_JPEG_QUALITY);
     const picture = await stripPixels(address);
     const lanes = QuarnBlot.densitometry(picture.data, picture.width, picture.height, s.lanes);
     return { lanes, truth: gel.truth[0] };
-  }, spec);
+  }, layout);
 }
 
 test('relative densities after JPEG compression come within 3 % of the truth', { timeout: 90000 }, async () => {
@@ -47,12 +47,12 @@ test('relative densities after JPEG compression come within 3 % of the truth', {
   ];
   let worstOfAll = 0;
   for (const [name, c] of cases) {
-    const spec = {
+    const layout = {
       width: c.width, height: c.height, lanes: c.lanes, background: c.background, inverted: !!c.inverted,
       sigmaX: c.width / c.lanes / 10, sigmaY: c.height / 10, noise: 1.5, seed: c.width + c.lanes,
       rows: [{ y: c.height / 2, depths: c.depths }],
     };
-    const { lanes, truth } = await measureThroughJpeg(page, spec);
+    const { lanes, truth } = await measureThroughJpeg(page, layout);
     assert.strictEqual(lanes.length, c.lanes, name);
     const { worst, emptiest } = compareToTruth(lanes.map((l) => l.density), truth);
     console.log(`# ${name}: worst relative error ${(100 * worst).toFixed(2)} %` +
@@ -61,7 +61,7 @@ test('relative densities after JPEG compression come within 3 % of the truth', {
     assert.ok(worst <= 0.03, `${name}: ${(100 * worst).toFixed(2)} %`);
     assert.ok(emptiest < 0.01, `${name}: a lane without a band reads ${(100 * emptiest).toFixed(2)} %`);
     for (const lane of lanes) {
-      assert.strictEqual(lane.inverted, spec.inverted, name);
+      assert.strictEqual(lane.inverted, layout.inverted, name);
       assert.strictEqual(lane.saturated, false, name);
     }
   }
@@ -102,8 +102,8 @@ test('cropped rows to a density table and a relative expression table, then a gr
       { y: 500, antibody: 'GAPDH', depths: [120, 100, 130, 110, 90] },
     ],
   };
-  const { photo, truth } = await page.evaluate((spec) => {
-    const made = syntheticGel(spec);
+  const { photo, truth } = await page.evaluate((layout) => {
+    const made = syntheticGel(layout);
     return { photo: made.canvas.toDataURL('image/png').split(',')[1], truth: made.truth };
   }, gel);
 

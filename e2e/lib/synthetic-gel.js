@@ -5,9 +5,9 @@
 // page as window.syntheticGel by installSyntheticGel(page); it returns the
 // canvas and each band's integrated intensity (depth × 2π σx σy).
 
-function syntheticGel(spec) {
-  const { width, height, lanes, rows, sigmaX, sigmaY, noise = 0, seed = 1, inverted = false } = spec;
-  const left = spec.left || 0, laneWidth = spec.laneWidth || (width - 2 * left) / lanes;
+function syntheticGel(layout) {
+  const { width, height, lanes, rows, sigmaX, sigmaY, noise = 0, seed = 1, inverted = false } = layout;
+  const left = layout.left || 0, laneWidth = layout.laneWidth || (width - 2 * left) / lanes;
   const backgrounds = {
     flat: () => 222,
     // Lighter on the left and at the top, as under an unevenly lit scanner lid.
@@ -16,7 +16,7 @@ function syntheticGel(spec) {
     uneven: (u, v) => 212 + 16 * Math.sin(2 * Math.PI * 1.3 * u + 0.7) + 7 * Math.cos(2 * Math.PI * 2.9 * u) +
       (6 + 5 * Math.sin(2 * Math.PI * 0.8 * u)) * (v - 0.5),
   };
-  const background = backgrounds[spec.background || 'flat'];
+  const background = backgrounds[layout.background || 'flat'];
   // mulberry32 and Box-Muller: the same noise for the same seed.
   let state = seed >>> 0;
   const uniform = () => {

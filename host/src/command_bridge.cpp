@@ -54,6 +54,8 @@ const CommandBridge::Command* CommandBridge::find(const QString& name) {
       {"save_png", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePng},
       {"save_svg", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveSvg},
       {"save_pdf", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePdf},
+      {"save_csv", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveCsv},
+      {"save_text", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveText},
       {"open_external", {{"url", ArgType::Text}}, Run::Reply, &CommandBridge::openExternal},
       {"update_install", {}, Run::Install, nullptr},
       {"quit_app", {}, Run::Quit, nullptr},
@@ -129,6 +131,13 @@ void CommandBridge::saveSvg(const QJsonObject& a, Reply reply) {
 }
 void CommandBridge::savePdf(const QJsonObject& a, Reply reply) {
   services_.exports.savePdf(text(a, "defaultName"), text(a, "data"), std::move(reply));
+}
+
+void CommandBridge::saveCsv(const QJsonObject& a, Reply reply) {
+  services_.exports.saveCsv(text(a, "defaultName"), text(a, "content"), std::move(reply));
+}
+void CommandBridge::saveText(const QJsonObject& a, Reply reply) {
+  services_.exports.saveText(text(a, "defaultName"), text(a, "content"), std::move(reply));
 }
 
 void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {

@@ -38,11 +38,26 @@ void ExportFiles::savePdf(const QString& defaultName, const QString& base64Data,
              base64Data, std::move(reply));
 }
 
-void ExportFiles::saveSvg(const QString& defaultName, const QString& content, Reply reply) {
-  const auto path = dialogs_.saveFile(QStringLiteral("导出图表 SVG"),
-                                      {QStringLiteral("SVG 矢量图"), {QStringLiteral("svg")}}, defaultName);
+void ExportFiles::saveText(const QString& title, const FileFilter& filter, const QString& defaultName,
+                           const QString& content, Reply reply) {
+  const auto path = dialogs_.saveFile(title, filter, defaultName);
   if (!path) return reply(Answer::resolve());
   queue_.run(*path, [path = *path, content] { return writtenOrNull(path, content.toUtf8()); }, std::move(reply));
+}
+
+void ExportFiles::saveSvg(const QString& defaultName, const QString& content, Reply reply) {
+  saveText(QStringLiteral("导出图表 SVG"), {QStringLiteral("SVG 矢量图"), {QStringLiteral("svg")}}, defaultName, content,
+           std::move(reply));
+}
+
+void ExportFiles::saveCsv(const QString& defaultName, const QString& content, Reply reply) {
+  saveText(QStringLiteral("导出 CSV"), {QStringLiteral("CSV 表格"), {QStringLiteral("csv")}}, defaultName, content,
+           std::move(reply));
+}
+
+void ExportFiles::saveText(const QString& defaultName, const QString& content, Reply reply) {
+  saveText(QStringLiteral("导出文本"), {QStringLiteral("文本文件"), {QStringLiteral("txt")}}, defaultName, content,
+           std::move(reply));
 }
 
 }  // namespace quarn

@@ -16,10 +16,15 @@ class ExportFiles {
   void savePng(const QString& defaultName, const QString& base64Data, Reply reply);
   void saveSvg(const QString& defaultName, const QString& content, Reply reply);
   void savePdf(const QString& defaultName, const QString& base64Data, Reply reply);
+  // Tables and result pages as CSV, and result pages as plain text.
+  void saveCsv(const QString& defaultName, const QString& content, Reply reply);
+  void saveText(const QString& defaultName, const QString& content, Reply reply);
 
  private:
   void saveBase64(const QString& title, const FileFilter& filter, const QString& defaultName,
                   const QString& base64Data, Reply reply);
+  void saveText(const QString& title, const FileFilter& filter, const QString& defaultName,
+                const QString& content, Reply reply);
   Dialogs& dialogs_;
   FileQueue& queue_;
 };

@@ -273,6 +273,9 @@ var I18N_DICTIONARY = {
   'PNG 图片': 'PNG images',
   'PDF 文档': 'PDF documents',
   'SVG 矢量图': 'SVG vector graphics',
+  'CSV 表格': 'CSV tables',
+  '导出文本': 'Export Text',
+  '文本文件': 'Text files',
 
   // Messages and toasts
   '已粘贴': 'Pasted',

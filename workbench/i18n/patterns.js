@@ -86,6 +86,7 @@ var I18N_PATTERNS = [
   [/^已导出 PNG：(.+)$/, 'PNG exported: $1'],
   [/^已导出 SVG：(.+)$/, 'SVG exported: $1'],
   [/^已导出 PDF：(.+)$/, 'PDF exported: $1'],
+  [/^已导出结果 CSV：(.+)$/, 'Result CSV exported: $1'],
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
   // The import's count of data lines, with what was detected; it must come
   // before the plain "已导入" form, which would leave the rest in Chinese.

@@ -107,8 +107,9 @@ test('a render writes every figure and result with the window\'s own bytes; file
       { action: 'export-png', dialog: '导出图表 PNG', file: `${name}@3x.png` },
       { action: 'export-pdf', dialog: '导出图表 PDF', file: `${name}.pdf` },
     ];
-    for (const item of exports) {
-      const target = path.join(home, 'window-' + item.file);
+    for (const [index, item] of exports.entries()) {
+      // A plain ASCII name: xdotool types nothing else into the dialog reliably.
+      const target = path.join(home, `window-${index}${path.extname(item.file)}`);
       // Started from a timer: the dialog holds the program's event loop, and with it
       // the inspector's answer to an evaluation still running.
       await page.evaluate((action) => { setTimeout(() => quarnMenu(action), 0); }, item.action);

@@ -17,6 +17,7 @@ function bindGlobal() {
   pageUi.bound = true;
   document.addEventListener('click', onPageClick);
   document.addEventListener('keydown', onPageKey);
+  bindHistoryFocus();
   modalRootElement().addEventListener('click', onModalClick);
   var inspector = byId('inspector');
   inspector.addEventListener('input', onInspectorEdit);
@@ -99,16 +100,33 @@ function onPageKey(event) {
     }
     return;
   }
-  if (state.view !== 'schematic' || inFormField(document.activeElement)) return;
-  if (mod && (key === 'z' || key === 'Z')) {
+  var history = historyKey(event);
+  if (history && !outsideProject(document.activeElement)) {
     event.preventDefault();
-    runCommand('schemUndo');
+    runCommand(history);
     return;
   }
+  if (state.view !== 'schematic' || inFormField(document.activeElement)) return;
   if (state.schemSel != null && /^(Delete|Backspace|ArrowUp|ArrowDown|ArrowLeft|ArrowRight)$/.test(key)) {
     event.preventDefault();
     runCommand('schemKey', null, event);
   }
+}
+
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on a Mac): the command
+// name, or null for any other key.
+function historyKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+  var key = String(event.key).toLowerCase();
+  if (key === 'z') return event.shiftKey ? 'redo' : 'undo';
+  if (key === 'y' && !event.shiftKey) return 'redo';
+  return null;
+}
+
+// Fields whose text is not project data keep the browser's own undo: the
+// dialogs and the chat panel.
+function outsideProject(el) {
+  return !!el && typeof el.closest === 'function' && !!el.closest('.modal-root, .chat-overlay');
 }
 
 function onProjectNameInput(event) {

@@ -101,11 +101,12 @@ function onPageKey(event) {
     return;
   }
   var history = historyKey(event);
-  if (history && !outsideProject(document.activeElement)) {
+  if (history && ownsHistoryKeys(document.activeElement)) {
     event.preventDefault();
     runCommand(history);
     return;
   }
+  if (history) return;
   if (state.view !== 'schematic' || inFormField(document.activeElement)) return;
   if (state.schemSel != null && /^(Delete|Backspace|ArrowUp|ArrowDown|ArrowLeft|ArrowRight)$/.test(key)) {
     event.preventDefault();
@@ -123,10 +124,14 @@ function historyKey(event) {
   return null;
 }
 
-// Fields whose text is not project data keep the browser's own undo: the
-// dialogs and the chat panel.
-function outsideProject(el) {
-  return !!el && typeof el.closest === 'function' && !!el.closest('.modal-root, .chat-overlay');
+// Text fields keep their own undo while they have the focus (their typing
+// is one step of the project's history once it is done), and so do the
+// dialogs and the chat panel; the grid's cells and everything else undo in
+// the project.
+function ownsHistoryKeys(el) {
+  if (!el || typeof el.closest !== 'function') return true;
+  if (el.closest('.modal-root, .chat-overlay')) return false;
+  return !inFormField(el) || !!el.closest('#gridWrap .sheet-rows');
 }
 
 function onProjectNameInput(event) {

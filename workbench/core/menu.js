@@ -3,6 +3,9 @@
 // quarnOpenFile (a project file to open).
 
 var MENU_ACTIONS = {
+  'undo': function () { runCommand('undo'); },
+  'redo': function () { runCommand('redo'); },
+  'select-all': function () { runCommand('selectAll'); },
   'save': function () { runCommand('save'); },
   'save-as': function () { runCommand('saveAs'); },
   'open': function () { openProjectNative(); },

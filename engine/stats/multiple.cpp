@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <queue>
 #include <stdexcept>
 
 namespace quarn::stats {
@@ -143,27 +145,58 @@ Outcome<Posthoc> posthoc(const std::vector<Group>& groups, const std::string& me
 Outcome<Kruskal> kruskal(const std::vector<Group>& groups) {
     const std::vector<Kept> kept = keptGroups(groups);
     if (kept.size() < 2) return Outcome<Kruskal>::failure(kTooFewGroups);
-    Values pooled;
+    // Rank sums by merging the groups' sorted values: each run of equal values
+    // takes its mid-rank, shared by the groups holding it. Sorting the groups
+    // apart and merging is several times faster than ranking the pooled column.
+    std::vector<Values> sorted;
+    double N = 0;
     for (const Kept& g : kept) {
-        for (double v : g.group->values)
-            if (detail::valid(v)) pooled.push_back(v);
+        Values v = clean(g.group->values);
+        std::sort(v.begin(), v.end());
+        N += static_cast<double>(v.size());
+        sorted.push_back(std::move(v));
     }
-    double ties = 0;
-    const Values r = detail::midRanks(pooled, &ties);
-    const double N = static_cast<double>(pooled.size());
+    using Head = std::pair<double, std::size_t>;   // (value, group)
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::vector<std::size_t> next(sorted.size(), 0);
+    for (std::size_t g = 0; g < sorted.size(); ++g) heads.push({sorted[g][0], g});
+    Values rankSum(sorted.size(), 0.0);
+    std::vector<std::size_t> inRun(sorted.size(), 0);
+    std::vector<std::size_t> touched;
+    double ties = 0, below = 0;
+    while (!heads.empty()) {
+        const double value = heads.top().first;
+        double run = 0;
+        touched.clear();
+        while (!heads.empty() && heads.top().first == value) {
+            const std::size_t g = heads.top().second;
+            heads.pop();
+            std::size_t& at = next[g];
+            const std::size_t from = at;
+            while (at < sorted[g].size() && sorted[g][at] == value) ++at;
+            if (inRun[g] == 0) touched.push_back(g);
+            inRun[g] += at - from;
+            run += static_cast<double>(at - from);
+            if (at < sorted[g].size()) heads.push({sorted[g][at], g});
+        }
+        const double midRank = below + (run + 1) / 2;
+        for (std::size_t g : touched) {
+            rankSum[g] += midRank * static_cast<double>(inRun[g]);
+            inRun[g] = 0;
+        }
+        if (run > 1) ties += run * run * run - run;
+        below += run;
+    }
 
     Kruskal out;
-    out.n = static_cast<int>(pooled.size());
+    out.n = static_cast<int>(N);
     out.df = static_cast<double>(kept.size()) - 1;
     double sumSquares = 0;
-    std::size_t at = 0;
-    for (const Kept& g : kept) {
-        double rankSum = 0;
-        for (std::size_t i = 0; i < g.moments.n; ++i) rankSum += r[at + i];
-        at += g.moments.n;
-        const double n = static_cast<double>(g.moments.n);
-        sumSquares += rankSum * rankSum / n;
-        out.groups.push_back({g.group->name, static_cast<int>(g.moments.n), rankSum / n, median(g.group->values)});
+    for (std::size_t g = 0; g < kept.size(); ++g) {
+        const double n = static_cast<double>(kept[g].moments.n);
+        sumSquares += rankSum[g] * rankSum[g] / n;
+        out.groups.push_back({kept[g].group->name, static_cast<int>(kept[g].moments.n), rankSum[g] / n,
+                              median(kept[g].group->values)});
     }
     const double correction = 1 - ties / (N * N * N - N);
     // Every value tied: no ranking information, H has no value.

@@ -242,8 +242,9 @@ test('the result view, its inspector and deleting results', { timeout: 90000 }, 
   assert.deepStrictEqual(paper.subs.slice(0, 1), ['Bonferroni 事后比较']);
   assert.match(paper.subs[1], /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
   assert.deepStrictEqual([paper.kicker, paper.title], ['单因素 ANOVA', '单因素 ANOVA · 转染效率 · 四组']);
-  assert.deepStrictEqual(paper.sections, ['描述统计', '方差分析表', '事后比较（Bonferroni 校正）']);
-  assert.deepStrictEqual(paper.heads, ['组别|n|均值|SD|SEM', '来源|平方和 SS|df|均方 MS|F|P 值', '比较|均值差|t|校正 P|显著性']);
+  assert.deepStrictEqual(paper.sections, ['描述统计', '方差分析表', '事后比较（Bonferroni 校正）', '前提检验']);
+  assert.deepStrictEqual(paper.heads, ['组别|n|均值|SD|SEM', '来源|平方和 SS|df|均方 MS|F|P 值', '比较|均值差|t|校正 P|显著性',
+    '检验|对象|统计量|P 值']);
   assert.strictEqual(paper.sigCells, 7, 'the ANOVA P and six pairs are marked');
   assert.strictEqual(paper.firstPairP, 'sig');
   assert.strictEqual(paper.note, '<b>结论：</b>F(3, 16) = 1.89e+3，P &lt; 0.0001，η² = 0.997。共 6 对分组差异显著（Bonferroni 校正后）。');
@@ -514,6 +515,7 @@ test('the ANOVA dialog\'s post-hoc method, control and nonparametric choice on t
   assert.deepStrictEqual(made.sections[2].rows.map((row) => row[0]), ['低剂量 vs 对照', '低剂量 vs 中剂量', '低剂量 vs 高剂量']);
 
   // A typed value rebuilds it with the same choices.
+  await showTable(page, '转染效率 · 四组');
   await cell(page, '第 1 行 对照').click();
   await page.keyboard.press('Control+A');
   await page.keyboard.type('30');
@@ -522,9 +524,11 @@ test('the ANOVA dialog\'s post-hoc method, control and nonparametric choice on t
   assert.strictEqual(made.sections[2].title, '事后比较（Dunnett 检验，与对照组比较）');
 
   // The text copy carries the new sections.
+  await page.click('#navResults .nav-item >> nth=0');
   const copied = await page.evaluate(() => resultToText(currentRecord('result')));
   assert.ok(copied.includes('【前提检验】\n检验\t对象\t统计量\tP 值\nShapiro–Wilk 正态性\t对照\t'), copied);
 
+  await showTable(page, '转染效率 · 四组');
   await openFromMenu(page, 'anova');
   await page.check('#anaNonparametric');
   await confirm(page);

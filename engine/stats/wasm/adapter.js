@@ -71,6 +71,7 @@ var QuarnStats = (function (engine) {
   // A method outside the list, or a control that is no index of a group, is
   // the caller's mistake: an Error, not an error record.
   function posthocArguments(groups, method, control) {
+    engine.module();   // before the engine answers, that is the error to give
     if (POSTHOC_METHODS.indexOf(method) < 0) throw new TypeError('QuarnStats: unknown post-hoc method ' + String(method));
     var c = control === undefined ? 0 : control;
     var count = Array.isArray(groups) ? groups.length : 0;
@@ -82,6 +83,7 @@ var QuarnStats = (function (engine) {
 
   // cells: a list of {a, b, values}, a and b whole numbers from 0.
   function anova2(cells) {
+    engine.module();   // before the engine answers, that is the error to give
     if (!Array.isArray(cells)) throw new TypeError('QuarnStats: anova2 takes a list of cells');
     var columns = [], k = cells.length;
     var counts = new Float64Array(k), levelsA = new Float64Array(k), levelsB = new Float64Array(k);

@@ -73,7 +73,13 @@ void configure(QWebEngineSettings& settings) {
 HostApp::HostApp(Facilities facilities, HostMode mode)
     : facilities_(std::move(facilities)),
       mode_(mode),
-      profile_(createProfile(new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles())), mode)),
+      profile_(createProfile(
+          [this] {
+            auto* scheme = new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles()));
+            scheme->setOutbox(&outbox_);
+            return scheme;
+          }(),
+          mode)),
       page_(std::make_unique<WebPage>(profile_.get(), facilities_.shell, facilities_.messages)),
       pageCalls_([this](const QString& statement) {
         if (!window_ || !page_) return false;
@@ -127,6 +133,7 @@ void HostApp::createWindow() {
   facilities_.attachWindow(window_.get());
 
   transport_ = new BridgeTransport(*commands_, [page = page_.get()] { return page->isShowingApp(); }, page_.get());
+  transport_->setOutbox(&outbox_);
   channel_ = new QWebChannel(page_.get());
   channel_->registerObject(QLatin1String(bridgeChannelObject), transport_);
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);

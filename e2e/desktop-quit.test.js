@@ -79,8 +79,9 @@ async function breakBothStores(home, page) {
 }
 
 // The quit dialog a close request brings up: its text and its buttons in order.
-async function closeRequest(host, page) {
-  await host.pressKeys('ctrl+w');   // the menu's 退出: the window's own close request
+// The menu's 退出 answers Ctrl+Q and the platform's close keys (Ctrl+W).
+async function closeRequest(host, page, keys = 'ctrl+w') {
+  await host.pressKeys(keys);   // the window's own close request
   // (waitForFunction: the engine's Chromium lacks what Playwright's visibility checks use)
   await page.waitForFunction(() => !document.getElementById('modalRoot').hidden &&
     !!document.querySelector('#modalRoot .modal-actions'), null, { timeout: 20000 });
@@ -119,7 +120,7 @@ test('the desktop quit dialog', { skip, timeout: 300000 }, async (t) => {
     await page.waitForFunction(() => document.getElementById('modalRoot').hidden);
     assert.ok(host.running(), 'cancel leaves the program running');
 
-    const again = await closeRequest(host, page);
+    const again = await closeRequest(host, page, 'ctrl+q');
     assert.deepStrictEqual(again.buttons, ['取消', '退出']);
     await pressButton(page, '退出');
     assert.deepStrictEqual(await exitCode(host), { code: 0, signal: null });

@@ -28,7 +28,7 @@ function addBlot() {
   if (!state.project) return;
   if (!Array.isArray(state.project.blots)) state.project.blots = [];
   var blots = state.project.blots;
-  var blot = QuarnBlot.newBlot('拼图 ' + (blots.length + 1));
+  var blot = QuarnBlot.newBlot(interfaceText('拼图 ' + (blots.length + 1)));
   blots.push(blot);
   state.activeBlotId = blot.id;
   state.view = 'blot';

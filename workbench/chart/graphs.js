@@ -46,7 +46,7 @@ function newGraph(table, count) {
   var isXY = tableLayout(table) === 'xy';
   return {
     id: uid('g'),
-    name: '图表 ' + (count + 1),
+    name: interfaceText('图表 ' + (count + 1)),
     tableId: table.id,
     type: isXY ? 'xy' : 'columnScatter',
     theme: 'journal',
@@ -56,7 +56,7 @@ function newGraph(table, count) {
     showError: true,
     showLegend: false,
     showGrid: false,
-    xTitle: table.xLabel ? String(table.xLabel) : isXY ? '' : '组别',
+    xTitle: table.xLabel ? String(table.xLabel) : isXY ? '' : interfaceText('组别'),
     yTitle: table.yLabel ? String(table.yLabel) : 'Y',
     title: '',
     width: 760,

@@ -73,7 +73,7 @@ function tableFromDelimited(text, fileName) {
   var columns = [];
   for (var c = 0; c < width; c++) {
     columns.push({
-      name: header ? (header[c] ? header[c] : '列 ' + (c + 1)) : '组 ' + (c + 1),
+      name: header ? (header[c] ? header[c] : interfaceText('列 ' + (c + 1))) : interfaceText('组 ' + (c + 1)),
       values: rows.map(function (fields) { return c < fields.length ? read(fields[c]) : null; })
     });
   }

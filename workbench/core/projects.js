@@ -38,7 +38,7 @@ function writeRecent(list) {
 function rememberRecent(path, name) {
   if (!path) return;
   var list = recentProjects().filter(function (entry) { return entry.path !== path; });
-  list.unshift({ path: path, name: name || '未命名项目', at: Date.now() });
+  list.unshift({ path: path, name: name || interfaceText('未命名项目'), at: Date.now() });
   writeRecent(list);
   syncRecentMenu();
 }
@@ -68,7 +68,7 @@ function isSelectedProject(path) {
 }
 
 function projectRowHtml(entry) {
-  var name = entry.name || '未命名项目';
+  var name = entry.name || interfaceText('未命名项目');
   var path = esc(entry.path);
   return '<div class="project-row">' +
     '<input type="checkbox" class="project-pick" data-cmd="projectPick" data-path="' + path + '"' +

@@ -20,7 +20,7 @@ function addCol() {
   if (!table) return;
   if (!Array.isArray(table.columns)) table.columns = [];
   var n = table.columns.filter(function (column) { return !(column && column.isX); }).length + 1;
-  table.columns.push({ name: table.type === 'xy' ? 'Y' + n : '组 ' + n, values: newColumnValues(tableRowCount(table)) });
+  table.columns.push({ name: table.type === 'xy' ? 'Y' + n : interfaceText('组 ' + n), values: newColumnValues(tableRowCount(table)) });
   renderGrid(table);
   renderInspector();
   scheduleSave();
@@ -83,7 +83,7 @@ function addTable() {
   var project = state.project;
   if (!project) return;
   if (!Array.isArray(project.tables)) project.tables = [];
-  var table = createTable('column', '数据表 ' + (project.tables.length + 1));
+  var table = createTable('column', interfaceText('数据表 ' + (project.tables.length + 1)));
   project.tables.push(table);
   state.activeTableId = table.id;
   state.view = 'data';

@@ -9,12 +9,12 @@ function newColumnValues(n) {
 function createTable(type, name) {
   return {
     id: uid('t'),
-    name: name || '新数据表',
+    name: name || interfaceText('新数据表'),
     type: type === 'xy' ? 'xy' : 'column',
     yLabel: 'Y',
     xLabel: 'X',
     columns: ['A 组', 'B 组', 'C 组'].map(function (group) {
-      return { name: group, values: newColumnValues(8) };
+      return { name: interfaceText(group), values: newColumnValues(8) };
     })
   };
 }

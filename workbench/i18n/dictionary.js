@@ -743,7 +743,34 @@ var I18N_DICTIONARY = {
   '方程：': 'Equation: ',
   '已导出 PNG 图片': 'PNG image exported',
   '，均值差 ': ', mean difference ',
-  '已导出：': 'Exported: '
+  '已导出：': 'Exported: ',
+
+  // Names and texts the workbench writes into a project while the interface
+  // is English (new tables' groups, the schematic templates' captions).
+  'A 组': 'Group A',
+  'B 组': 'Group B',
+  'C 组': 'Group C',
+  '双击编辑文字': 'Double-click to edit text',
+  '配体': 'Ligand',
+  '激酶级联': 'Kinase cascade',
+  '转录因子': 'Transcription factor',
+  '抑制剂': 'Inhibitor',
+  '淋巴管 / 血管': 'Lymphatic / blood vessel',
+  '未转移': 'Non-metastatic',
+  '转移灶面积': 'Metastasis area',
+  '转移灶': 'Metastasis',
+  '肿瘤细胞停留在引流淋巴结外，免疫结构完整': 'Tumour cells stay outside the draining lymph node; its immune structure is intact',
+  '肿瘤细胞侵入淋巴结并形成转移灶': 'Tumour cells invade the lymph node and form a metastasis',
+  '血管': 'Blood vessel',
+  'PD-1 抗体': 'PD-1 antibody',
+  '样本采集': 'Sample collection',
+  '细胞培养': 'Cell culture',
+  '高通量检测': 'High-throughput assay',
+  '数据分析': 'Data analysis',
+
+  // The support chat while its server is out of reach.
+  '客服暂时连接不上': 'Support cannot be reached right now',
+  '请检查网络连接后重试，也可以发邮件给我们：': 'Check your network connection and try again, or write to us:'
 };
 
 // The desktop's native menu takes its English from the dictionary above, save

@@ -71,7 +71,8 @@ var I18N_PATTERNS = [
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
   [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],
   [/^连 (\d+) 行 × (\d+) 列$/, '$1 rows × $2 columns'],
-  [/^表类型已切换为 (.+)$/, 'Table type switched to $1'],
+  [/^表类型已切换为 (.+)$/, function (m) { return 'Table type switched to ' + translateString(m[1]); }],
+  [/^列 (\d+)$/, 'Column $1'],
   [/^已保存项目：(.+)$/, 'Project saved: $1'],
   [/^已打开项目：(.+)$/, 'Project opened: $1'],
   [/^已另存为：(.+)$/, 'Saved as: $1'],
@@ -155,6 +156,8 @@ var I18N_PATTERNS = [
   [/^线性拟合 R² = (.+)$/, 'Linear fit R² = $1'],
   [/^指数拟合 R² = (.+)$/, 'Exponential fit R² = $1'],
   [/^相关（r = (.+)$/, 'Correlation (r = $1'],
+  // A paired test's conclusion ends with a note on the rows it used.
+  [/^(.+。) (配对分析仅纳入两组都有数值的行。)$/, function (m) { return translateString(m[1]) + ' ' + translateString(m[2]); }],
   [/^两组差异具有统计学意义（(.+)），(.+)，均值差 (.+)。$/, function (m) {
     var comparison = m[2].replace(' 高于 ', ' higher than ').replace(' 低于 ', ' lower than ');
     return 'The two groups differ significantly (' + m[1] + '); ' + comparison + ', mean difference ' + m[3] + '.';

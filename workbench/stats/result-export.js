@@ -137,7 +137,8 @@ function resultHead(section) {
 function resultToText(r) {
   var lines = [recordName(r), r.subtitle || '', r.date || '', ''];
   (Array.isArray(r.sections) ? r.sections : []).filter(isRecord).forEach(function (section) {
-    lines.push('【' + resultCellText(section.title) + '】');
+    var title = resultCellText(section.title);
+    lines.push(resultLanguage(r) === 'en' ? '[' + title + ']' : '【' + title + '】');
     if (section.type !== 'text') {
       lines.push(resultHead(section).join('\t'));
       resultRows(section).forEach(function (cells) { lines.push(cells.join('\t')); });

@@ -77,13 +77,7 @@ var VantriChat = (function () {
       var action = button ? button.getAttribute('data-chat') : '';
       if (action === 'close') close();
       else if (action === 'retry') loadFrame();
-      else if (action === 'mail') {
-        // The desktop hands the address to the mail program; a browser follows the link.
-        if (typeof isDesktop === 'function' && isDesktop()) {
-          event.preventDefault();
-          hostInvoke('open_external', { url: 'mailto:' + SUPPORT_MAIL }).catch(function () {});
-        }
-      } else if (button) openOutside();
+      else if (button && action !== 'mail') openOutside();   // the address is a plain mailto link
       else if (!event.target.closest('.chat-box')) close();
     });
     window.addEventListener('message', onMessage);

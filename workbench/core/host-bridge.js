@@ -4,7 +4,7 @@
 
 var APP_VERSION = '0.3.22';
 
-// The maker's web site: the manual lives at /manual/ there.
+// The maker's web site (the online workbench, the chat page).
 var SITE_ROOT = 'https://quarn.vantri.example';
 
 function hostBridge() {

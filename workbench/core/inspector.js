@@ -26,6 +26,7 @@ function renderInspector() {
   // An inspector may also fill the box itself and return nothing.
   if (typeof html === 'string') box.innerHTML = html;
   addFoldButton(box);
+  markShortened();
 }
 
 function addFoldButton(box) {

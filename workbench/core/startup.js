@@ -99,6 +99,7 @@ function removeWelcome() {
 
 function onWindowResize() {
   applyNavOverflow();
+  markShortened();
   if (state.view === 'schematic' && typeof applySchemZoom === 'function') applySchemZoom();
 }
 

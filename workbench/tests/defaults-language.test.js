@@ -128,7 +128,7 @@ test('a result keeps the language it was made in through rebuilds; user names st
   const rebuilt = plain(en.run('state.project.results[0]'));
   assert.strictEqual(rebuilt.lang, 'en');
   assert.notDeepStrictEqual(rebuilt.sections, made.sections);
-  assert.deepStrictEqual(chineseIn({ ...rebuilt, name: '', sections: rebuilt.sections.map((s) => ({ ...s, rows: s.rows.map((r) => r.slice(1)) })), note: rebuilt.note.replace('对照组', '') }), []);
+  assert.deepStrictEqual(chineseIn(rebuilt).filter((line) => !line.includes('对照组')), [], 'only the user\'s own name is Chinese');
   en.run(`runAnalysis('desc', {}); i18nState.lang = 'en'; state.project.tables[0].columns[1].values[1] = 41; refreshResults(state.project.tables[0].id);`);
   const chinese = plain(en.run('state.project.results[0]'));
   assert.strictEqual(chinese.lang, undefined);
@@ -142,7 +142,12 @@ test('the demonstration in English is English, with the same numbers', () => {
   const english = plain(en.run('demoResult(demoProject())'));
   assert.deepStrictEqual(chineseIn(english), []);
   const numbers = (project) => JSON.stringify(project, (key, value) => (typeof value === 'string' && key !== 'id' && key !== 'type' ? undefined : value));
-  const strip = (project) => ({ ...project, results: project.results.map((r) => r.sections.map((s) => s.rows.map((row) => row.slice(1)))) });
+  // The cells that are numbers (P values, statistics); words and names differ by language.
+  const figure = (cell) => {
+    const text = cell && typeof cell === 'object' ? cell.t : cell;
+    return /^[-−<>=\s\d.,[\]e+%—]*$/.test(String(text)) ? text : null;
+  };
+  const strip = (project) => ({ ...project, results: project.results.map((r) => r.sections.map((s) => s.rows.map((row) => row.map(figure)))) });
   assert.strictEqual(numbers({ ...english, schematics: [], results: [] }), numbers({ ...chinese, schematics: [], results: [] }));
   assert.deepStrictEqual(strip(english).results, strip(chinese).results.map((r) => r), 'the results read the same numbers');
   assert.strictEqual(english.tables.length, chinese.tables.length);

@@ -11,6 +11,7 @@ var I18N_FAILURES = {
 };
 var I18N_IMPORT_READINGS = [
   ['分号分隔、小数逗号', 'semicolon-separated with decimal commas'],
+  ['小数逗号', 'decimal commas'],
   ['GB18030 编码', 'GB18030 encoded'],
   ['UTF-16 编码', 'UTF-16 encoded']
 ];

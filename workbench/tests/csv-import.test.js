@@ -111,7 +111,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     {
       label: 'a quoted field keeps its delimiter, its line break and its doubled quotes',
       text: '"剂量, nM","说明 ""A""",值\r\n"1,5","两行\r\n文字",3\r\n',
-      columns: [['剂量, nM', [15]], ['说明 "A"', [null]], ['值', [3]]], lines: 1, decimalComma: false,
+      columns: [['剂量, nM', [1.5]], ['说明 "A"', [null]], ['值', [3]]], lines: 1, decimalComma: false,
     },
     {
       label: 'a quoted number keeps its thousands separator as one field',
@@ -135,9 +135,9 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
       columns: [['Zeit', [0, 6]], ['Kontrolle', [1.2, 2.5]], ['Behandlung', [1.3, null]]],
     },
     {
-      label: 'decimal commas: a point beside a comma is unreadable, not another number',
-      text: '1,5;2\n1.234,5;-0,25e1\n', lines: 2, decimalComma: true,
-      columns: [['组 1', [1.5, null]], ['组 2', [2, -2.5]]],
+      label: 'decimal commas: points group thousands in whole groups of three; any other point beside a comma is unreadable',
+      text: '1,5;2\n1.234,5;-0,25e1\n12.345;1.000\n1.23,4;1.234.567\n', lines: 4, decimalComma: true,
+      columns: [['组 1', [1.5, 1234.5, 12345, null]], ['组 2', [2, -2.5, 1000, 1234567]]],
     },
     {
       label: 'a header with comma-free text names and quoted semicolons',
@@ -149,7 +149,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     },
     {
       label: 'a tab wins over semicolons',
-      text: 'a;x\tb\n1,5\t2', lines: 1, decimalComma: false, columns: [['a;x', [15]], ['b', [2]]],
+      text: 'a;x\tb\n1,5\t2', lines: 1, decimalComma: true, columns: [['a;x', [1.5]], ['b', [2]]],
     },
   ];
   for (const c of cases) {

@@ -32,10 +32,10 @@ test('a pasted block lands cell by cell from the box that received it', () => {
       columns: [['a', eight(1)], ['b', eight(5)]],
     },
     {
-      label: 'with a tab anywhere the comma is a thousands separator',
+      label: 'with a tab anywhere the comma is a decimal comma or a thousands separator, by its digits',
       table: table('column', [col('a', eight()), col('b', eight())]),
       text: '1,5\t2\n"1,234.5"\t', at: [0, 0], size: { rows: 2, cols: 2 },
-      columns: [['a', eight(15, 1234.5)], ['b', eight(2, null)]],
+      columns: [['a', eight(1.5, 1234.5)], ['b', eight(2, null)]],
     },
     {
       label: 'three columns into the last of three appends 组 4 and 组 5',

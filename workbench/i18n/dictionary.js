@@ -277,6 +277,9 @@ var I18N_DICTIONARY = {
   // Messages and toasts
   '已粘贴': 'Pasted',
   '已清空': 'Cleared',
+  '设为 X 列': 'Set as X column',
+  '已设为 X 列': 'Set as the X column',
+  '列操作': 'Column actions',
   '不是数字，按缺失值处理': 'Not a number; counted as a missing value',
   '在上方插入行': 'Insert rows above',
   '在下方插入行': 'Insert rows below',

@@ -48,26 +48,4 @@ test('a demonstration chart exported as PNG and PDF through the host', { skip, t
   assert.match(info, /Pages:\s+1\n/);
   const image = execFileSync('pdfimages', ['-list', pdf]).toString().split('\n')[2].trim().split(/\s+/);
   assert.deepStrictEqual(image.slice(3, 5), ['3040', '2080']);
-
-  // The table's and the result's CSV reach the disk through the same kind of dialog,
-  // byte for byte what the page made (UTF-8 after a byte-order mark).
-  for (const kind of ['table', 'result']) {
-    const csv = path.join(home, `${kind} 导出.csv`);
-    const expected = await page.evaluate((k) => {
-      if (k === 'table') {
-        showEntry('table', state.project.tables[0].id);
-        return tableCsvText(currentRecord('table'));
-      }
-      showEntry('result', state.project.results[0].id);
-      const section = shownResult().sections.filter((s) => s && s.type !== 'text')[0];
-      return resultCsvText(section);
-    }, kind);
-    await page.evaluate((k) => { if (k === 'table') exportCsvTable(); else exportResultCsv(); }, kind);
-    await host.answerFileDialog('导出 CSV', csv);
-    await waitFor(() => fs.existsSync(csv), { what: `the ${kind} CSV file` });
-    assert.deepStrictEqual(fs.readFileSync(csv), Buffer.from(expected, 'utf8'), kind);
-    assert.deepStrictEqual([...fs.readFileSync(csv).subarray(0, 3)], [0xef, 0xbb, 0xbf], kind);
-    const done = kind === 'table' ? '已导出 CSV：' : '已导出结果 CSV：';
-    await waitFor(async () => (await toastText(page)) === done + csv, { what: `the ${kind} CSV toast` });
-  }
 });

@@ -569,6 +569,8 @@ var I18N_DICTIONARY = {
   '链接指向的文件不在允许的位置': 'The link leads to a file outside the allowed places',
   '只能使用对话框中选择过、最近打开过或项目文件夹中的文件': 'Only files chosen in a dialog, opened recently or kept in the projects folder can be used',
   'CSV 表格': 'CSV table',
+  '文件会移到系统回收站。': 'The file goes to the system trash.',
+  '这是当前打开的项目的文件；删除后项目仍然打开，成为未保存的项目。': 'This is the file of the open project; after deleting it the project stays open, unsaved.',
   '更新正在下载，请稍候': 'The update is already downloading. Please wait.',
   '版本信息不完整': 'The version information is incomplete',
   '安装包校验失败，已删除下载的文件': 'The installer failed its integrity check and the download was deleted',

@@ -91,6 +91,7 @@ var I18N_PATTERNS = [
   [/^已导出 SVG：(.+)$/, 'SVG exported: $1'],
   [/^已导出 PDF：(.+)$/, 'PDF exported: $1'],
   [/^已导出 CSV：(.+)$/, 'CSV exported: $1'],
+  [/^文件 (.+) 位于 (.+)$/, 'File $1 in $2'],
   [/^已导出结果 CSV：(.+)$/, 'Result CSV exported: $1'],
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
   // The import's count of data lines, with what was detected; it must come

@@ -33,7 +33,7 @@ async function openWorkbench({ desktop = false } = {}) {
   return opened;
 }
 
-const cell = (page, label) => page.getByRole('textbox', { name: label, exact: true });
+const cell = (page, label) => page.getByRole('gridcell', { name: label, exact: true });
 const text = (page, selector) => page.locator(selector).innerText();
 const results = (page) => page.evaluate(() => JSON.parse(JSON.stringify(state.project.results)));
 
@@ -275,7 +275,7 @@ test('the result view, its inspector and deleting results', { timeout: 90000 }, 
 
   // Deleting: the next result shows; after the last one the data view.
   await page.click('#inspector [data-cmd="deleteResult"]');
-  assert.strictEqual(await toastText(page), '已删除结果');
+  assert.strictEqual(await toastText(page), '已删除结果 · 撤销');
   assert.strictEqual(await text(page, '#resultTitle'), '相关性 · mRNA 相对表达量 × 蛋白灰度值');
   assert.strictEqual(await text(page, '#resultCount'), '2');
   await page.click('#inspector [data-cmd="deleteResult"]');

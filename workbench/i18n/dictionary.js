@@ -277,6 +277,12 @@ var I18N_DICTIONARY = {
   // Messages and toasts
   '已粘贴': 'Pasted',
   '已清空': 'Cleared',
+  '不是数字，按缺失值处理': 'Not a number; counted as a missing value',
+  '在上方插入行': 'Insert rows above',
+  '在下方插入行': 'Insert rows below',
+  '删除行': 'Delete rows',
+  '插入行': 'Insert rows',
+  '清除': 'Clear cells',
   '已撤销': 'Undone',
   '已重做': 'Redone',
   '没有可撤销的操作': 'Nothing to undo',

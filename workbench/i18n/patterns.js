@@ -70,6 +70,8 @@ var I18N_PATTERNS = [
   [/^已保存 (.+)$/, 'Saved $1'],
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
   [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],
+  [/^已插入 (\d+) 行$/, function (m) { return 'Inserted ' + i18nPlural(m[1], 'row', 'rows'); }],
+  [/^已删除 (\d+) 行$/, function (m) { return 'Deleted ' + i18nPlural(m[1], 'row', 'rows'); }],
   [/^已(撤销|重做)：(.+)$/, function (m) {
     return (m[1] === '撤销' ? 'Undone: ' : 'Redone: ') + translateString(m[2]);
   }],

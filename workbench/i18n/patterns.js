@@ -252,6 +252,12 @@ var I18N_PATTERNS = [
   [/^不是普通文件：(.+)$/, 'Not a regular file: $1'],
   [/^文件超过 (.+) MB，无法打开$/, 'The file is larger than $1 MB and cannot be opened'],
   [/^服务器返回 HTTP (.+)$/, 'The server returned HTTP $1'],
+  [/^(无法粘贴|无法导入)：共 (\d+) 列，超过 (\d+) 列的上限$/, function (m) {
+    return (m[1] === '无法粘贴' ? 'Cannot paste' : 'Cannot import') + ': ' + m[2] + ' columns, over the limit of ' + m[3] + ' columns';
+  }],
+  [/^(无法粘贴|无法导入)：共 (\d+) 个单元格，超过 (\d+) 个的上限$/, function (m) {
+    return (m[1] === '无法粘贴' ? 'Cannot paste' : 'Cannot import') + ': ' + m[2] + ' cells, over the limit of ' + m[3] + ' cells';
+  }],
   [/^安装包超过 (\d+) MB 的大小上限$/, 'The installer is larger than the limit of $1 MB'],
   [/^浏览器存储不可用（(.+)）$/, 'Browser storage is unavailable ($1)'],
   [/^自动保存失败：(.+)$/, function (m) { return 'Autosave failed: ' + translateString(m[1]); }],

@@ -66,6 +66,8 @@ function tableFromDelimited(text, fileName) {
   var read = layout.decimalComma ? decimalCommaNum : num;
   var width = 0;
   rows.forEach(function (fields) { width = Math.max(width, fields.length); });
+  var problem = blockLimitProblem('无法导入', rows.length, width);
+  if (problem) return { problem: problem };
   var header = isHeaderLine(rows[0], read) ? rows.shift() : null;
   var columns = [];
   for (var c = 0; c < width; c++) {
@@ -99,6 +101,10 @@ function importCsvFile(file) {
     var made = tableFromDelimited(decoded.text, file.name);
     if (!made) {
       toast('文件为空');
+      return;
+    }
+    if (made.problem) {
+      toast(made.problem);
       return;
     }
     if (!Array.isArray(state.project.tables)) state.project.tables = [];

@@ -44,6 +44,11 @@ function pasteIntoTable(text, row, col) {
   var table = activeTable();
   var block = table ? pasteBlock(text) : null;
   if (!block) return null;
+  var problem = blockLimitProblem('无法粘贴', block.rows.length, block.width);
+  if (problem) {
+    toast(problem);
+    return null;
+  }
   var size = writeBlock(table, block, row, col);
   recordStep('粘贴');
   renderGrid(table);

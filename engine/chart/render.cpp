@@ -47,9 +47,14 @@ RenderResult render(const Graph& graph, const Table* table) {
     result.categorical = categorical;
     const auto& series = result.extraction.series;
 
-    const Layout layout = computeLayout(graph, categorical, series);
-    const Frame frame(layout, xAxis(categorical, !categorical && isLogX(graph, type), series),
-                      yAxis(graph, categorical, series));
+    const std::string xTitle = xTitleOf(graph, result.extraction, categorical);
+    const std::string yTitle = yTitleOf(graph, table);
+    Layout layout = computeLayout(graph, categorical, series);
+    const XAxis x = xAxis(categorical, !categorical && isLogX(graph, type), series);
+    fitLegendAndLabels(layout, x, series);
+    const YAxis y = yAxis(graph, categorical, series, layout.areaHeight);
+    fitSides(layout, x, y, !yTitle.empty());
+    const Frame frame(layout, x, y);
     result.width = layout.width;
     result.height = layout.height;
 
@@ -60,7 +65,7 @@ RenderResult render(const Graph& graph, const Table* table) {
     svg.open("rect").plain("width", layout.width).plain("height", layout.height).attr("fill", "#ffffff").close();
 
     const Plot plot{graph, themeFor(graph.theme), frame, series, type, svg};
-    drawAxes(plot, xTitleOf(graph, result.extraction, categorical), yTitleOf(graph, table));
+    drawAxes(plot, xTitle, yTitle);
 
     if (categorical) {
         // A categorical chart of an XY table has no group statistics: no marks.

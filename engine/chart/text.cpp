@@ -1,7 +1,5 @@
 #include "chart/text.hpp"
 
-#include "common/text_width.hpp"
-
 namespace quarn::chart {
 namespace {
 
@@ -56,20 +54,6 @@ std::string cutText(std::string_view text, std::size_t units) {
         if (taken + unitCount > units) break;
         taken += unitCount;
         end += length;
-    }
-    std::string cut(text.substr(0, end));
-    cut += "\u2026";
-    return cut;
-}
-
-std::string cutToWidth(std::string_view text, double width, double size) {
-    if (renderedWidth(text, size) <= width) return std::string(text);
-    const double room = width - renderedWidth("\u2026", size);
-    std::size_t end = 0;
-    for (std::size_t next = 0; next < text.size();) {
-        next += sequenceLength(static_cast<unsigned char>(text[next]));
-        if (next > text.size() || renderedWidth(text.substr(0, next), size) > room) break;
-        end = next;
     }
     std::string cut(text.substr(0, end));
     cut += "\u2026";

@@ -16,8 +16,4 @@ std::size_t utf16Length(std::string_view text);
 // A character of two units is never split.
 std::string cutText(std::string_view text, std::size_t units);
 
-// The longest start of the text that, with "…" appended, is at most `width`
-// pixels wide at `size`; the whole text when it fits.
-std::string cutToWidth(std::string_view text, double width, double size);
-
 }  // namespace quarn::chart

@@ -58,4 +58,19 @@ double renderedWidth(std::string_view text, double size, FontWeight weight) {
     return static_cast<double>(units) * size / 1000;
 }
 
+std::string cutToWidth(std::string_view text, double width, double size, FontWeight weight) {
+    if (renderedWidth(text, size, weight) <= width) return std::string(text);
+    const double room = width - renderedWidth("\u2026", size, weight);
+    double used = 0;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        used += advanceOf(nextChar(text, i), weight) * size / 1000;
+        if (used > room) break;
+        end = i;
+    }
+    std::string cut(text.substr(0, end));
+    cut += "\u2026";
+    return cut;
+}
+
 }  // namespace quarn

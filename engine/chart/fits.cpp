@@ -48,6 +48,18 @@ void drawEc50(const Plot& plot, double ec50) {
 
 }  // namespace
 
+void drawFitEquation(const Plot& plot, const Fit& fit) {
+    const auto* line = std::get_if<stats::Linear>(&fit);
+    if (!line) return;
+    const Layout& L = plot.frame.layout();
+    const std::string sign = line->intercept < 0 ? " \u2212 " : " + ";
+    const std::string text = "y = " + stats::fmt(line->slope) + "x" + sign + stats::fmt(std::fabs(line->intercept)) +
+                             ", R\u00b2 = " + stats::fmt(line->r2);
+    plot.svg.open("text").plain("x", L.left + 10).plain("y", L.top + 14).attr("font-size", "11.5")
+        .attr("fill", plot.theme.palette[0]);
+    plot.svg.programText("text", cutToWidth(text, L.areaWidth - 20, 11.5));
+}
+
 FitOutcome drawFit(const Plot& plot) {
     FitOutcome outcome;
     const std::string kind = fitKind(plot);

@@ -126,7 +126,8 @@ YAxis yAxis(const Graph& graph, bool categorical, const std::vector<Series>& ser
 }
 
 bool isLogX(const Graph& graph, const std::string& type) {
-    return type == "dose" || (graph.logX && (type == "xy" || type == "corr"));
+    if (type == "dose") return !graph.linearX;
+    return graph.logX && (type == "xy" || type == "corr");
 }
 
 XAxis xAxis(bool categorical, bool logX, const std::vector<Series>& series) {

@@ -848,6 +848,56 @@ TEST(Marks, XySeriesLinesAndFits) {
     EXPECT_EQ(render(doseGraph, &two).fitType, "");  // fewer than three points: no fit runs
 }
 
+TEST(Marks, DoseChartsOfReplicatesFitTheMeansAndCarryTheirAnalysis) {
+    const std::vector<double> xs = {0.1, 1, 10, 100, 1000, 3000};
+    const Table reps = xyTable(xs, {{"Rep 1", {2, 10, 40, 80, 95, 97}},
+                                    {"Rep 2", {4, 14, 46, 86, 99, 99}},
+                                    {"Rep 3", {3, 12, 43, 83, 97, 98}}});
+    Graph dose;
+    dose.type = "dose";
+    const RenderResult r = render(dose, &reps);
+    // One mean per dose: six points, six error bars, no legend of replicates.
+    EXPECT_EQ(select(r.svg, "circle").size(), 6u);
+    EXPECT_EQ(select(r.svg, "g").size(), 6u);
+    EXPECT_TRUE(select(r.svg, "rect", {{"width", "10"}}).empty());
+    ASSERT_TRUE(r.fit);
+    const Table meanTable = xyTable(xs, {{"mean", {3, 12, 43, 83, 97, 98}}});
+    const RenderResult single = render(dose, &meanTable);
+    ASSERT_TRUE(single.fit);
+    EXPECT_NEAR(std::get<stats::FourPL>(*r.fit).ec50, std::get<stats::FourPL>(*single.fit).ec50, 1e-9);
+    // SD bars are longer than SEM bars.
+    auto barLength = [](const std::string& svg) {
+        const auto lines = select(svg, "line");
+        for (const auto& l : lines)
+            if (!l.attrs.count("stroke") && l.attrs.at("x1") == l.attrs.at("x2")) return l.num("y2") - l.num("y1");
+        return 0.0;
+    };
+    Graph sd = dose;
+    sd.errorBars = "sd";
+    EXPECT_GT(barLength(render(sd, &reps).svg), barLength(r.svg));
+
+    // A cleared log box draws the dose axis linear; absent keeps it logarithmic.
+    Graph linear = dose;
+    linear.linearX = true;
+    EXPECT_EQ(select(render(linear, &reps).svg, "text", {{"font-size", "11.5"}}).back().text,
+              select(render(linear, &meanTable).svg, "text", {{"font-size", "11.5"}}).back().text);
+    EXPECT_NE(render(linear, &meanTable).svg.find(">3000<"), std::string::npos);
+    EXPECT_EQ(render(dose, &meanTable).svg.find(">3000<"), std::string::npos);
+
+    // A regression graph carries its equation.
+    const Table line = xyTable({1, 2, 3, 4, 5}, {{"y", {1, 3, 5, 7, 9.5}}});
+    Graph corr;
+    corr.type = "corr";
+    EXPECT_EQ(render(corr, &line).svg.find("R\u00b2"), std::string::npos);
+    corr.showEquation = true;
+    const RenderResult eq = render(corr, &line);
+    const auto& fit = std::get<stats::Linear>(*eq.fit);
+    const auto equation = select(eq.svg, "text", {{"font-size", "11.5"}, {"fill", themeFor("").palette[0]}});
+    ASSERT_EQ(equation.size(), 1u);
+    EXPECT_EQ(equation[0].text.rfind("y = " + stats::fmt(fit.slope) + "x", 0), 0u) << equation[0].text;
+    EXPECT_NE(equation[0].text.find("R\u00b2 = " + stats::fmt(fit.r2)), std::string::npos) << equation[0].text;
+}
+
 TEST(Marks, LogAxisLeavesOutNonPositiveX) {
     const Table t = xyTable({-1, 0, 1, 10, 100}, {{"y", {1, 2, 3, 4, 5}}});
     Graph g;

@@ -76,6 +76,8 @@ function buildTTest(table, payload) {
       ]));
     }
   }
+  // The compared pair by group index, for graphs made from this result.
+  r.pairs = [{ a: payload.a, b: payload.b, p: t.p }];
   if (t.p < 0.05) {
     var direction = esc(nameA) + (t.meanDiff > 0 ? ' 高于 ' : ' 低于 ') + esc(nameB);
     r.note = '<b>结论：</b>两组差异具有统计学意义（' + QuarnStats.pText(t.p) + '），' + direction +
@@ -110,10 +112,34 @@ function buildAnova(table) {
       if (pair.p < 0.05) significantPairs += 1;
       return [pair.a + ' vs ' + pair.b, resultF3(pair.diff), resultF3(pair.t), resultP(pair.p), QuarnStats.stars(pair.p)];
     })));
+  r.pairs = anovaPairIndexes(tableGroups(table), res);
   r.note = '<b>结论：</b>F(' + resultInt(res.dfB) + ', ' + resultInt(res.dfW) + ') = ' + resultF3(res.F) + '，' +
     QuarnStats.pText(res.p) + '，η² = ' + resultF3(res.eta2) + '。' +
     (res.p < 0.05 ? '共 ' + significantPairs + ' 对分组差异显著（Bonferroni 校正后）。' : '各组均值差异未达到统计学显著。');
   return r;
+}
+
+// The compared pairs by group index among the table's groups, with their
+// adjusted P values. The groups the analysis kept come in table order, so
+// each is found at or after the one before it (names may repeat).
+function anovaPairIndexes(groups, res) {
+  var index = {};
+  var at = 0;
+  (res.groups || []).forEach(function (g, k) {
+    while (at < groups.length && recordName(groups[at]) !== g.name) at += 1;
+    index[k] = at < groups.length ? at : -1;
+    at += 1;
+  });
+  var pairs = [];
+  var k = 0;
+  var count = (res.groups || []).length;
+  for (var i = 0; i < count; i++) {
+    for (var j = i + 1; j < count; j++) {
+      var pair = (res.pairs || [])[k++];
+      if (pair && index[i] >= 0 && index[j] >= 0) pairs.push({ a: index[i], b: index[j], p: pair.p });
+    }
+  }
+  return pairs;
 }
 
 // The X and Y variables of the three X/Y analyses, or nothing after the toast.

@@ -31,7 +31,7 @@ async function openWorkbench({ desktop = false, init, files } = {}) {
 }
 
 const projectName = (page) => page.evaluate(() => state.project.name);
-const cell = (page, row, column) => page.getByRole('textbox', { name: `第 ${row} 行 ${column}`, exact: true });
+const cell = (page, row, column) => page.getByRole('gridcell', { name: `第 ${row} 行 ${column}`, exact: true });
 const focusedLabel = (page) => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
 
 // Local storage that refuses the autosave keys, as a full store does.
@@ -166,6 +166,38 @@ test('a draft that local storage refuses survives a restart: in the host file, o
   await broken.context.close();
 });
 
+test('a browser draft too big for local storage is kept in IndexedDB as a Blob and survives a reload; one no store takes is announced and the project stays', { timeout: 180000 }, async () => {
+  // 12 M characters outside Latin-1: past local storage and past the size from
+  // which drafts go in as a Blob (e2e/bench/big-draft-bench.js tries 68 M, past
+  // the browser's ceiling for one plain value).
+  const big = await openWorkbench();
+  await cell(big.page, 2, '对照').click();
+  await big.page.keyboard.type('4242');
+  await big.page.keyboard.press('Enter');
+  await big.page.evaluate(() => {
+    state.project.name = '凝胶大项目';
+    state.project.tables[0].note = '凝胶'.repeat(6 * 1024 * 1024);
+    scheduleSave();
+  });
+  await big.page.waitForFunction(() => !state.saveTimer && !autosaveState.writing &&
+    document.getElementById('saveState').textContent !== '保存中…', null, { timeout: 120000 });
+  assert.match(await big.page.evaluate(() => document.getElementById('saveState').textContent), /^已保存 /);
+  assert.strictEqual(await big.page.evaluate(() => draftTransaction('readonly', (objects) => objects.get(storeKey()))
+    .then((value) => value instanceof Blob)), true);
+  await big.page.reload({ waitUntil: 'commit', timeout: 120000 });
+  await big.page.waitForSelector('#navTables [data-table-id]', { timeout: 120000 });
+  assert.deepStrictEqual(await big.page.evaluate(() => [state.project.name, state.project.tables[0].note.length,
+    JSON.stringify(state.project.tables).includes('4242')]), ['凝胶大项目', 12 * 1024 * 1024, true]);
+  await big.context.close();
+
+  const broken = await openWorkbench({ init: [refuseAutosave, () => { indexedDB.open = () => { throw new Error('no'); }; }] });
+  await broken.page.fill('#projectName', '无处可存');
+  await broken.page.waitForFunction(() => document.getElementById('toast').textContent === '自动保存失败：浏览器存储不可用（no）');
+  await broken.page.waitForFunction(() => document.getElementById('saveState').textContent === '本地存储不可用');
+  assert.strictEqual(await projectName(broken.page), '无处可存');
+  await broken.context.close();
+});
+
 test('the grid moves like a spreadsheet: arrows at the text edges, Tab, Home, End; long numbers show an ellipsis and a tooltip', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench();
   await cell(page, 2, '对照').click();
@@ -174,9 +206,8 @@ test('the grid moves like a spreadsheet: arrows at the text edges, Tab, Home, En
     ['End', '第 2 行 高剂量'], ['Home', '第 2 行 对照'],
     ['Tab', '第 2 行 低剂量'], ['Shift+Tab', '第 2 行 对照'],
     ['Control+End', '第 8 行 高剂量'], ['Control+Home', '第 1 行 对照'],
-    // Moving in selects the whole text, so Right leaves at once; inside a
-    // text Left and Right move the caret until it reaches the edge.
-    ['ArrowRight', '第 1 行 低剂量'], ['ArrowRight', '第 1 行 低剂量'], ['ArrowLeft', '第 1 行 低剂量'],
+    // A selected cell is left by every arrow, whatever its text.
+    ['ArrowRight', '第 1 行 低剂量'], ['ArrowRight', '第 1 行 中剂量'], ['ArrowLeft', '第 1 行 低剂量'],
     ['ArrowLeft', '第 1 行 对照'],
   ];
   for (const [key, label] of steps) {

@@ -7,11 +7,10 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { PROGRAM, waitFor, useDesktopSession } = require('./lib/desktop');
+const { waitFor, useDesktopSession, projectsFolderOf } = require('./lib/desktop');
 
 const session = useDesktopSession();
 const { skip } = session;
-const PROJECTS_FOLDER = path.join(path.dirname(PROGRAM), 'projects');
 const written = [];
 
 test.after(() => {
@@ -135,7 +134,9 @@ test('the desktop quit dialog', { skip, timeout: 300000 }, async (t) => {
     await t.test(`after a failed autosave it offers to save ${c.label}, which saves and quits`, async () => {
       const { home, host, page } = await start();
       const name = `退出前保存-${c.fromFile ? 'file' : 'new'}-${process.pid}-${Date.now()}`;
-      const target = c.fromFile ? path.join(home, 'opened.quarn') : path.join(PROJECTS_FOLDER, `${name}.quarn`);
+      const folder = projectsFolderOf(home);
+      fs.mkdirSync(folder, { recursive: true });
+      const target = path.join(folder, c.fromFile ? 'opened.quarn' : `${name}.quarn`);
       written.push(target);
       if (c.fromFile) {
         // The project as a user has it after opening a file: the page tied to its path.

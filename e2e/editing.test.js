@@ -9,7 +9,7 @@ const { toastText } = require('./lib/toast');
 const KEY = 'quarn.project.v1.local';
 const session = useBrowserSession();
 
-const cell = (page, label) => page.getByRole('textbox', { name: label, exact: true });
+const cell = (page, label) => page.getByRole('gridcell', { name: label, exact: true });
 
 // Pastes as a spreadsheet would: a paste event carrying plain text.
 function paste(page, label, text) {
@@ -43,7 +43,7 @@ test('typing stores num of the text without rebuilding the grid; the overview an
 
   await page.keyboard.press('Control+A');
   await page.keyboard.type('1,5');
-  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[0]), 15);
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[0]), 1.5, 'a lone comma is a decimal comma');
   assert.notStrictEqual(await box.evaluate((b) => getComputedStyle(b).color), 'rgb(204, 0, 68)');
   assert.ok(await gridKept(page), 'typing does not rebuild the grid');
   assert.ok(await box.evaluate((b) => b === document.activeElement), 'the focus stays in the box');
@@ -96,7 +96,7 @@ test('pasted blocks: tab or comma, appended columns, the toast, and the results 
   await paste(page, '第 3 行 A 组', '1,5');
   assert.strictEqual(await toastText(page), '已粘贴 1 行 × 2 列');
   await paste(page, '第 4 行 A 组', '1,5\t"2"');
-  assert.deepStrictEqual((await activeColumns(page)).slice(0, 2).map((c) => c[1].slice(0, 4)), [[1, 3, 1, 15], [2, 4, 5, 2]]);
+  assert.deepStrictEqual((await activeColumns(page)).slice(0, 2).map((c) => c[1].slice(0, 4)), [[1, 3, 1, 1.5], [2, 4, 5, 2]]);
 
   await paste(page, '第 5 行 C 组', 'a\t6\t7\n\n8');
   assert.strictEqual(await toastText(page), '已粘贴 3 行 × 3 列');
@@ -112,16 +112,20 @@ test('pasted blocks: tab or comma, appended columns, the toast, and the results 
   await context.close();
 });
 
-test('Enter moves down the column, and past the last row adds one', { timeout: 60000 }, async () => {
+test('Enter edits a selected cell, then moves down the column, and past the last row adds one', { timeout: 60000 }, async () => {
   const { context, page } = await session.openWorkbench();
   await cell(page, '第 1 行 中剂量').click();
   await page.keyboard.press('Enter');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains('is-editing')), true);
+  await page.keyboard.press('Enter');
   assert.strictEqual(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '第 2 行 中剂量');
   await cell(page, '第 8 行 中剂量').click();
+  await page.keyboard.type('5');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === '第 9 行 中剂量');
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => c.values.length)), [9, 9, 9, 9]);
   assert.strictEqual(await page.evaluate(() => activeTable().columns[2].values[1]), 40.1, 'Enter typed nothing');
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[2].values[7]), 5);
   await context.close();
 });
 
@@ -136,7 +140,7 @@ test('column names, the column delete button and the tool bar', { timeout: 60000
   await page.waitForFunction(() => document.getElementById('inspector').textContent.includes('空白对照 (n=5)'));
 
   await page.click('#gridWrap [data-del-col="1"]');
-  assert.strictEqual(await toastText(page), '已删除该列');
+  assert.strictEqual(await toastText(page), '已删除该列 · 撤销');
   assert.deepStrictEqual(await columnNames(page), ['空白对照', '中剂量', '高剂量']);
 
   await page.click('[data-cmd="addRow"]');
@@ -159,9 +163,21 @@ test('column names, the column delete button and the tool bar', { timeout: 60000
   });
   await page.click('[data-cmd="clearTable"]');
   await page.waitForFunction(() => window.__toasts.length === 2);
-  assert.deepStrictEqual(await page.evaluate(() => window.__toasts), ['已清空数据', '至少需要 2 组有效数据']);
+  assert.deepStrictEqual(await page.evaluate(() => window.__toasts), ['已清空', '至少需要 2 组有效数据']);
   assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 8);
-  assert.strictEqual(await page.evaluate(() => activeTable().columns.every((c) => c.values.length === 8 && c.values.every((v) => v === null))), true);
+  const cleared = () => page.evaluate(() => activeTable().columns.every((c) => c.values.length === 8 && c.values.every((v) => v === null)));
+  assert.strictEqual(await cleared(), true);
+
+  // Ctrl+Z brings the values back; Ctrl+Shift+Z clears again and Ctrl+Z
+  // undoes that too.
+  await page.keyboard.press('Control+z');
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[0].values), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
+  assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 9);
+  await page.keyboard.press('Control+Shift+Z');
+  assert.strictEqual(await cleared(), true);
+  await page.keyboard.press('Control+z');
+  assert.strictEqual(await cleared(), false);
+  assert.strictEqual(await cell(page, '第 2 行 空白对照').innerText(), '12.8');
   await context.close();
 });
 
@@ -180,7 +196,7 @@ test('new and deleted tables; deletion asks and takes the graphs and results alo
 
   await page.click('#inspector [data-cmd="deleteTable"]');
   await page.click('#modalRoot [data-modal-ok]');
-  assert.strictEqual(await toastText(page), '已删除数据表');
+  assert.strictEqual(await toastText(page), '已删除数据表 · 撤销');
   const after = await page.evaluate(() => ({
     tables: state.project.tables.map((t) => t.id),
     graphs: state.project.graphs.filter((g) => g.tableId === 't_demo_1').length,
@@ -191,6 +207,19 @@ test('new and deleted tables; deletion asks and takes the graphs and results alo
   assert.strictEqual(after.tables.includes('t_demo_1'), false);
   assert.deepStrictEqual([after.graphs, after.results, after.active, after.view], [0, 0, 't_demo_2', 'data']);
   assert.strictEqual(await page.locator('#dataTitle').innerText(), '剂量-反应曲线');
+
+  // The toast's 撤销 brings the table back with its graphs and results.
+  const before = await page.evaluate(() => JSON.stringify(state.project));
+  await page.click('#toast .toast-action');
+  assert.strictEqual(await toastText(page), '已撤销：删除数据表');
+  const undone = await page.evaluate(() => ({
+    graphs: state.project.graphs.filter((g) => g.tableId === 't_demo_1').length,
+    results: state.project.results.filter((r) => r.tableId === 't_demo_1').length,
+    first: state.project.tables[0].id,
+  }));
+  assert.deepStrictEqual(undone, { graphs: 2, results: 1, first: 't_demo_1' });
+  await page.keyboard.press('Control+y');
+  assert.strictEqual(await page.evaluate(() => JSON.stringify(state.project)), before);
   await context.close();
 });
 
@@ -259,7 +288,7 @@ test('a long table draws few boxes, keeps the height of all rows, and draws the 
 
   await scrollStage(page, 0, '第 3 行 B 组');
   assert.strictEqual(await cell(page, '第 3 行 B 组').innerText(), '42');
-  assert.strictEqual(await cell(page, '第 4 行 B 组').innerText(), '', 'a paste rebuilt the grid, which drops unreadable text');
+  assert.strictEqual(await cell(page, '第 4 行 B 组').innerText(), 'abc', 'unreadable text is kept in the table through a rebuild');
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[1].values.slice(0, 4)), [0, -1, 42, null]);
   assert.ok(await gridKept(page), 'scrolling redraws rows only');
   assert.deepStrictEqual(errors, []);
@@ -304,6 +333,8 @@ test('the focused box survives scrolling while in the window; Enter reaches rows
     return Number(row.getAttribute('data-r')) + 1;
   });
   assert.strictEqual(await cell(page, '第 ' + (last + 1) + ' 行 A 组').count(), 0);
+  // Enter edits the selected cell in place; the second Enter moves down.
+  await page.keyboard.press('Enter');
   await page.keyboard.press('Enter');
   assert.strictEqual(await focusedLabel(page), '第 ' + (last + 1) + ' 行 A 组');
   // ... and shows it on the stage below the sticky header.
@@ -317,6 +348,7 @@ test('the focused box survives scrolling while in the window; Enter reaches rows
   // Enter in the last row adds one and moves into it.
   await scrollStage(page, 'end', '第 10000 行 A 组');
   await cell(page, '第 10000 行 A 组').click();
+  await page.keyboard.press('Enter');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === '第 10001 行 A 组');
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => c.values.length)), [10001, 10001, 10001]);

@@ -3,6 +3,7 @@
 #include "bridge_arguments.hpp"
 #include "draft_file.hpp"
 #include "export_files.hpp"
+#include "file_grants.hpp"
 #include "interface_language.hpp"
 #include "menu_bar.hpp"
 #include "platform/shell.hpp"
@@ -54,6 +55,7 @@ const CommandBridge::Command* CommandBridge::find(const QString& name) {
       {"save_png", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePng},
       {"save_svg", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveSvg},
       {"save_pdf", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePdf},
+      {"save_csv", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveCsv},
       {"open_external", {{"url", ArgType::Text}}, Run::Reply, &CommandBridge::openExternal},
       {"update_install", {}, Run::Install, nullptr},
       {"quit_app", {}, Run::Quit, nullptr},
@@ -89,7 +91,12 @@ void CommandBridge::dispatch(const QString& id, const QString& name, const QJson
 }
 
 void CommandBridge::answer(const QString& id, const Answer& answer) {
-  Q_EMIT answered(id, answer.ok, answer.ok ? answer.value : QJsonValue(answer.error));
+  if (!answer.ok) return Q_EMIT answered(id, false, QJsonValue(answer.error));
+  if (answer.texts.isEmpty()) return Q_EMIT answered(id, true, answer.value);
+  QJsonObject record = answer.value.toObject();
+  for (auto it = answer.texts.constBegin(); it != answer.texts.constEnd(); ++it)
+    record.insert(it.key(), textSink_ ? textSink_(it.value()) : QJsonValue(QString::fromUtf8(it.value())));
+  Q_EMIT answered(id, true, record);
 }
 
 bool CommandBridge::isOpenableExternalUrl(const QString& url) {
@@ -131,8 +138,14 @@ void CommandBridge::savePdf(const QJsonObject& a, Reply reply) {
   services_.exports.savePdf(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
 
+void CommandBridge::saveCsv(const QJsonObject& a, Reply reply) {
+  services_.exports.saveCsv(text(a, "defaultName"), text(a, "content"), std::move(reply));
+}
+
+// The host keeps the list: the page may reorder it or drop entries, never add one.
 void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {
-  if (const auto error = services_.menu.rebuild(textList(a, "paths"))) return reply(Answer::reject(*error));
+  const QStringList kept = services_.grants.reorderRecent(textList(a, "paths"));
+  if (const auto error = services_.menu.rebuild(kept)) return reply(Answer::reject(*error));
   reply(Answer::resolve());
 }
 

@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace quarn {
 
 class DraftFile;
 class ExportFiles;
+class FileGrants;
 class InterfaceLanguage;
 class MenuBar;
 class ProjectFiles;
@@ -26,6 +29,7 @@ struct CommandServices {
   Shell& shell;
   UpdateService& updates;
   InterfaceLanguage& language;
+  FileGrants& grants;
 };
 
 class CommandBridge : public QObject {
@@ -39,6 +43,11 @@ class CommandBridge : public QObject {
   void dispatch(const QString& id, const QString& command, const QJsonValue& args);
 
   static bool isOpenableExternalUrl(const QString& url);
+
+  // What a long text given as bytes becomes in the answer sent on; without a sink,
+  // the text itself.
+  using TextSink = std::function<QJsonValue(QByteArray)>;
+  void setTextSink(TextSink sink) { textSink_ = std::move(sink); }
 
  Q_SIGNALS:
   // value is the result when ok, and the rejection text otherwise.
@@ -64,9 +73,11 @@ class CommandBridge : public QObject {
   void savePng(const QJsonObject& args, Reply reply);
   void saveSvg(const QJsonObject& args, Reply reply);
   void savePdf(const QJsonObject& args, Reply reply);
+  void saveCsv(const QJsonObject& args, Reply reply);
   void openExternal(const QJsonObject& args, Reply reply);
 
   CommandServices services_;
+  TextSink textSink_;
 };
 
 }  // namespace quarn

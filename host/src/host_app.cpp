@@ -3,9 +3,11 @@
 #include "bridge_script.hpp"
 #include "bridge_transport.hpp"
 #include "identity.hpp"
+#include "projects_folder.hpp"
 #include "window_size.hpp"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -20,15 +22,24 @@ namespace quarn {
 
 namespace {
 
+// Cut, copy and paste reach the page as its own clipboard events.
 std::optional<QWebEnginePage::WebAction> editAction(Predefined item) {
   switch (item) {
-    case Predefined::Undo: return QWebEnginePage::Undo;
-    case Predefined::Redo: return QWebEnginePage::Redo;
     case Predefined::Cut: return QWebEnginePage::Cut;
     case Predefined::Copy: return QWebEnginePage::Copy;
     case Predefined::Paste: return QWebEnginePage::Paste;
-    case Predefined::SelectAll: return QWebEnginePage::SelectAll;
     default: return std::nullopt;
+  }
+}
+
+// Undo, redo and select-all are the page's own commands: its project
+// history, and the whole table when the grid is shown.
+const char* pageEditCommand(Predefined item) {
+  switch (item) {
+    case Predefined::Undo: return "undo";
+    case Predefined::Redo: return "redo";
+    case Predefined::SelectAll: return "select-all";
+    default: return nullptr;
   }
 }
 
@@ -69,10 +80,20 @@ void configure(QWebEngineSettings& settings) {
   settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
 }
 
+// The host's own recent list, beside the draft in the per-user data folder.
+QString recentListFile(const Places& places) {
+  const QString folder = places.appDataFolder();
+  return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("recent-projects.json"));
+}
+
 }  // namespace
 
 HostApp::HostApp()
-    : profile_(createProfile(new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles())))),
+    : profile_(createProfile([this] {
+        auto* scheme = new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles()));
+        scheme->setOutbox(&outbox_);
+        return scheme;
+      }())),
       page_(std::make_unique<WebPage>(profile_.get(), shell_, messages_)),
       pageCalls_([this](const QString& statement) {
         if (!window_ || !page_) return false;
@@ -84,7 +105,8 @@ HostApp::HostApp()
                  files_.finishAll();  // as for quit_app: a started save is finished first
                  QCoreApplication::exit(0);
                }),
-      projects_(localizedDialogs_, places_, files_),
+      grants_(pathFacts_, recentListFile(places_), [this] { return projectsFolderPath(places_); }),
+      projects_(localizedDialogs_, places_, files_, grants_),
       draft_(places_, files_),
       exports_(localizedDialogs_, files_) {
   configure(*page_->settings());
@@ -112,7 +134,7 @@ bool HostApp::start() {
                              [this](Predefined item) { onPredefined(item); }},
       language_);
   commands_ = std::make_unique<CommandBridge>(
-      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_, language_});
+      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_, language_, grants_});
   QObject::connect(commands_.get(), &CommandBridge::quitRequested, [this] {
     files_.finishAll();  // a save the page started is never cut off half way
     QCoreApplication::exit(0);
@@ -126,6 +148,7 @@ void HostApp::createWindow() {
   messages_.setParentWindow(window_.get());
 
   transport_ = new BridgeTransport(*commands_, [page = page_.get()] { return page->isShowingApp(); }, page_.get());
+  transport_->setOutbox(&outbox_);
   channel_ = new QWebChannel(page_.get());
   channel_->registerObject(QLatin1String(bridgeChannelObject), transport_);
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
@@ -153,7 +176,7 @@ void HostApp::createWindow() {
 }
 
 bool HostApp::setUp() {
-  if (menuBar_->rebuild({})) return false;
+  if (menuBar_->rebuild(grants_.recent())) return false;
   window_->setWindowTitle(identity::windowTitle());
   placeOnMonitor(*window_, monitors_);
   window_->show();
@@ -167,6 +190,8 @@ void HostApp::onPredefined(Predefined item) {
     window_->close();  // the same close request as the title bar's button
   } else if (item == Predefined::FullScreen) {
     window_->toggleFullScreen();
+  } else if (const char* command = pageEditCommand(item)) {
+    pageCalls_.menuAction(QString::fromLatin1(command));
   } else if (const auto action = editAction(item)) {
     page_->triggerAction(*action);
   }

@@ -1,10 +1,12 @@
 #pragma once
 // The host process: owns the facilities, the window, the page and the services, and
 // wires them together at start-up.
+#include "bridge_outbox.hpp"
 #include "command_bridge.hpp"
 #include "draft_file.hpp"
 #include "embedded_scheme.hpp"
 #include "export_files.hpp"
+#include "file_grants.hpp"
 #include "file_queue.hpp"
 #include "interface_language.hpp"
 #include "localized_dialogs.hpp"
@@ -61,6 +63,8 @@ class HostApp {
   QtMonitors monitors_;
   SystemPlaces places_;
 
+  // Long texts between page and host; outlives the profile whose scheme serves them.
+  BridgeOutbox outbox_;
   // Torn down in reverse: window, page, then the profile (which flushes local storage).
   std::unique_ptr<QWebEngineProfile> profile_;
   std::unique_ptr<WebPage> page_;
@@ -69,6 +73,8 @@ class HostApp {
   PageCalls pageCalls_;
   UpdateService updates_;
   FileQueue files_;
+  SystemPathFacts pathFacts_;
+  FileGrants grants_;
   ProjectFiles projects_;
   DraftFile draft_;
   ExportFiles exports_;

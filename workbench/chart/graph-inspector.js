@@ -85,7 +85,7 @@ function barControls(graph, table) {
 
 function signifRows(graph, table) {
   var marks = Array.isArray(graph.signif) ? graph.signif : [];
-  var groups = (Array.isArray(table.columns) ? table.columns : []).filter(function (column) { return column && !column.isX; })
+  var groups = groupColumns(table)
     .map(function (column, index) { return [String(index), column.name == null ? '' : String(column.name)]; });
   return marks.map(function (mark, i) {
     mark = mark || {};

@@ -11,6 +11,7 @@ function renderGraphView() {
   var chip = byId('graphChip');
   var stage = byId('chartStage');
   if (!title || !chip || !stage) return;
+  forgetShownFigure();
   var graph = shownGraph();
   if (!graph) {
     showEmptyView('graph');
@@ -31,14 +32,17 @@ function renderGraphView() {
     return;
   }
   state.chart = figure;
-  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + figure.svg + '</div>' +
+  var cut = figureLayersOnScreen(figure.svg);
+  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + (cut ? figureLayersHtml(cut) : figure.svg) + '</div>' +
     '<p class="chart-summary">' + graphSummaryParts(graph, figure).map(function (part) {
       return '<span>' + esc(interfaceText(part)) + '</span>';
     }).join(' · ') + '</p>';
+  if (cut) showFigureLayers(stage.querySelector('.figure-stack'), cut);
 }
 
 function showGraphNote(stage, text, failed) {
   state.chart = null;
+  forgetShownFigure();
   stage.innerHTML = '<div class="figure-sheet chart-note' + (failed ? ' is-failed' : '') + '">' + esc(interfaceText(text)) + '</div>' +
     '<p class="chart-summary"></p>';
 }

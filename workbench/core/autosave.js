@@ -7,9 +7,10 @@
 
 var AUTOSAVE_MS = 500;
 
-// Whether the last autosave was stored anywhere, and the write still under
-// way (a promise of that answer) while one is.
-var autosaveState = { ok: true, writing: null };
+// Whether the last autosave was stored anywhere, the write still under way
+// (a promise of that answer) while one is, and the reason the last failure
+// was announced with.
+var autosaveState = { ok: true, writing: null, announced: null, textProblem: null };
 
 function autosaveKey() {
   return typeof storeKey === 'function' ? storeKey() : 'quarn.project.v1';
@@ -34,16 +35,24 @@ function clockText(date) {
 function autosaveText() {
   var payload = projectPayload();
   if (state.filePath) payload.filePath = state.filePath;
+  autosaveState.textProblem = null;
   try {
     return documentText(payload, true);
   } catch (e) {
+    // Beyond the longest text the page can make.
+    autosaveState.textProblem = '项目过大，无法生成草稿';
     return null;
   }
 }
 
+// Local storage holds about 10 MB per page (5 M characters); offering it
+// more only costs a copy of the whole text before it refuses.
+var LOCAL_DRAFT_MAX_CHARS = 5 * 1024 * 1024;
+
 // False when the store refuses the text (unavailable, or full); the
 // previous autosave then stays.
 function storeLocally(key, text) {
+  if (text.length > LOCAL_DRAFT_MAX_CHARS) return false;
   try {
     localStorage.setItem(key, text);
     return true;
@@ -54,6 +63,7 @@ function storeLocally(key, text) {
 
 function scheduleSave() {
   if (!state.project) return;
+  if (typeof noteProjectChange === 'function') noteProjectChange();
   showSaveState('保存中…', true);
   clearTimeout(state.saveTimer);
   state.saveTimer = setTimeout(writeAutosave, AUTOSAVE_MS);
@@ -61,7 +71,8 @@ function scheduleSave() {
 
 // Writes the draft everywhere it goes; resolves to whether any store took
 // it. The label shows the outcome as soon as it is known: at once when local
-// storage took the draft, otherwise when the other store answers.
+// storage took the draft, otherwise when the other store answers (true, or
+// why it refused).
 function writeAutosave() {
   state.saveTimer = null;
   if (!state.project) return Promise.resolve(autosaveState.ok);
@@ -70,20 +81,30 @@ function writeAutosave() {
   var local = text !== null && storeLocally(key, text);
   if (local) finishAutosave(true);
   var elsewhere;
-  if (text === null) elsewhere = Promise.resolve(false);
+  if (text === null) elsewhere = Promise.resolve(autosaveState.textProblem);
   else if (isDesktop()) elsewhere = writeHostDraft(text);
   else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
   var writing = elsewhere.then(function (stored) {
-    if (!local) finishAutosave(stored);
+    if (!local) finishAutosave(stored === true, typeof stored === 'string' ? stored : null);
     if (autosaveState.writing === writing) autosaveState.writing = null;
-    return local || stored;
+    return local || stored === true;
   });
   autosaveState.writing = writing;
   return writing;
 }
 
-function finishAutosave(ok) {
+// A draft that no store took is said once in a toast, with the reason; the
+// open project stays as it is. The next failure for the same reason after a
+// success is said again.
+function finishAutosave(ok, reason) {
   autosaveState.ok = ok;
+  if (ok) {
+    autosaveState.announced = null;
+  } else {
+    var text = '自动保存失败：' + (reason || '本地存储不可用');
+    if (autosaveState.announced !== text && typeof toast === 'function') toast(text);
+    autosaveState.announced = text;
+  }
   // A change made meanwhile keeps the label at "保存中…".
   if (state.saveTimer) return;
   if (ok) showSaveState('已保存 ' + clockText(new Date()), false);

@@ -16,6 +16,15 @@ function isDesktop() {
   return hostBridge() !== null;
 }
 
+// The host rejects a command with its reason (a failed write, a refused path),
+// which the page tells the user; only a missing host, or one that does not
+// know the command, means the page should do the work another way.
+function hostCannotRun(error) {
+  if (!hostBridge()) return true;
+  var text = error && error.message !== undefined ? error.message : String(error);
+  return /^未知命令：/.test(text);
+}
+
 // Every host command answers through a promise; without a host the promise
 // is refused, so callers need only one failure path.
 function hostInvoke(command, args) {

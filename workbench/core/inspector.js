@@ -69,7 +69,7 @@ function inspectorMessage(text) {
 function groupOverview(table) {
   var stats = typeof QuarnStats !== 'undefined' && QuarnStats && typeof QuarnStats.fmt === 'function' ? QuarnStats : fallbackStats;
   var columns = table && Array.isArray(table.columns) ? table.columns : [];
-  return columns.filter(function (column) { return column && !column.isX; }).map(function (column) {
+  return groupColumns(table).map(function (column) {
     var values = stats.clean(column.values);
     var n = values.length;
     return {

@@ -9,6 +9,7 @@ function addRow() {
   tableColumns(table).forEach(function (column) {
     if (isRecord(column)) ensureRow(column, rows);
   });
+  recordStep('添加行');
   renderGrid(table);
   scheduleSave();
 }
@@ -21,6 +22,7 @@ function addCol() {
   if (!Array.isArray(table.columns)) table.columns = [];
   var n = table.columns.filter(function (column) { return !(column && column.isX); }).length + 1;
   table.columns.push({ name: table.type === 'xy' ? 'Y' + n : '组 ' + n, values: newColumnValues(tableRowCount(table)) });
+  recordStep('添加列');
   renderGrid(table);
   renderInspector();
   scheduleSave();
@@ -30,12 +32,13 @@ function deleteColumn(table, c) {
   var columns = tableColumns(table);
   if (columns.length <= 1 || !columns[c]) return;
   columns.splice(c, 1);
+  recordStep('删除列');
   renderGrid(table);
   renderInspector();
   renderNav();
   scheduleSave();
   restartStatTimer(table.id);
-  toast('已删除该列');
+  toast('已删除该列', UNDO_ACTION);
 }
 
 function clearTable() {
@@ -44,39 +47,85 @@ function clearTable() {
   tableColumns(table).forEach(function (column) {
     if (column) column.values = newColumnValues(SHEET_MIN_ROWS);
   });
+  recordStep('清空');
   renderGrid(table);
   renderInspector();
   scheduleSave();
   restartStatTimer(table.id);
-  toast('已清空数据');
+  toast('已清空', UNDO_ACTION);
 }
 
 var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表' };
 
-// Back and forth adds a new X column each time; the old one stays as a
-// series.
+// XY → Column → XY gives back the same X column: going to "column" keeps
+// the former X column as a group marked `wasX` (a row-number column the
+// switch made and nobody changed goes away again, so no fake group stays),
+// and going to "xy" marks it X again; only a table without one gets a new
+// X column of row numbers.
 function switchTableType(table, type) {
   if (!table || table.type === type || !Object.prototype.hasOwnProperty.call(TABLE_TYPE_NAMES, type)) return;
   var columns = tableColumns(table);
   if (type === 'xy') {
-    var rows = tableRowCount(table);
-    var xs = [];
-    for (var r = 1; r <= rows; r++) xs.push(r);
-    table.columns = [{ name: 'X', isX: true, values: xs }].concat(columns);
+    var former = -1;
+    columns.forEach(function (column, i) { if (former < 0 && isRecord(column) && column.wasX) former = i; });
+    if (former >= 0) {
+      table.columns = columns.map(function (column, i) {
+        if (!isRecord(column) || !column.wasX) return column;
+        var copy = copyOwnFields(column, 'wasX');
+        if (i === former) copy.isX = true;
+        return copy;
+      });
+    } else {
+      var rows = tableRowCount(table);
+      var xs = [];
+      for (var r = 1; r <= rows; r++) xs.push(r);
+      table.columns = [{ name: 'X', isX: true, madeX: true, values: xs }].concat(columns);
+    }
     table.type = 'xy';
     if (!table.xLabel) table.xLabel = 'X';
   } else {
-    table.columns = columns.map(function (column) {
-      return isRecord(column) ? copyOwnFields(column, 'isX') : column;
+    var x = xColumnIndex(table);
+    table.columns = [];
+    columns.forEach(function (column, i) {
+      if (!isRecord(column)) { table.columns.push(column); return; }
+      if (i === x && column.madeX && isRowNumbers(column.values)) return;
+      var copy = copyOwnFields(column, 'isX');
+      delete copy.madeX;
+      if (i === x) copy.wasX = true;
+      table.columns.push(copy);
     });
     table.type = 'column';
   }
+  recordStep('切换表类型');
   renderGrid();
   renderInspector();
   if (typeof renderGraphView === 'function') renderGraphView();
   scheduleSave();
   restartStatTimer(table.id);
   toast('表类型已切换为 ' + TABLE_TYPE_NAMES[type]);
+}
+
+function isRowNumbers(values) {
+  return Array.isArray(values) && values.every(function (v, i) { return v === i + 1; });
+}
+
+// "设为 X 列": the column becomes the table's one X column.
+function setXColumn(table, c) {
+  var columns = tableColumns(table);
+  if (!table || table.type !== 'xy' || !isRecord(columns[c])) return;
+  table.columns = columns.map(function (column, i) {
+    if (!isRecord(column)) return column;
+    var copy = copyOwnFields(column, 'isX');
+    if (i === c) copy.isX = true;
+    return copy;
+  });
+  recordStep('设为 X 列');
+  renderGrid(table);
+  renderInspector();
+  if (typeof renderGraphView === 'function') renderGraphView();
+  scheduleSave();
+  restartStatTimer(table.id);
+  toast('已设为 X 列', UNDO_ACTION);
 }
 
 function addTable() {
@@ -87,6 +136,7 @@ function addTable() {
   project.tables.push(table);
   state.activeTableId = table.id;
   state.view = 'data';
+  recordStep('新建数据表');
   renderAll();
   toast('已新建数据表，可直接粘贴数据');
 }
@@ -114,7 +164,8 @@ function deleteTable() {
       if (!state.project || state.project.tables.indexOf(table) < 0) return;
       removeTable(state.project, table.id);
       state.view = 'data';
+      recordStep('删除数据表');
       renderAll();
-      toast('已删除数据表');
+      toast('已删除数据表', UNDO_ACTION);
     });
 }

@@ -6,6 +6,24 @@ function newColumnValues(n) {
   return values;
 }
 
+// Index of the X column of an XY table: the first column marked isX, else
+// the first column; -1 for a column table, whose columns are all groups.
+function xColumnIndex(table) {
+  if (!table || table.type !== 'xy') return -1;
+  var columns = Array.isArray(table.columns) ? table.columns : [];
+  for (var i = 0; i < columns.length; i++) {
+    if (columns[i] && columns[i].isX) return i;
+  }
+  return columns.length ? 0 : -1;
+}
+
+// The groups (or Y series) of a table: every column but its X column.
+function groupColumns(table) {
+  var columns = table && Array.isArray(table.columns) ? table.columns : [];
+  var x = xColumnIndex(table);
+  return columns.filter(function (column, i) { return column && i !== x && !column.isX; });
+}
+
 function createTable(type, name) {
   return {
     id: uid('t'),

@@ -7,10 +7,12 @@ var I18N_SIGN = { '正': 'positive', '负': 'negative' };
 var I18N_FAILURES = {
   '打开失败': 'Open failed: ', '分析失败': 'Analysis failed: ', '保存失败': 'Save failed: ',
   '检查更新失败': 'Update check failed: ', '删除失败': 'Delete failed: ',
-  '图表渲染失败': 'Chart rendering failed: ', '拼图渲染失败': 'Blot rendering failed: '
+  '图表渲染失败': 'Chart rendering failed: ', '拼图渲染失败': 'Blot rendering failed: ',
+  '导出失败': 'Export failed: '
 };
 var I18N_IMPORT_READINGS = [
   ['分号分隔、小数逗号', 'semicolon-separated with decimal commas'],
+  ['小数逗号', 'decimal commas'],
   ['GB18030 编码', 'GB18030 encoded'],
   ['UTF-16 编码', 'UTF-16 encoded']
 ];
@@ -70,6 +72,11 @@ var I18N_PATTERNS = [
   [/^已保存 (.+)$/, 'Saved $1'],
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
   [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],
+  [/^已插入 (\d+) 行$/, function (m) { return 'Inserted ' + i18nPlural(m[1], 'row', 'rows'); }],
+  [/^已删除 (\d+) 行$/, function (m) { return 'Deleted ' + i18nPlural(m[1], 'row', 'rows'); }],
+  [/^已(撤销|重做)：(.+)$/, function (m) {
+    return (m[1] === '撤销' ? 'Undone: ' : 'Redone: ') + translateString(m[2]);
+  }],
   [/^连 (\d+) 行 × (\d+) 列$/, '$1 rows × $2 columns'],
   [/^表类型已切换为 (.+)$/, 'Table type switched to $1'],
   [/^已保存项目：(.+)$/, 'Project saved: $1'],
@@ -78,7 +85,7 @@ var I18N_PATTERNS = [
   // A failure's reason is often a message of its own: it goes through the
   // same look-up here, ahead of the plain forms below that would leave it as
   // it came.
-  [/^(打开失败|分析失败|保存失败|检查更新失败|删除失败|图表渲染失败|拼图渲染失败)：(.+)$/, function (m) {
+  [/^(打开失败|分析失败|保存失败|检查更新失败|删除失败|图表渲染失败|拼图渲染失败|导出失败)：(.+)$/, function (m) {
     return I18N_FAILURES[m[1]] + translateString(m[2]);
   }],
   [/^打开失败：(.+)$/, 'Open failed: $1'],
@@ -86,6 +93,9 @@ var I18N_PATTERNS = [
   [/^已导出 PNG：(.+)$/, 'PNG exported: $1'],
   [/^已导出 SVG：(.+)$/, 'SVG exported: $1'],
   [/^已导出 PDF：(.+)$/, 'PDF exported: $1'],
+  [/^已导出 CSV：(.+)$/, 'CSV exported: $1'],
+  [/^文件 (.+) 位于 (.+)$/, 'File $1 in $2'],
+  [/^已导出结果 CSV：(.+)$/, 'Result CSV exported: $1'],
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
   // The import's count of data lines, with what was detected; it must come
   // before the plain "已导入" form, which would leave the rest in Chinese.
@@ -179,6 +189,17 @@ var I18N_PATTERNS = [
   [/^F\((.+), (.+)\) = (.+)，(.+)，η² = ([^。]+)。(.*)$/, function (m) {
     return 'F(' + m[1] + ', ' + m[2] + ') = ' + m[3] + ', ' + m[4] + ', η² = ' + m[5] + '. ' + translateString(m[6]);
   }],
+  [/^共 (\d+) 对分组差异显著（(Tukey 检验|Holm–Šidák 校正后|Dunn 检验，Bonferroni 校正后)）。$/, function (m) {
+    var how = { 'Tukey 检验': 'Tukey test', 'Holm–Šidák 校正后': 'Holm–Šidák corrected',
+      'Dunn 检验，Bonferroni 校正后': 'Dunn test, Bonferroni corrected' }[m[2]];
+    return m[1] + ' group ' + (m[1] === '1' ? 'pair differs' : 'pairs differ') + ' significantly (' + how + ').';
+  }],
+  [/^共 (\d+) 个分组与对照组差异显著（Dunnett 检验）。$/, function (m) {
+    return m[1] + ' group' + (m[1] === '1' ? ' differs' : 's differ') + ' significantly from the control (Dunnett test).';
+  }],
+  [/^H\((.+)\) = (.+)，(.+)。(.*)$/, function (m) {
+    return 'H(' + m[1] + ') = ' + m[2] + ', ' + m[3] + '. ' + translateString(m[4]);
+  }],
   [/^共 (\d+) 对分组差异显著（Bonferroni 校正后）。$/, function (m) {
     return m[1] + ' group ' + (m[1] === '1' ? 'pair differs' : 'pairs differ') + ' significantly (Bonferroni corrected).';
   }],
@@ -232,6 +253,15 @@ var I18N_PATTERNS = [
   [/^不是普通文件：(.+)$/, 'Not a regular file: $1'],
   [/^文件超过 (.+) MB，无法打开$/, 'The file is larger than $1 MB and cannot be opened'],
   [/^服务器返回 HTTP (.+)$/, 'The server returned HTTP $1'],
+  [/^(无法粘贴|无法导入)：共 (\d+) 列，超过 (\d+) 列的上限$/, function (m) {
+    return (m[1] === '无法粘贴' ? 'Cannot paste' : 'Cannot import') + ': ' + m[2] + ' columns, over the limit of ' + m[3] + ' columns';
+  }],
+  [/^(无法粘贴|无法导入)：共 (\d+) 个单元格，超过 (\d+) 个的上限$/, function (m) {
+    return (m[1] === '无法粘贴' ? 'Cannot paste' : 'Cannot import') + ': ' + m[2] + ' cells, over the limit of ' + m[3] + ' cells';
+  }],
+  [/^安装包超过 (\d+) MB 的大小上限$/, 'The installer is larger than the limit of $1 MB'],
+  [/^浏览器存储不可用（(.+)）$/, 'Browser storage is unavailable ($1)'],
+  [/^自动保存失败：(.+)$/, function (m) { return 'Autosave failed: ' + translateString(m[1]); }],
   [/^(网络请求失败|下载失败|返回内容解析失败)：(.+)$/, function (m) {
     var lead = { '网络请求失败': 'Network request failed: ', '下载失败': 'Download failed: ', '返回内容解析失败': 'Could not read the response: ' };
     return lead[m[1]] + translateString(m[2]);

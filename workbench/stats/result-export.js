@@ -184,6 +184,9 @@ function exportResultCsv() {
     toast('该结果没有表格');
     return;
   }
-  downloadBlob(resultCsvText(section), 'text/csv;charset=utf-8', safeName(r.name) + '.csv');
+  var text = resultCsvText(section);
+  var fileName = safeName(r.name) + '.csv';
+  if (isDesktop()) return saveOnDesktop('save_csv', fileName, CSV_MIME, text, '已导出结果 CSV：');
+  downloadBlob(text, CSV_MIME, fileName);
   toast('已导出结果 CSV');
 }

@@ -183,6 +183,13 @@ const PATTERN_CASES = [
   ['下载失败：服务器返回 HTTP 404，请重试或前往官网下载。',
     'Download failed: The server returned HTTP 404. Try again, or download it from the website.'],
   ['检查更新失败：网络请求失败：timeout', 'Update check failed: Network request failed: timeout'],
+  ['下载失败：安装包超过 1024 MB 的大小上限', 'Download failed: The installer is larger than the limit of 1024 MB'],
+  ['下载失败：磁盘空间不足', 'Download failed: Not enough disk space'],
+  ['无法粘贴：共 1001 列，超过 1000 列的上限', 'Cannot paste: 1001 columns, over the limit of 1000 columns'],
+  ['无法导入：共 1000500 个单元格，超过 1000000 个的上限', 'Cannot import: 1000500 cells, over the limit of 1000000 cells'],
+  ['网络请求失败：重定向形成循环或次数过多', 'Network request failed: The server redirected in a loop or too many times'],
+  ['自动保存失败：浏览器存储空间不足', 'Autosave failed: Not enough browser storage'],
+  ['自动保存失败：浏览器存储不可用（no database）', 'Autosave failed: Browser storage is unavailable (no database)'],
 ];
 
 test('each pattern has its worked example, the first match winning', () => {

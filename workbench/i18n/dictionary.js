@@ -643,7 +643,6 @@ var I18N_DICTIONARY = {
   '安装包文件名不符合要求': 'The installer’s file name is not allowed',
   '下载的文件不是安装包': 'The downloaded file is not an installer',
   '安装包大小与更新信息不符': 'The installer’s size does not match the update information',
-  '磁盘空间不足': 'Not enough disk space',
   '浏览器存储空间不足': 'Not enough browser storage',
   '浏览器存储不可用': 'Browser storage is unavailable',
   '项目过大，无法生成草稿': 'The project is too large to make a draft of',

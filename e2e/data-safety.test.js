@@ -94,7 +94,7 @@ test('a column carrying a "__proto__" member stays a plain column through type s
     await page.selectOption('#inspector select[data-table-field="type"]', type);
   }
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => [c.name, !!c.isX])),
-    [['X', false], ['a', false], ['b', false]]);
+    [['a', false], ['b', false]], 'the row numbers the switch added leave with it');
   assert.strictEqual(await page.locator('#gridWrap .sheet-xtag').count(), 0);
   await context.close();
 });

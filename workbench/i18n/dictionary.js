@@ -515,6 +515,7 @@ var I18N_DICTIONARY = {
   '点击右上角「导入胶图」开始拼图': 'Click “Import gel image” at the top right to start a blot',
   '如 7.5pmol': 'e.g. 7.5pmol',
   '如 72h': 'e.g. 72h',
+  '自动': 'Auto',
   '如 Cell Line: HCT116': 'e.g. Cell Line: HCT116',
   '条条带': 'bands',
   '个泳道': 'lanes',

@@ -49,6 +49,7 @@ function refreshResults(tableId) {
     });
     result.engine = kept.engine;
     rebuilt.push(result);
+    if (typeof followResult === 'function') followResult(result);
   });
   if (renamed) renderNav();
   if (shownView() === 'result' && rebuilt.indexOf(currentRecord('result')) >= 0) renderView();

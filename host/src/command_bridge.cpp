@@ -3,6 +3,7 @@
 #include "bridge_arguments.hpp"
 #include "draft_file.hpp"
 #include "export_files.hpp"
+#include "file_grants.hpp"
 #include "interface_language.hpp"
 #include "menu_bar.hpp"
 #include "platform/shell.hpp"
@@ -145,8 +146,11 @@ void CommandBridge::saveText(const QJsonObject& a, Reply reply) {
   services_.exports.saveText(text(a, "defaultName"), text(a, "content"), std::move(reply));
 }
 
+
+// The host keeps the list: the page may reorder it or drop entries, never add one.
 void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {
-  if (const auto error = services_.menu.rebuild(textList(a, "paths"))) return reply(Answer::reject(*error));
+  const QStringList kept = services_.grants.reorderRecent(textList(a, "paths"));
+  if (const auto error = services_.menu.rebuild(kept)) return reply(Answer::reject(*error));
   reply(Answer::resolve());
 }
 

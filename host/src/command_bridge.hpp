@@ -14,6 +14,7 @@ namespace quarn {
 
 class DraftFile;
 class ExportFiles;
+class FileGrants;
 class InterfaceLanguage;
 class MenuBar;
 class ProjectFiles;
@@ -28,6 +29,7 @@ struct CommandServices {
   Shell& shell;
   UpdateService& updates;
   InterfaceLanguage& language;
+  FileGrants& grants;
 };
 
 class CommandBridge : public QObject {

@@ -9,8 +9,8 @@ namespace quarn {
 
 namespace {
 
-Answer writtenOrNull(const QString& path, const QByteArray& bytes) {
-  if (writeFileAtomically(path, bytes)) return Answer::resolve();
+Answer written(const QString& path, const QByteArray& bytes) {
+  if (const auto error = writeFileAtomically(path, bytes)) return Answer::reject(*error);
   return Answer::resolve(QDir::toNativeSeparators(path));
 }
 
@@ -24,7 +24,7 @@ void ExportFiles::saveBase64(const QString& title, const FileFilter& filter, con
   queue_.run(*path, [path = *path, base64Data] {
     const auto bytes = decodeBase64Strict(base64Data);
     if (!bytes) return Answer::resolve();
-    return writtenOrNull(path, *bytes);
+    return written(path, *bytes);
   }, std::move(reply));
 }
 
@@ -42,7 +42,7 @@ void ExportFiles::saveText(const QString& title, const FileFilter& filter, const
                            const QString& content, Reply reply) {
   const auto path = dialogs_.saveFile(title, filter, defaultName);
   if (!path) return reply(Answer::resolve());
-  queue_.run(*path, [path = *path, content] { return writtenOrNull(path, content.toUtf8()); }, std::move(reply));
+  queue_.run(*path, [path = *path, content] { return written(path, content.toUtf8()); }, std::move(reply));
 }
 
 void ExportFiles::saveSvg(const QString& defaultName, const QString& content, Reply reply) {

@@ -1,7 +1,7 @@
 #pragma once
-// Writes exported figures and result pages where the user chooses. Never rejects:
-// cancel, a bad payload and a failed write all answer null. The write runs on the file
-// queue; the reply comes when it is done.
+// Writes exported figures, result pages and tables where the user chooses. Cancel and a
+// payload that does not decode answer null; a failed write rejects with its reason, so
+// the page can say why. The write runs on the file queue; the reply comes when it is done.
 #include "answer.hpp"
 #include "platform/dialogs.hpp"
 
@@ -16,15 +16,15 @@ class ExportFiles {
   void savePng(const QString& defaultName, const QString& base64Data, Reply reply);
   void saveSvg(const QString& defaultName, const QString& content, Reply reply);
   void savePdf(const QString& defaultName, const QString& base64Data, Reply reply);
-  // Tables and result pages as CSV, and result pages as plain text.
+  // The text's UTF-8 bytes as they are (the page puts the byte-order mark in front).
   void saveCsv(const QString& defaultName, const QString& content, Reply reply);
   void saveText(const QString& defaultName, const QString& content, Reply reply);
 
  private:
   void saveBase64(const QString& title, const FileFilter& filter, const QString& defaultName,
                   const QString& base64Data, Reply reply);
-  void saveText(const QString& title, const FileFilter& filter, const QString& defaultName,
-                const QString& content, Reply reply);
+  void saveText(const QString& title, const FileFilter& filter, const QString& defaultName, const QString& content,
+                Reply reply);
   Dialogs& dialogs_;
   FileQueue& queue_;
 };

@@ -4,9 +4,12 @@
 #include "bridge_transport.hpp"
 #include "identity.hpp"
 #include "page_started.hpp"
+#include "projects_folder.hpp"
 #include "window_size.hpp"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QWebChannel>
 #include <QWebEngineScriptCollection>
@@ -68,6 +71,12 @@ void configure(QWebEngineSettings& settings) {
   settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
 }
 
+// The host's own recent list, beside the draft in the per-user data folder.
+QString recentListFile(const Places& places) {
+  const QString folder = places.appDataFolder();
+  return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("recent-projects.json"));
+}
+
 }  // namespace
 
 HostApp::HostApp(Facilities facilities, HostMode mode)
@@ -92,7 +101,8 @@ HostApp::HostApp(Facilities facilities, HostMode mode)
                  files_.finishAll();  // as for quit_app: a started save is finished first
                  QCoreApplication::exit(0);
                }),
-      projects_(localizedDialogs_, facilities_.places, files_),
+      grants_(pathFacts_, recentListFile(facilities_.places), [this] { return projectsFolderPath(facilities_.places); }),
+      projects_(localizedDialogs_, facilities_.places, files_, grants_),
       draft_(facilities_.places, files_),
       exports_(localizedDialogs_, files_) {
   configure(*page_->settings());
@@ -120,7 +130,7 @@ bool HostApp::start() {
                              [this](Predefined item) { onPredefined(item); }},
       language_);
   commands_ = std::make_unique<CommandBridge>(
-      CommandServices{projects_, draft_, exports_, *menuBar_, facilities_.shell, updates_, language_});
+      CommandServices{projects_, draft_, exports_, *menuBar_, facilities_.shell, updates_, language_, grants_});
   QObject::connect(commands_.get(), &CommandBridge::quitRequested, [this] {
     files_.finishAll();  // a save the page started is never cut off half way
     QCoreApplication::exit(0);
@@ -156,7 +166,7 @@ void HostApp::createWindow() {
 }
 
 bool HostApp::setUp() {
-  if (menuBar_->rebuild({})) return false;
+  if (menuBar_->rebuild(grants_.recent())) return false;
   window_->setWindowTitle(identity::windowTitle());
   placeOnMonitor(*window_, facilities_.monitors);
   window_->show();
@@ -165,6 +175,7 @@ bool HostApp::setUp() {
 }
 
 void HostApp::openFiles(const QStringList& paths) {
+  for (const QString& path : paths) grants_.allowChosen(path);
   filesToOpen_ << paths;
   if (window_) {
     window_->raise();

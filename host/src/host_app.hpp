@@ -6,6 +6,7 @@
 #include "draft_file.hpp"
 #include "embedded_scheme.hpp"
 #include "export_files.hpp"
+#include "file_grants.hpp"
 #include "file_queue.hpp"
 #include "interface_language.hpp"
 #include "localized_dialogs.hpp"
@@ -44,8 +45,12 @@ class HostApp {
   bool start();
 
   // Opens these project files in the page once it has started (the command line's
-  // files, or those a second launch handed over), and brings the window forward.
+  // files, or those a second launch handed over), and brings the window forward. The
+  // user named them, as in the open dialog: the page may read and write them.
   void openFiles(const QStringList& paths);
+
+  // A file the user named to the program some other way (a render's project file).
+  void allowChosen(const QString& path) { grants_.allowChosen(path); }
 
   QWebEnginePage& page() { return *page_; }
 
@@ -73,6 +78,8 @@ class HostApp {
   PageCalls pageCalls_;
   UpdateService updates_;
   FileQueue files_;
+  SystemPathFacts pathFacts_;
+  FileGrants grants_;
   ProjectFiles projects_;
   DraftFile draft_;
   ExportFiles exports_;

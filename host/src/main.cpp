@@ -51,6 +51,7 @@ int runRender(const quarn::RenderRequest& request) {
   }
   quarn::RenderFacilities facilities(request.outputFolder);
   quarn::HostApp host(facilities.facilities(), quarn::HostMode::Render);
+  host.allowChosen(request.projectFile);
   quarn::ProjectRender render(host.page(), request);
   QObject::connect(&render, &quarn::ProjectRender::finished, [](int code) { QCoreApplication::exit(code); });
   quarn::whenPageStarted(host.page(), [&render](bool ok) { render.pageStarted(ok); });

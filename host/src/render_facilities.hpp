@@ -56,6 +56,8 @@ class TemporaryPlaces final : public Places {
   std::optional<QString> programFolder() const override { return std::nullopt; }
   std::optional<QString> environment(const char*) const override { return std::nullopt; }
   QString appDataFolder() const override { return folder_.isValid() ? folder_.path() : QString(); }
+  // A render saves no project, so it never makes the user's projects folder.
+  QString documentsFolder() const override { return appDataFolder(); }
 
  private:
   QTemporaryDir folder_;

@@ -25,6 +25,9 @@ function quarnRender(options) {
   renderRun = { done: false, failures: [], files: 0 };
   var run = renderRun;
   var formats = options && Array.isArray(options.formats) ? options.formats.map(String) : ['svg', 'png', 'pdf'];
+  // The bitmaps' resolution is fixed in this version (PNG at three times the
+  // figure's pixels): a different one asked for is not quietly ignored.
+  if (options && options.dpi != null) run.failures.push('--dpi ' + options.dpi + ': bitmaps are written at their fixed resolution');
   renderProjectFile(String(options && options.path || ''), formats, run).catch(function (error) {
     run.failures.push(renderErrorText(error));
   }).then(function () {

@@ -107,20 +107,20 @@ async function exitCode(host) {
 }
 
 test('the desktop quit dialog', { skip, timeout: 300000 }, async (t) => {
-  await t.test('after a successful autosave it says the project is autosaved; cancel keeps the program', async () => {
+  await t.test('a project never saved to a file: the changes are in the draft, saving is offered; cancel keeps the program', async () => {
     const { host, page } = await start();
     const autosave = await renameAndAutosave(page, '已自动保存的项目');
-    assert.strictEqual(autosave.stored, true);
+    assert.deepStrictEqual(autosave, { stored: true, label: '未保存' });
 
     const dialog = await closeRequest(host, page);
-    assert.match(dialog.text, /当前项目已自动保存，确定要关闭软件吗？/);
-    assert.deepStrictEqual(dialog.buttons, ['取消', '退出']);
+    assert.match(dialog.text, /当前项目尚未保存成文件，修改已保存在草稿中，下次启动时会恢复。确定要关闭软件吗？/);
+    assert.deepStrictEqual(dialog.buttons, ['取消', '保存当前项目', '退出']);
     await pressButton(page, '取消');
     await page.waitForFunction(() => document.getElementById('modalRoot').hidden);
     assert.ok(host.running(), 'cancel leaves the program running');
 
     const again = await closeRequest(host, page, 'ctrl+q');
-    assert.deepStrictEqual(again.buttons, ['取消', '退出']);
+    assert.deepStrictEqual(again.buttons, ['取消', '保存当前项目', '退出']);
     await pressButton(page, '退出');
     assert.deepStrictEqual(await exitCode(host), { code: 0, signal: null });
   });
@@ -150,7 +150,8 @@ test('the desktop quit dialog', { skip, timeout: 300000 }, async (t) => {
 
       await breakBothStores(home, page);
       const failed = await renameAndAutosave(page, name);
-      assert.deepStrictEqual(failed, { stored: false, label: '本地存储不可用' });
+      // The host's draft file refused: its reason is in the toast, the label says the autosave failed.
+      assert.deepStrictEqual(failed, { stored: false, label: '自动保存失败' });
 
       const dialog = await closeRequest(host, page);
       assert.doesNotMatch(dialog.text, /已自动保存/);
@@ -163,4 +164,78 @@ test('the desktop quit dialog', { skip, timeout: 300000 }, async (t) => {
       assert.strictEqual(saved.project.name, name, 'the file holds the change the autosave lost');
     });
   }
+});
+
+// The first cell of the first table, as the grid shows it to the user.
+function firstValue(page) {
+  return page.evaluate(() => state.project.tables[0].columns[0].values[0]);
+}
+
+// The dialog now shown (one that is not the quit dialog), once it is there.
+async function shownDialog(page) {
+  await page.waitForFunction(() => !document.getElementById('modalRoot').hidden &&
+    !!document.querySelector('#modalRoot .modal-actions'), null, { timeout: 60000 });
+  return page.evaluate(() => ({
+    text: document.querySelector('#modalRoot .modal-body').textContent,
+    buttons: [...document.querySelectorAll('#modalRoot .modal-actions button')].map((b) => b.textContent),
+  }));
+}
+
+async function restart(home, args = []) {
+  const host = await session.launch({ home, args });
+  const page = await host.page();
+  await page.waitForFunction(() => typeof state === 'object' && state && !!state.project, null, { timeout: 60000 });
+  return { host, page };
+}
+
+test('draft versus file: the quit text, then reopening the file from the recent menu and from the command line', { skip, timeout: 300000 }, async () => {
+  const { home, host, page } = await start();
+  const name = 'draft-vs-file';
+  const file = path.join(projectsFolderOf(home), `${name}.quarn`);
+
+  // Saved once (Ctrl+S puts an untitled project into the projects folder), then edited.
+  await page.evaluate((n) => { state.project.name = n; showProjectName(state.project); scheduleSave(); }, name);
+  await host.pressKeys('ctrl+s');
+  await waitFor(() => fs.existsSync(file), { what: 'the saved file' });
+  await page.waitForFunction(() => /^已保存 \d\d:\d\d$/.test(document.getElementById('saveState').textContent));
+  const inFile = JSON.parse(fs.readFileSync(file, 'utf8')).project.tables[0].columns[0].values[0];
+  await page.evaluate(() => { state.project.tables[0].columns[0].values[0] = 4242; renderAll(); });
+  await page.waitForFunction(() => /^草稿已保存 \d\d:\d\d$/.test(document.getElementById('saveState').textContent));
+
+  const quit = await closeRequest(host, page);
+  assert.match(quit.text, new RegExp('修改已保存在草稿中，尚未写入 ' + file.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '。'));
+  assert.deepStrictEqual(quit.buttons, ['取消', '保存到文件并退出', '退出']);
+  await pressButton(page, '退出');
+  assert.deepStrictEqual(await exitCode(host), { code: 0, signal: null });
+  assert.strictEqual(JSON.parse(fs.readFileSync(file, 'utf8')).project.tables[0].columns[0].values[0], inFile, 'the file is untouched');
+
+  // The next start restores the draft; opening its file from the recent menu asks.
+  const second = await restart(home);
+  assert.strictEqual(await firstValue(second.page), 4242);
+  await second.page.waitForFunction(() => /^草稿已保存 \d\d:\d\d$/.test(document.getElementById('saveState').textContent));
+  await second.page.evaluate(() => { setTimeout(() => quarnMenu('recent-0'), 0); });
+  const offer = await shownDialog(second.page);
+  assert.match(offer.text, /修改已保存在草稿中，尚未写入 /);
+  assert.deepStrictEqual(offer.buttons, ['取消', '打开文件中的版本', '恢复未保存的修改']);
+  await pressButton(second.page, '恢复未保存的修改');
+  await second.page.waitForFunction(() => document.getElementById('modalRoot').hidden);
+  assert.strictEqual(await firstValue(second.page), 4242, 'the draft\'s changes stay');
+  const again = await closeRequest(second.host, second.page);
+  assert.match(again.text, /修改已保存在草稿中，尚未写入 /);
+  await pressButton(second.page, '退出');
+  assert.deepStrictEqual(await exitCode(second.host), { code: 0, signal: null });
+
+  // The file named on the command line: the same question; this time the file's version.
+  const third = await restart(home, [file]);
+  const onStart = await shownDialog(third.page);
+  assert.deepStrictEqual(onStart.buttons, ['取消', '打开文件中的版本', '恢复未保存的修改']);
+  assert.strictEqual(await firstValue(third.page), 4242, 'nothing is dropped before the choice');
+  await pressButton(third.page, '打开文件中的版本');
+  await third.page.waitForFunction((v) => state.project.tables[0].columns[0].values[0] === v, inFile);
+  await third.page.waitForFunction(() => /^已保存 \d\d:\d\d$/.test(document.getElementById('saveState').textContent));
+  const last = await closeRequest(third.host, third.page);
+  assert.match(last.text, new RegExp('当前项目已保存到 .*' + name + '\\.quarn。'));
+  assert.deepStrictEqual(last.buttons, ['取消', '退出']);
+  await pressButton(third.page, '退出');
+  assert.deepStrictEqual(await exitCode(third.host), { code: 0, signal: null });
 });

@@ -102,10 +102,11 @@ HostApp::HostApp(Facilities facilities, HostMode mode)
                  QCoreApplication::exit(0);
                }),
       grants_(pathFacts_, recentListFile(facilities_.places), [this] { return projectsFolderPath(facilities_.places); }),
-      projects_(localizedDialogs_, facilities_.places, files_, grants_),
+      projects_(dialogs_, facilities_.places, files_, grants_),
       draft_(facilities_.places, files_),
-      exports_(localizedDialogs_, files_) {
+      exports_(dialogs_, files_) {
   configure(*page_->settings());
+  page_->setFileDialogs(&dialogs_);
 }
 
 HostApp::~HostApp() {

@@ -3,6 +3,7 @@
 // wires them together at start-up.
 #include "bridge_outbox.hpp"
 #include "command_bridge.hpp"
+#include "dialog_folders.hpp"
 #include "draft_file.hpp"
 #include "embedded_scheme.hpp"
 #include "export_files.hpp"
@@ -67,6 +68,9 @@ class HostApp {
   Facilities facilities_;
   HostMode mode_;
   LocalizedDialogs localizedDialogs_{facilities_.dialogs, language_};
+  // Every dialog opens in the folder last used for its kind of file.
+  DialogFolders dialogs_{localizedDialogs_, dialogFoldersFile(facilities_.places),
+                         [places = &facilities_.places](const QString& kind) { return defaultDialogFolder(*places, kind); }};
 
   // Long texts between page and host; outlives the profile whose scheme serves them.
   BridgeOutbox outbox_;

@@ -10,12 +10,12 @@ class LocalizedDialogs final : public Dialogs {
  public:
   LocalizedDialogs(Dialogs& dialogs, const InterfaceLanguage& language) : dialogs_(dialogs), language_(language) {}
 
-  std::optional<QString> saveFile(const QString& title, const FileFilter& filter,
-                                  const QString& suggestedName) override {
-    return dialogs_.saveFile(language_.text(title), localized(filter), suggestedName);
+  std::optional<QString> saveFile(const QString& title, const FileFilter& filter, const QString& suggestedName,
+                                  const QString& startFolder = QString()) override {
+    return dialogs_.saveFile(language_.text(title), localized(filter), suggestedName, startFolder);
   }
-  std::optional<QString> openFile(const QString& title, const FileFilter& filter) override {
-    return dialogs_.openFile(language_.text(title), localized(filter));
+  std::optional<QString> openFile(const QString& title, const FileFilter& filter, const QString& startFolder = QString()) override {
+    return dialogs_.openFile(language_.text(title), localized(filter), startFolder);
   }
 
  private:

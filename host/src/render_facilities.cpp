@@ -8,7 +8,7 @@
 namespace quarn {
 
 std::optional<QString> OutputFolderDialogs::saveFile(const QString&, const FileFilter& filter,
-                                                     const QString& suggestedName) {
+                                                     const QString& suggestedName, const QString&) {
   // The page proposes a bare file name; anything with a folder in it is cut to its name.
   QString name = QFileInfo(suggestedName).fileName();
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))

@@ -17,9 +17,12 @@ class OutputFolderDialogs final : public Dialogs {
  public:
   explicit OutputFolderDialogs(QString folder) : folder_(std::move(folder)) {}
 
-  std::optional<QString> saveFile(const QString& title, const FileFilter& filter,
-                                  const QString& suggestedName) override;
-  std::optional<QString> openFile(const QString&, const FileFilter&) override { return std::nullopt; }
+  // The start folder plays no part: every file goes into the output folder.
+  std::optional<QString> saveFile(const QString& title, const FileFilter& filter, const QString& suggestedName,
+                                  const QString& startFolder = QString()) override;
+  std::optional<QString> openFile(const QString&, const FileFilter&, const QString& = QString()) override {
+    return std::nullopt;
+  }
 
  private:
   QString folder_;

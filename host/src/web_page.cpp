@@ -16,6 +16,36 @@ bool opensInSystemBrowser(const QUrl& url) {
          scheme == QLatin1String("mailto") || scheme == QLatin1String("tel");
 }
 
+FileFilter chooserFilter(const QStringList& acceptedTypes) {
+  static const QList<QPair<QString, QStringList>> mimeExtensions = {
+      {QStringLiteral("text/csv"), {QStringLiteral("csv")}},
+      {QStringLiteral("text/tab-separated-values"), {QStringLiteral("tsv")}},
+      {QStringLiteral("text/plain"), {QStringLiteral("txt")}},
+      {QStringLiteral("application/json"), {QStringLiteral("json")}},
+      {QStringLiteral("image/png"), {QStringLiteral("png")}},
+      {QStringLiteral("image/jpeg"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+      {QStringLiteral("image/webp"), {QStringLiteral("webp")}},
+      {QStringLiteral("image/bmp"), {QStringLiteral("bmp")}},
+  };
+  QStringList extensions;
+  bool pictures = false;
+  for (const QString& type : acceptedTypes) {
+    const QString t = type.trimmed().toLower();
+    if (t.startsWith(QLatin1Char('.')) && t.size() > 1) {
+      extensions << t.mid(1);
+      continue;
+    }
+    if (t.startsWith(QLatin1String("image/"))) pictures = true;
+    for (const auto& [mime, list] : mimeExtensions)
+      if (t == mime) extensions << list;
+  }
+  extensions.removeDuplicates();
+  if (pictures) return {QStringLiteral("图片"), extensions};
+  if (extensions.contains(QLatin1String("csv")) || extensions.contains(QLatin1String("tsv")))
+    return {QStringLiteral("CSV / TSV 表格"), extensions};
+  return {QStringLiteral("文件"), extensions};
+}
+
 WebPage::WebPage(QWebEngineProfile* profile, Shell& shell, MessageBox& messages, QObject* parent)
     : QWebEnginePage(profile, parent), shell_(shell), messages_(messages) {
   // Links to new windows (target _blank, Ctrl or Shift held, window.open) open in the
@@ -41,6 +71,19 @@ void WebPage::javaScriptAlert(const QUrl&, const QString& message) {
 
 bool WebPage::javaScriptConfirm(const QUrl&, const QString& message) {
   return messages_.confirm(QLatin1String(identity::productName), message);
+}
+
+// One file at a time, through the host's dialogs, so a chooser opens in the folder last
+// used for its kind of file.
+QStringList WebPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                                 const QStringList& acceptedMimeTypes) {
+  if (!dialogs_) return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+  const FileFilter filter = chooserFilter(acceptedMimeTypes);
+  const QString title = filter.name == QLatin1String("图片")             ? QStringLiteral("选择图片")
+                        : filter.name == QLatin1String("CSV / TSV 表格") ? QStringLiteral("导入 CSV / TSV")
+                                                                          : QStringLiteral("选择文件");
+  const auto chosen = dialogs_->openFile(title, filter);
+  return chosen ? QStringList{*chosen} : QStringList{};
 }
 
 }  // namespace quarn

@@ -16,12 +16,14 @@ function autosaveKey() {
   return typeof storeKey === 'function' ? storeKey() : 'quarn.project.v1';
 }
 
-// The label's dot is grey while a write is pending (the `saving` mark).
-function showSaveState(text, saving) {
+// The label's dot is grey while a write is pending (the `saving` mark); its
+// tooltip says where the project is kept.
+function showSaveState(text, saving, title) {
   var label = typeof document !== 'undefined' ? document.getElementById('saveState') : null;
   if (!label) return;
   label.textContent = text;
   label.classList.toggle('saving', !!saving);
+  if (typeof label.setAttribute === 'function') label.setAttribute('title', title || '');
 }
 
 function clockText(date) {
@@ -30,11 +32,15 @@ function clockText(date) {
 }
 
 // The draft's text: the compact document, and on the desktop the file the
-// project belongs to, so a restored draft saves back there. Null when the
-// project cannot be written as one text.
+// project belongs to, so a restored draft saves back there, and whether that
+// file lacks changes the draft holds. Null when the project cannot be written
+// as one text.
 function autosaveText() {
   var payload = projectPayload();
-  if (state.filePath) payload.filePath = state.filePath;
+  if (state.filePath) {
+    payload.filePath = state.filePath;
+    payload.fileStatus = fileStatus();
+  }
   autosaveState.textProblem = null;
   try {
     return documentText(payload, true);
@@ -79,13 +85,21 @@ function writeAutosave() {
   var key = autosaveKey();
   var text = autosaveText();
   var local = text !== null && storeLocally(key, text);
-  if (local) finishAutosave(true);
+  // On the desktop the host's file is the draft that survives a crash: the
+  // label shows local storage's success at once, and the host's answer
+  // settles the outcome (its refusal is said even though local storage took
+  // the text).
+  var desktop = isDesktop();
+  if (local && desktop) showSavedLabel();
+  else if (local) finishAutosave(true);
   var elsewhere;
   if (text === null) elsewhere = Promise.resolve(autosaveState.textProblem);
-  else if (isDesktop()) elsewhere = writeHostDraft(text);
+  else if (desktop) elsewhere = writeHostDraft(text);
   else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
   var writing = elsewhere.then(function (stored) {
-    if (!local) finishAutosave(stored === true, typeof stored === 'string' ? stored : null);
+    var refused = typeof stored === 'string' ? stored : null;
+    if (desktop) finishAutosave(stored === true || (local && !refused), refused);
+    else if (!local) finishAutosave(stored === true, refused);
     if (autosaveState.writing === writing) autosaveState.writing = null;
     return local || stored === true;
   });
@@ -107,8 +121,18 @@ function finishAutosave(ok, reason) {
   }
   // A change made meanwhile keeps the label at "保存中…".
   if (state.saveTimer) return;
-  if (ok) showSaveState('已保存 ' + clockText(new Date()), false);
-  else showSaveState('本地存储不可用', false);
+  if (ok) {
+    showSavedLabel();
+  } else {
+    // The host's refusal has a reason of its own; local storage is not to blame.
+    showSaveState(reason && isDesktop() ? '自动保存失败' : '本地存储不可用', false, autosaveState.announced || '');
+  }
+}
+
+function showSavedLabel() {
+  if (state.saveTimer) return;
+  var label = savedLabel(clockText(new Date()));
+  showSaveState(label.text, false, label.title);
 }
 
 // The autosave brought up to date now: a pending one is written at once,

@@ -39,11 +39,12 @@ function completeLists(project, names) {
   return project;
 }
 
-// A draft's text as the start-up reads it: { project, time, filePath }, the
-// project completed enough for the start-up, `time` the moment written into
-// the draft (else `fallbackTime`), `filePath` the desktop file it belongs
-// to; null when the text is missing or unreadable (the start-up then falls
-// back to the demonstration).
+// A draft's text as the start-up reads it: { project, time, filePath,
+// fileStatus }, the project completed enough for the start-up, `time` the
+// moment written into the draft (else `fallbackTime`), `filePath` the desktop
+// file it belongs to and `fileStatus` whether that file lacks changes the
+// draft holds ("changed") or not ("saved"); null when the text is missing or
+// unreadable (the start-up then falls back to the demonstration).
 function readDraftText(text, fallbackTime) {
   if (!text) return null;
   var parsed;
@@ -58,7 +59,8 @@ function readDraftText(text, fallbackTime) {
   return {
     project: completeLists(project, ['graphs', 'blots', 'results']),
     time: isFinite(time) ? time : fallbackTime,
-    filePath: isRecord(parsed) && typeof parsed.filePath === 'string' ? parsed.filePath : null
+    filePath: isRecord(parsed) && typeof parsed.filePath === 'string' ? parsed.filePath : null,
+    fileStatus: isRecord(parsed) && typeof parsed.fileStatus === 'string' ? parsed.fileStatus : null
   };
 }
 

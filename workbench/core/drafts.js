@@ -41,6 +41,8 @@ function sendHostDraft() {
   hostInvoke('write_draft', { content: text }).then(function (answer) {
     return answer === true;
   }, function (error) {
+    // The host rejects with its reason as a text.
+    if (typeof error === 'string') return error || false;
     return error && error.message ? error.message : false;
   }).then(function (written) {
     hostDraftWrites.busy = false;

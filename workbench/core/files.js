@@ -13,9 +13,18 @@ function errorText(error) {
 }
 
 // A host answer may arrive after another project has been installed; only
-// the project that was saved takes the path.
-function tieFile(project, path) {
-  if (state.project === project) state.filePath = path;
+// the project that was saved takes the path, and its file now holds the
+// project as it was when the save was sent (`mark`).
+function tieFile(project, path, mark) {
+  if (state.project !== project) return;
+  state.filePath = path;
+  fileWritten(path, mark);
+}
+
+// The draft is written again so that it, too, knows the file is up to date.
+function fileWritten(path, mark) {
+  markFileWritten(path, mark);
+  if (typeof scheduleSave === 'function') scheduleSave();
 }
 
 // The file text of the current project, or null after telling the user it
@@ -40,14 +49,16 @@ function saveProjectFile(saveAs) {
     return Promise.resolve(null);
   }
   var project = state.project;
+  var mark = markForSave();
   var text = projectFileText();
   if (text === null) return Promise.resolve(null);
   var fileName = projectFileName();
-  if (saveAs) return saveWithDialog(project, text, fileName);
+  if (saveAs) return saveWithDialog(project, text, fileName, mark);
   if (state.filePath) {
     var path = state.filePath;
     return hostInvoke('save_project_to', { path: path, content: text }).then(function (written) {
       written = written || path;
+      if (state.project === project && state.filePath === path) fileWritten(path, mark);
       rememberRecent(written, project.name);
       toast('项目已保存：' + written);
       return written;
@@ -56,13 +67,13 @@ function saveProjectFile(saveAs) {
       // let the user pick another place instead.
       toast('保存失败：' + errorText(error));
       if (state.filePath === path) state.filePath = null;
-      return saveWithDialog(project, text, fileName);
+      return saveWithDialog(project, text, fileName, mark);
     });
   }
   var name = project.name === null || project.name === undefined ? '' : String(project.name);
   return hostInvoke('save_project_default', { name: name, content: text }).then(function (written) {
     if (!written) return null;
-    tieFile(project, written);
+    tieFile(project, written, mark);
     rememberRecent(written, project.name);
     toast('已保存到我的项目：' + written);
     return written;
@@ -74,10 +85,10 @@ function saveProjectFile(saveAs) {
 
 // An empty answer is a cancelled dialog: nothing changes. A failed write
 // rejects with its reason.
-function saveWithDialog(project, text, fileName) {
+function saveWithDialog(project, text, fileName, mark) {
   return hostInvoke('save_project', { defaultName: fileName, content: text }).then(function (path) {
     if (!path) return null;
-    tieFile(project, path);
+    tieFile(project, path, mark);
     rememberRecent(path, project.name);
     toast('项目已保存：' + path);
     return path;
@@ -100,7 +111,10 @@ function readProjectText(text) {
 // user, on bad JSON and on a project of the wrong shape. The current project
 // stays in either case, and also when the new one fails to show.
 function openProjectText(text, path) {
-  var project = readProjectText(text);
+  return installOpened(readProjectText(text), path);
+}
+
+function installOpened(project, path) {
   var previous = { project: state.project, filePath: state.filePath, cloudId: state.cloudId };
   try {
     applyProject(project);
@@ -113,9 +127,32 @@ function openProjectText(text, path) {
   }
   state.filePath = path || null;
   state.cloudId = null;
+  markFileWritten(state.filePath);
+  refreshFileLabel();
   if (path) rememberRecent(path, project.name);
   toast('已打开项目：' + (project.name || '未命名'));
   return project;
+}
+
+// A project read from the file at `path` (on the desktop). When the open
+// project is that file's and the draft holds changes the file lacks, the
+// user chooses which to open first; `before` runs once the file's version is
+// about to be installed or the choice is offered (it closes the dialog the
+// file was picked from).
+function openProjectFromFile(project, path, before) {
+  // A file of the wrong shape is refused before anything changes.
+  var problem = projectShapeProblem(project);
+  if (problem) throw new Error(problem);
+  if (typeof before === 'function') before();
+  if (!draftAheadOfFile(path)) return installOpened(project, path);
+  offerDraftOrFile(path, function () {
+    try {
+      installOpened(project, path);
+    } catch (error) {
+      toast('打开失败：' + errorText(error));
+    }
+  });
+  return null;
 }
 
 function openProjectNative() {
@@ -125,7 +162,7 @@ function openProjectNative() {
   }
   return hostInvoke('open_project_file', {}).then(function (answer) {
     if (!answer || answer.content === undefined || answer.content === null) return;
-    openProjectText(answer.content, answer.path);
+    openProjectFromFile(readProjectText(answer.content), answer.path || null);
   }).catch(function (error) {
     toast('打开失败：' + errorText(error));
   });

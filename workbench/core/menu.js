@@ -49,8 +49,8 @@ function openRecentEntry(index) {
 // A project file the desktop program was asked to open: on its command line,
 // by a double click, or handed over by a second launch.
 function quarnOpenFile(path) {
-  if (typeof path !== 'string' || !path) return;
-  openProjectByPath(path);
+  if (typeof path !== 'string' || !path) return undefined;
+  return openProjectByPath(path);
 }
 
 function quarnUpdate(payload) {
@@ -59,23 +59,42 @@ function quarnUpdate(payload) {
   else runCommand('update', null, payload);
 }
 
-// The quit dialog says the project is autosaved only when it is: the
-// pending autosave is written first, and when no store took it the user is
-// offered to save the project to its file before quitting.
+// The quit dialog says what was kept where: the pending autosave is written
+// first; a project whose file lacks changes (or that has no file) can be
+// saved to its file from the dialog; when no store took the draft the user
+// is told the changes would be lost.
 function showQuitDialog() {
   return flushAutosave().then(function (saved) {
-    if (saved) {
-      openModal(dialogText('退出 Vantri Quarn', '当前项目已自动保存，确定要关闭软件吗？'), '退出', quitApp);
+    var saveThenQuit = function () {
+      saveProjectFile(false).then(function (path) {
+        if (path) quitApp();
+      });
+    };
+    if (!saved) {
+      openModal(dialogText('退出 Vantri Quarn', '当前项目的改动未能自动保存，退出后将会丢失。确定要关闭软件吗？'), '退出', quitApp, {
+        otherText: '保存当前项目',
+        otherAction: saveThenQuit
+      });
       return;
     }
-    openModal(dialogText('退出 Vantri Quarn', '当前项目的改动未能自动保存，退出后将会丢失。确定要关闭软件吗？'), '退出', quitApp, {
-      otherText: '保存当前项目',
-      otherAction: function () {
-        saveProjectFile(false).then(function (path) {
-          if (path) quitApp();
-        });
-      }
-    });
+    var status = isDesktop() ? fileStatus() : 'saved';
+    if (status === 'changed') {
+      openModal(dialogText('退出 Vantri Quarn', '修改已保存在草稿中，尚未写入 ' + state.filePath + '。') +
+        '<p class="modal-text">' + esc('下次启动时会恢复这些修改。确定要关闭软件吗？') + '</p>', '退出', quitApp, {
+        otherText: '保存到文件并退出',
+        otherAction: saveThenQuit
+      });
+    } else if (status === 'none') {
+      openModal(dialogText('退出 Vantri Quarn', '当前项目尚未保存成文件，修改已保存在草稿中，下次启动时会恢复。确定要关闭软件吗？'), '退出', quitApp, {
+        otherText: '保存当前项目',
+        otherAction: saveThenQuit
+      });
+    } else if (isDesktop()) {
+      openModal(dialogText('退出 Vantri Quarn', '当前项目已保存到 ' + state.filePath + '。') +
+        '<p class="modal-text">' + esc('确定要关闭软件吗？') + '</p>', '退出', quitApp);
+    } else {
+      openModal(dialogText('退出 Vantri Quarn', '当前项目已自动保存，确定要关闭软件吗？'), '退出', quitApp);
+    }
   });
 }
 

@@ -135,8 +135,9 @@ function recentEntryName(path) {
 
 function openProjectByPath(path) {
   return hostInvoke('read_project_file', { path: path }).then(function (answer) {
-    openProjectText(answer ? answer.content : undefined, (answer && answer.path) || path);
-    closeModal();
+    // A file that cannot be read leaves the dialog as it was.
+    var project = readProjectText(answer ? answer.content : undefined);
+    openProjectFromFile(project, (answer && answer.path) || path, closeModal);
   }).catch(function (error) {
     toast('打开失败：' + errorText(error));
   });

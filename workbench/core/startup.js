@@ -137,6 +137,11 @@ function bootProject() {
       state.cloudId = null;
       state.filePath = path;
       installShownProject(project);
+      // A draft says whether its file lacks some of its changes; one written
+      // before it said so is taken to, so no change can be dropped unasked.
+      if (path && draft.fileStatus === 'saved') markFileWritten(path);
+      else markFileBehind(path);
+      refreshFileLabel();
     });
   });
 }

@@ -864,6 +864,25 @@ var I18N_DICTIONARY = {
   '高通量检测': 'High-throughput assay',
   '数据分析': 'Data analysis',
 
+  // Draft and file: what the draft holds that the project's file does not.
+  '未保存': 'Not saved',
+  '自动保存失败': 'Autosave failed',
+  '尚未保存成文件；修改已保存在草稿中': 'Not yet saved to a file; the changes are kept in the draft',
+  '草稿中有尚未写入文件的修改': 'The draft holds changes not yet written to the file',
+  '选择要打开的版本；选择之前，草稿和文件都保持不变。': 'Choose the version to open; until you do, the draft and the file both stay as they are.',
+  '恢复未保存的修改': 'Restore unsaved changes',
+  '打开文件中的版本': 'Open the version in the file',
+  '已恢复未保存的修改': 'Unsaved changes restored',
+  '下次启动时会恢复这些修改。确定要关闭软件吗？': 'They will be restored at the next start. Quit the program?',
+  '保存到文件并退出': 'Save to file and quit',
+  '当前项目尚未保存成文件，修改已保存在草稿中，下次启动时会恢复。确定要关闭软件吗？': 'The current project has not been saved to a file yet; the changes are kept in the draft and restored at the next start. Quit the program?',
+
+  // The host's file choosers for the page.
+  '选择图片': 'Choose a picture',
+  '图片': 'Pictures',
+  '选择文件': 'Choose a file',
+  'CSV / TSV 表格': 'CSV / TSV tables',
+
   // The support chat while its server is out of reach.
   '客服暂时连接不上': 'Support cannot be reached right now',
   '请检查网络连接后重试，也可以发邮件给我们：': 'Check your network connection and try again, or write to us:'

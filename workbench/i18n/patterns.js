@@ -69,6 +69,12 @@ function i18nSentence(text) {
 var I18N_PATTERNS = [
   [/^项目 (\d+)\/(\d+)$/, 'Projects $1/$2'],
   [/^项目 (\d+) 个（整个项目计 1 个）。$/, '$1 project (each project counts as 1).'],
+  [/^草稿已保存 (.+)$/, 'Draft saved $1'],
+  [/^修改已保存在草稿中，尚未写入 (.+?)(。?)$/, function (m) {
+    return 'The changes are kept in the draft, not yet written to ' + m[1] + (m[2] ? '.' : '');
+  }],
+  [/^当前项目已保存到 (.+)。$/, 'The current project is saved to $1.'],
+  [/^已保存到 (.+)$/, 'Saved to $1'],
   [/^已保存 (.+)$/, 'Saved $1'],
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
   [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],

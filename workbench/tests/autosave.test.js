@@ -29,7 +29,8 @@ test('the autosave writes the compact document 500 ms after the last change, and
   const text = storage.getItem('quarn.project.v1');
   assert.strictEqual(text, '{"app":"Quarn","version":1,"savedAt":"' + new Date(2024, 0, 2, 9, 5, 30).toISOString() +
     '","project":{"name":"P","tables":[{"id":"t","columns":[{"name":"a","values":[1,null]}]}]}}');
-  assert.strictEqual(label.textContent, '已保存 09:05');
+  // A desktop project that was never written to a file says so; its draft is kept all the same.
+  assert.strictEqual(label.textContent, '未保存');
   assert.ok(!label.classList.contains('saving'));
 });
 

@@ -23,19 +23,24 @@ test('on the desktop the draft also goes to the host; the label fails only when 
   const cases = [
     { label: 'both take it', localRefuses: false, answer: true, shown: /^已保存 \d\d:\d\d$/, ok: true },
     { label: 'only the host takes it', localRefuses: true, answer: true, shown: /^已保存 \d\d:\d\d$/, ok: true },
-    { label: 'only local storage takes it', localRefuses: false, answer: 'reject', shown: /^已保存 \d\d:\d\d$/, ok: true },
+    // The host's draft file is the one that survives a crash: its refusal is said.
+    { label: 'only local storage takes it', localRefuses: false, answer: 'reject', shown: /^自动保存失败$/, ok: true, toast: '自动保存失败：disk full' },
     { label: 'neither takes it', localRefuses: true, answer: false, shown: /^本地存储不可用$/, ok: false },
-    { label: 'the host refuses the command', localRefuses: true, answer: 'reject', shown: /^本地存储不可用$/, ok: false },
+    { label: 'the host refuses the command', localRefuses: true, answer: 'reject', shown: /^自动保存失败$/, ok: false },
   ];
   for (const c of cases) {
     const storage = new MemoryStorage();
     storage.refuse = c.localRefuses;
-    const page = desktopPage((command) => (c.answer === 'reject' ? Promise.reject(new Error('disk full')) : c.answer), storage);
+    // The host's bridge rejects with the reason as a text.
+    const page = desktopPage((command) => (c.answer === 'reject' ? Promise.reject('disk full') : c.answer), storage);
     page.ctx.state.project = { name: 'P', tables: [] };
     page.ctx.state.filePath = '/p/P.quarn';
+    page.ctx.markFileWritten('/p/P.quarn');
     const ok = await page.ctx.writeAutosave();
     assert.strictEqual(ok, c.ok, c.label);
     assert.match(page.label.textContent, c.shown, c.label);
+    assert.deepStrictEqual(page.toasts().filter((t) => t.startsWith('自动保存失败')),
+      c.toast ? [c.toast] : c.ok ? [] : ['自动保存失败：' + (c.answer === 'reject' ? 'disk full' : '本地存储不可用')], c.label);
     const [[command, args]] = page.draftCalls();
     assert.strictEqual(command, 'write_draft', c.label);
     const written = JSON.parse(args.content);

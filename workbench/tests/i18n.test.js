@@ -191,6 +191,12 @@ const PATTERN_CASES = [
   ['无法粘贴：共 1001 列，超过 1000 列的上限', 'Cannot paste: 1001 columns, over the limit of 1000 columns'],
   ['无法导入：共 1000500 个单元格，超过 1000000 个的上限', 'Cannot import: 1000500 cells, over the limit of 1000000 cells'],
   ['网络请求失败：重定向形成循环或次数过多', 'Network request failed: The server redirected in a loop or too many times'],
+  ['草稿已保存 09:05', 'Draft saved 09:05'],
+  ['修改已保存在草稿中，尚未写入 /home/a/实验 1.quarn。', 'The changes are kept in the draft, not yet written to /home/a/实验 1.quarn.'],
+  ['修改已保存在草稿中，尚未写入 C:\\数据\\a.quarn', 'The changes are kept in the draft, not yet written to C:\\数据\\a.quarn'],
+  ['当前项目已保存到 /home/a/b.quarn。', 'The current project is saved to /home/a/b.quarn.'],
+  ['已保存到 /home/a/b.quarn', 'Saved to /home/a/b.quarn'],
+  ['自动保存失败：磁盘空间不足', 'Autosave failed: Not enough disk space'],
   ['自动保存失败：浏览器存储空间不足', 'Autosave failed: Not enough browser storage'],
   ['自动保存失败：浏览器存储不可用（no database）', 'Autosave failed: Browser storage is unavailable (no database)'],
 ];

@@ -138,8 +138,9 @@ test('the quit dialog says the project is autosaved only when a store took the p
     assert.match(dialog.html, /退出 Vantri Quarn/, c.label);
     assert.strictEqual(dialog.okText, '退出', c.label);
     if (c.saved) {
-      assert.match(dialog.html, /当前项目已自动保存，确定要关闭软件吗？/, c.label);
-      assert.strictEqual(dialog.options.otherText, undefined, c.label);
+      // Never written to a file: the dialog says the changes live in the draft and offers the save.
+      assert.match(dialog.html, /当前项目尚未保存成文件，修改已保存在草稿中，下次启动时会恢复。确定要关闭软件吗？/, c.label);
+      assert.strictEqual(dialog.options.otherText, '保存当前项目', c.label);
     } else {
       assert.doesNotMatch(dialog.html, /已自动保存/, c.label);
       assert.match(dialog.html, /当前项目的改动未能自动保存，退出后将会丢失。/, c.label);

@@ -1,5 +1,6 @@
 #pragma once
 // Native file dialogs. Each answers the chosen path, or nothing when the user cancels.
+// startFolder: where the dialog opens; empty leaves it to the dialog.
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,9 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual std::optional<QString> saveFile(const QString& title, const FileFilter& filter,
-                                          const QString& suggestedName) = 0;
-  virtual std::optional<QString> openFile(const QString& title, const FileFilter& filter) = 0;
+                                          const QString& suggestedName, const QString& startFolder = QString()) = 0;
+  virtual std::optional<QString> openFile(const QString& title, const FileFilter& filter,
+                                          const QString& startFolder = QString()) = 0;
 };
 
 }  // namespace quarn

@@ -20,8 +20,8 @@ std::optional<QString> chosen(const QString& path) {
 }  // namespace
 
 std::optional<QString> QtDialogs::saveFile(const QString& title, const FileFilter& filter,
-                                           const QString& suggestedName) {
-  QFileDialog dialog(parent_, title, QString(), filterText(filter));
+                                           const QString& suggestedName, const QString& startFolder) {
+  QFileDialog dialog(parent_, title, startFolder, filterText(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // A name typed without an extension gets the filter's, before the dialog asks
   // whether to replace an existing file of that name.
@@ -31,8 +31,8 @@ std::optional<QString> QtDialogs::saveFile(const QString& title, const FileFilte
   return chosen(dialog.selectedFiles().first());
 }
 
-std::optional<QString> QtDialogs::openFile(const QString& title, const FileFilter& filter) {
-  return chosen(QFileDialog::getOpenFileName(parent_, title, QString(), filterText(filter)));
+std::optional<QString> QtDialogs::openFile(const QString& title, const FileFilter& filter, const QString& startFolder) {
+  return chosen(QFileDialog::getOpenFileName(parent_, title, startFolder, filterText(filter)));
 }
 
 }  // namespace quarn

@@ -9,9 +9,9 @@ namespace quarn {
 class QtDialogs final : public Dialogs {
  public:
   void setParentWindow(QWidget* window) { parent_ = window; }
-  std::optional<QString> saveFile(const QString& title, const FileFilter& filter,
-                                  const QString& suggestedName) override;
-  std::optional<QString> openFile(const QString& title, const FileFilter& filter) override;
+  std::optional<QString> saveFile(const QString& title, const FileFilter& filter, const QString& suggestedName,
+                                  const QString& startFolder = QString()) override;
+  std::optional<QString> openFile(const QString& title, const FileFilter& filter, const QString& startFolder = QString()) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -20,6 +20,7 @@ struct DialogCall {
   QString title;
   FileFilter filter;
   QString suggestedName;
+  QString startFolder;
 };
 
 class FakeDialogs final : public Dialogs {
@@ -27,13 +28,14 @@ class FakeDialogs final : public Dialogs {
   // The next dialog answers this path; nothing means the user cancels.
   void willAnswer(std::optional<QString> path) { answers.push_back(std::move(path)); }
 
-  std::optional<QString> saveFile(const QString& title, const FileFilter& filter,
-                                  const QString& suggestedName) override {
-    calls.push_back({QStringLiteral("save"), title, filter, suggestedName});
+  std::optional<QString> saveFile(const QString& title, const FileFilter& filter, const QString& suggestedName,
+                                  const QString& startFolder = QString()) override {
+    calls.push_back({QStringLiteral("save"), title, filter, suggestedName, startFolder});
     return next();
   }
-  std::optional<QString> openFile(const QString& title, const FileFilter& filter) override {
-    calls.push_back({QStringLiteral("open"), title, filter, {}});
+  std::optional<QString> openFile(const QString& title, const FileFilter& filter,
+                                  const QString& startFolder = QString()) override {
+    calls.push_back({QStringLiteral("open"), title, filter, {}, startFolder});
     return next();
   }
 

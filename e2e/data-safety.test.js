@@ -58,7 +58,8 @@ test('a pasted field of a million digits ending in a letter is read at once as u
 
 test('a file with deeply nested names is refused whole; the project, its file and the draft stay', { timeout: 90000 }, async () => {
   const { context, page, host } = await openWorkbench({ desktop: true });
-  await page.waitForFunction(() => document.getElementById('saveState').textContent.startsWith('已保存 '));
+  // The demonstration's draft is written; it was never saved to a file.
+  await page.waitForFunction(() => !state.saveTimer && document.getElementById('saveState').textContent === '未保存');
   const before = await page.evaluate(() => JSON.stringify(state.project));
   const draftBefore = host.draft.content;
   const deepName = '['.repeat(20000) + '"x"' + ']'.repeat(20000);
@@ -101,11 +102,12 @@ test('a column carrying a "__proto__" member stays a plain column through type s
 
 test('the quit dialog tells whether the project is autosaved and offers to save it when it is not', { timeout: 90000 }, async () => {
   const { context, page, host } = await openWorkbench({ desktop: true, init: refuseAutosave });
-  // The host's draft file takes the draft: the project is autosaved.
+  // The host's draft file takes the draft: the changes are kept there, and the
+  // project, never written to a file, can be saved from the dialog.
   await page.evaluate(() => quarnUpdate({ state: 'confirm-close' }));
   await page.waitForSelector('#modalRoot .modal');
-  assert.match(await page.locator('#modalRoot .modal').innerText(), /当前项目已自动保存/);
-  assert.strictEqual(await page.locator('#modalRoot [data-modal-other]').count(), 0);
+  assert.match(await page.locator('#modalRoot .modal').innerText(), /当前项目尚未保存成文件，修改已保存在草稿中/);
+  assert.strictEqual(await page.locator('#modalRoot [data-modal-other]').innerText(), '保存当前项目');
   await page.click('#modalRoot [data-modal-cancel]');
 
   // Neither store takes it.
@@ -137,7 +139,8 @@ test('a draft that local storage refuses survives a restart: in the host file, o
   await desktop.page.waitForFunction(() => state.project.name === '大项目');
   await cell(desktop.page, 2, '对照').click();
   await desktop.page.keyboard.type('42');
-  await desktop.page.waitForFunction(() => document.getElementById('saveState').textContent.startsWith('已保存 '));
+  // Kept in the draft, not yet in the file.
+  await desktop.page.waitForFunction(() => document.getElementById('saveState').textContent.startsWith('草稿已保存 '));
   await desktop.page.reload();
   await desktop.page.waitForSelector('#navTables [data-table-id]');
   assert.strictEqual(await projectName(desktop.page), '大项目');

@@ -49,3 +49,38 @@ test('a demonstration chart exported as PNG and PDF through the host', { skip, t
   const image = execFileSync('pdfimages', ['-list', pdf]).toString().split('\n')[2].trim().split(/\s+/);
   assert.deepStrictEqual(image.slice(3, 5), ['3040', '2080']);
 });
+
+test('a table\'s CSV reaches the disk byte for byte, and the next CSV dialog opens where the last one saved', { skip, timeout: 300000 }, async () => {
+  const home = session.newHome();
+  const folder = path.join(home, 'exports', 'plate 1');
+  fs.mkdirSync(folder, { recursive: true });
+  const host = await session.launch({ home });
+  const page = await host.page();
+  await page.waitForFunction(() => typeof state === 'object' && state.project && state.project.tables.length > 0);
+  await page.evaluate(() => {
+    const table = state.project.tables[0];
+    table.columns = [{ name: '对照 "A"', values: [1, 2.5, null, 0.1 + 0.2] }, { name: 'treated', values: [1e-7, -0, 3] }];
+    showEntry('table', table.id);
+  });
+  const expected = Buffer.from('\ufeff"对照 ""A""","treated"\n1,1e-7\n2.5,-0\n,3\n0.30000000000000004,', 'utf8');
+
+  const first = path.join(folder, 'plate.csv');
+  // Started a moment later: the host's modal dialog would hold up the evaluation.
+  await page.evaluate(() => { setTimeout(() => runCommand('exportCsvTable'), 0); });
+  await host.answerFileDialog('导出 CSV', first);
+  await waitFor(() => fs.existsSync(first), { what: 'the CSV file' });
+  await waitFor(async () => (await toastText(page)) === '已导出 CSV：' + first, { what: 'the CSV toast' });
+  assert.deepStrictEqual(fs.readFileSync(first), expected);
+
+  // Only a name typed: the dialog opened in the folder of the last CSV export.
+  // Started a moment later: the host's modal dialog would hold up the evaluation.
+  await page.evaluate(() => { setTimeout(() => runCommand('exportCsvTable'), 0); });
+  await host.answerFileDialog('导出 CSV', 'again.csv');
+  const second = path.join(folder, 'again.csv');
+  await waitFor(() => fs.existsSync(second), { what: 'the second CSV file, in the same folder' });
+  assert.deepStrictEqual(fs.readFileSync(second), expected);
+  const settings = fs.readdirSync(path.join(home, 'data'), { recursive: true }).find((f) => f.endsWith('dialog-folders.json'));
+  assert.ok(settings, 'the host wrote its dialog folders');
+  const kept = JSON.parse(fs.readFileSync(path.join(home, 'data', settings), 'utf8'));
+  assert.strictEqual(kept.export, folder, 'the host keeps the folder in its settings');
+});

@@ -92,6 +92,7 @@ function offerDraftOrFile(path, install) {
     toast('已恢复未保存的修改');
   }, {
     otherText: '打开文件中的版本',
-    otherAction: install
+    otherAction: install,
+    wide: true
   });
 }

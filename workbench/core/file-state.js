@@ -96,3 +96,27 @@ function offerDraftOrFile(path, install) {
     wide: true
   });
 }
+
+// ---- opening another file while the open project's file lacks changes
+
+// The draft follows the open project: opening another file would replace
+// changes that only the draft holds.
+function draftWouldBeReplaced(path) {
+  return isDesktop() && !!state.filePath && state.filePath !== path && fileStatus() === 'changed';
+}
+
+function offerSaveBeforeOpening(install) {
+  var project = state.project;
+  openModal(dialogText('当前项目有尚未写入文件的修改', '修改已保存在草稿中，尚未写入 ' + state.filePath + '。') +
+    '<p class="modal-text">' + esc('打开其他项目后草稿会随之更换，这些修改将会丢失。') + '</p>',
+  '保存并打开', function () {
+    saveProjectFile(false).then(function (written) {
+      // Opened only once the changes are in a file, and only if nothing else was opened meanwhile.
+      if (written && state.project === project) install();
+    });
+  }, {
+    otherText: '不保存，直接打开',
+    otherAction: install,
+    wide: true
+  });
+}

@@ -144,14 +144,16 @@ function openProjectFromFile(project, path, before) {
   var problem = projectShapeProblem(project);
   if (problem) throw new Error(problem);
   if (typeof before === 'function') before();
-  if (!draftAheadOfFile(path)) return installOpened(project, path);
-  offerDraftOrFile(path, function () {
+  var install = function () {
     try {
       installOpened(project, path);
     } catch (error) {
       toast('打开失败：' + errorText(error));
     }
-  });
+  };
+  if (draftAheadOfFile(path)) offerDraftOrFile(path, install);
+  else if (draftWouldBeReplaced(path)) offerSaveBeforeOpening(install);
+  else return installOpened(project, path);
   return null;
 }
 

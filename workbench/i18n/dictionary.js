@@ -875,6 +875,10 @@ var I18N_DICTIONARY = {
   '已恢复未保存的修改': 'Unsaved changes restored',
   '下次启动时会恢复这些修改。确定要关闭软件吗？': 'They will be restored at the next start. Quit the program?',
   '保存到文件并退出': 'Save to file and quit',
+  '当前项目有尚未写入文件的修改': 'The current project has changes not yet written to its file',
+  '打开其他项目后草稿会随之更换，这些修改将会丢失。': 'Opening another project replaces the draft, and these changes would be lost.',
+  '保存并打开': 'Save and open',
+  '不保存，直接打开': 'Open without saving',
   '当前项目尚未保存成文件，修改已保存在草稿中，下次启动时会恢复。确定要关闭软件吗？': 'The current project has not been saved to a file yet; the changes are kept in the draft and restored at the next start. Quit the program?',
 
   // The host's file choosers for the page.

@@ -160,7 +160,7 @@ test('opening the file whose changes only the draft holds asks first, from every
 test('no question when nothing would be dropped: the file is up to date, or another file is opened', async () => {
   const cases = [
     { label: 'the same file, no changes', edit: false, path: '/p/P.quarn' },
-    { label: 'another file, with changes', edit: true, path: '/p/Q.quarn' },
+    { label: 'another file, the open one saved', edit: false, path: '/p/Q.quarn' },
   ];
   for (const c of cases) {
     const page = desktop({ read_project_file: (a) => ({ path: a.path, content: fileText('Q', 7) }) });
@@ -212,5 +212,34 @@ test('the quit dialog says what is kept where', async () => {
       await settle();
       assert.deepStrictEqual(page.commands(), ['save_project_to', 'quit_app'], c.label);
     }
+  }
+});
+
+test('opening another file while the open project\'s file lacks changes offers to save them first', async () => {
+  const cases = [
+    { choice: 'save', sent: ['read_project_file', 'save_project_to'], name: 'Q', fileHolds: 42 },
+    { choice: 'open', sent: ['read_project_file'], name: 'Q', fileHolds: null },
+    { choice: 'cancel', sent: ['read_project_file'], name: 'P', fileHolds: null },
+  ];
+  for (const c of cases) {
+    const written = [];
+    const page = desktop({
+      read_project_file: (a) => ({ path: a.path, content: fileText('Q', 7) }),
+      save_project_to: (a) => { written.push(JSON.parse(a.content).project.tables[0].columns[0].values[0]); return a.path; },
+    });
+    page.edit(42);
+    await page.ctx.openProjectByPath('/p/Q.quarn');
+    const offer = page.dialogs.find((d) => d.html);
+    assert.match(offer.html, /当前项目有尚未写入文件的修改/, c.choice);
+    assert.match(offer.html, /修改已保存在草稿中，尚未写入 \/p\/P\.quarn。/, c.choice);
+    assert.deepStrictEqual([offer.okText, offer.options.otherText], ['保存并打开', '不保存，直接打开'], c.choice);
+    assert.strictEqual(page.ctx.state.project.name, 'P', c.choice + ': nothing replaced before the choice');
+    if (c.choice === 'save') offer.okAction();
+    if (c.choice === 'open') offer.options.otherAction();
+    await settle();
+    await settle();
+    assert.deepStrictEqual(page.commands(), c.sent, c.choice);
+    assert.strictEqual(page.ctx.state.project.name, c.name, c.choice);
+    assert.deepStrictEqual(written, c.fileHolds === null ? [] : [c.fileHolds], c.choice);
   }
 });

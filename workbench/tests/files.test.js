@@ -20,6 +20,8 @@ function desktop(answers, { project, filePath = null, storage } = {}) {
   });
   page.ctx.state.project = project || { name: '细胞/活力: 第1批?', tables: [{ id: 't1', columns: [] }] };
   page.ctx.state.filePath = filePath;
+  // Its file holds it as it is.
+  page.ctx.markFileWritten(page.ctx.state.filePath);
   const commands = () => sent.map((s) => s[0]).filter((c) => c !== 'set_recent_projects');
   const args = (command) => sent.filter((s) => s[0] === command).map((s) => s[1]);
   const recent = () => JSON.parse(page.storage.getItem('quarn.recent.v1') || '[]').map((e) => [e.path, e.name]);

@@ -86,6 +86,8 @@ function desktopWithDraft(answer) {
   const current = { name: 'current', tables: [table()] };
   page.ctx.state.project = current;
   page.ctx.state.filePath = '/cur.quarn';
+  // Its file holds it as it is.
+  page.ctx.markFileWritten(page.ctx.state.filePath);
   storage.setItem('quarn.project.v1', JSON.stringify({ app: 'Quarn', project: current }));
   return { ...page, current, draft: storage.getItem('quarn.project.v1') };
 }

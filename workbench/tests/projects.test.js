@@ -133,6 +133,8 @@ test('opening from the list: the answer\'s path wins, failures leave everything 
   for (const [label, answer, filePath, toastText] of cases) {
     const page = desktopPage({ recent: entries(['/x.quarn', '/y.quarn']), answers: { read_project_file: answer } });
     page.ctx.state.filePath = '/before.quarn';
+    // Its file holds it as it is.
+    page.ctx.markFileWritten(page.ctx.state.filePath);
     page.ctx.renderDesktopProjects(true);
     await page.ctx.openProjectByPath('/x.quarn');
     const [shown] = page.toasts();

@@ -173,6 +173,11 @@ function importCsvFile(file) {
       toast(made.problem);
       return;
     }
+    var full = recordLimitProblem(state.project, 'tables', 1, '无法导入');
+    if (full) {
+      toast(full);
+      return;
+    }
     if (!Array.isArray(state.project.tables)) state.project.tables = [];
     state.project.tables.push(made.table);
     state.activeTableId = made.table.id;

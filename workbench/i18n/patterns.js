@@ -18,6 +18,15 @@ var I18N_IMPORT_READINGS = [
   ['UTF-16 编码', 'UTF-16 encoded']
 ];
 
+// The record lists a project holds, and the leads of a refusal to add one.
+var I18N_RECORD_LISTS = {
+  '张数据表': 'tables', '张图表': 'graphs', '条分析结果': 'results', '张拼图': 'blots', '张示意图': 'schematics'
+};
+var I18N_RECORD_LEADS = {
+  '无法新建数据表': 'Cannot add a table: ', '无法导入': 'Cannot import: ', '灰度定量失败': 'Densitometry failed: ',
+  '无法生成图表': 'Cannot make a graph: ', '无法新建拼图': 'Cannot add a blot: '
+};
+
 // The words of a project file's shape problems ("第 2 张数据表的第 1 列的列名不是文本").
 var I18N_SHAPE_WORDS = {
   '文本': 'text', '数字': 'a number', '是/否值': 'a yes/no value', '列表': 'a list', '记录': 'a record',
@@ -84,6 +93,24 @@ var I18N_PATTERNS = [
   [/^表类型已切换为 (.+)$/, function (m) { return 'Table type switched to ' + translateString(m[1]); }],
   [/^列 (\d+)$/, 'Column $1'],
   [/^已保存项目：(.+)$/, 'Project saved: $1'],
+  // A project cut to the limits as it was opened or restored; before the
+  // plain "已打开项目" form, which would take the rest as the name.
+  [/^(已打开项目：[\s\S]+|已恢复草稿)（超出上限的内容已截去：(.+)）$/, function (m) {
+    return translateString(m[1]) + ' (cut to the limits: ' + m[2].split('；').map(translateString).join('; ') + ')';
+  }],
+  [/^(\d+) 个名称超过 (\d+) 个字符$/, '$1 names over $2 characters'],
+  [/^(\d+) 段备注超过 (.+)$/, '$1 notes over $2'],
+  [/^(\d+) (张数据表|张图表|条分析结果|张拼图|张示意图)中只保留前 (\d+) .$/, function (m) {
+    return 'kept the first ' + m[3] + ' of ' + m[1] + ' ' + I18N_RECORD_LISTS[m[2]];
+  }],
+  [/^项目最多 (\d+) (张数据表|张图表|条分析结果|张拼图|张示意图)$/, function (m) {
+    return 'A project holds at most ' + m[1] + ' ' + I18N_RECORD_LISTS[m[2]];
+  }],
+  [/^(无法新建数据表|无法导入|灰度定量失败|无法生成图表|无法新建拼图)：(项目最多 .+)$/, function (m) {
+    return I18N_RECORD_LEADS[m[1]] + translateString(m[2]);
+  }],
+  [/^名称最多 (\d+) 个字符，超出部分已截去$/, 'Names hold at most $1 characters; the rest was cut off'],
+  [/^备注最多 (.+)，超出部分已截去$/, 'Notes hold at most $1; the rest was cut off'],
   [/^已打开项目：(.+)$/, 'Project opened: $1'],
   [/^已另存为：(.+)$/, 'Saved as: $1'],
   // A failure's reason is often a message of its own: it goes through the

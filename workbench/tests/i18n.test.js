@@ -197,6 +197,15 @@ const PATTERN_CASES = [
   ['网络请求失败：重定向形成循环或次数过多', 'Network request failed: The server redirected in a loop or too many times'],
   ['自动保存失败：浏览器存储空间不足', 'Autosave failed: Not enough browser storage'],
   ['自动保存失败：浏览器存储不可用（no database）', 'Autosave failed: Browser storage is unavailable (no database)'],
+  ['名称最多 10000 个字符，超出部分已截去', 'Names hold at most 10000 characters; the rest was cut off'],
+  ['备注最多 1 MB，超出部分已截去', 'Notes hold at most 1 MB; the rest was cut off'],
+  ['已打开项目：细胞（超出上限的内容已截去：2 个名称超过 10000 个字符；1 段备注超过 1 MB；12000 张数据表中只保留前 10000 张）',
+    'Project opened: 细胞 (cut to the limits: 2 names over 10000 characters; 1 notes over 1 MB; kept the first 10000 of 12000 tables)'],
+  ['已恢复草稿（超出上限的内容已截去：10500 张图表中只保留前 10000 张）',
+    'Draft restored (cut to the limits: kept the first 10000 of 10500 graphs)'],
+  ['无法新建数据表：项目最多 10000 张数据表', 'Cannot add a table: A project holds at most 10000 tables'],
+  ['分析失败：项目最多 10000 条分析结果', 'Analysis failed: A project holds at most 10000 results'],
+  ['灰度定量失败：项目最多 10000 张数据表', 'Densitometry failed: A project holds at most 10000 tables'],
 ];
 
 test('each pattern has its worked example, the first match winning', () => {

@@ -127,7 +127,7 @@ function tableFromDelimited(text, fileName) {
   var columns = [];
   for (var c = 0; c < width; c++) {
     var column = {
-      name: header ? (header[c] ? header[c] : interfaceText('列 ' + (c + 1))) : interfaceText('组 ' + (c + 1)),
+      name: header ? (header[c] ? textWithinLimit(header[c], 'name') : interfaceText('列 ' + (c + 1))) : interfaceText('组 ' + (c + 1)),
       values: []
     };
     for (var r = 0; r < rows.length; r++) {

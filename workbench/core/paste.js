@@ -35,7 +35,7 @@ function writeBlock(table, block, row, col) {
   }
   (block.header || []).forEach(function (name, j) {
     var column = table.columns[col + j];
-    if (isRecord(column) && !isBlankText(name)) column.name = name;
+    if (isRecord(column) && !isBlankText(name)) column.name = textWithinLimit(name, 'name');
   });
   block.rows.forEach(function (pieces, i) {
     pieces.forEach(function (piece, j) {

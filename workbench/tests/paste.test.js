@@ -50,6 +50,12 @@ test('a pasted block lands cell by cell from the box that received it', () => {
       columns: [['对照', eight(null, null, 1, 4)], ['b', eight(null, null, 2, 5)], ['处理', eight(null, null, 3, 6)]],
     },
     {
+      label: 'a header name past the limit of names is cut to it',
+      table: table('column', [col('a', eight())]),
+      text: 'x'.repeat(10005) + '\n1', at: [0, 0], size: { rows: 1, cols: 1 },
+      columns: [['x'.repeat(10000), eight(1)]],
+    },
+    {
       label: 'named comma-separated columns',
       table: table('column', [col('a', eight())]),
       text: 'Zeit,Wert\n1,5\n2,7', at: [0, 0], size: { rows: 2, cols: 2 },

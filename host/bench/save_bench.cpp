@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   FileQueue files;
   ProjectFiles projects(dialogs, places, files);
   DraftFile draft(places, files);
-  ExportFiles exports(dialogs, files);
+  WebFigurePrinter printer;
+  ExportFiles exports(dialogs, files, printer);
   QMainWindow window;
   NativeLanguage qtTexts;
   InterfaceLanguage language(qtTexts);

@@ -64,6 +64,8 @@ class CommandBridge : public QObject {
   void savePng(const QJsonObject& args, Reply reply);
   void saveSvg(const QJsonObject& args, Reply reply);
   void savePdf(const QJsonObject& args, Reply reply);
+  void saveTiff(const QJsonObject& args, Reply reply);
+  void savePdfVector(const QJsonObject& args, Reply reply);
   void openExternal(const QJsonObject& args, Reply reply);
 
   CommandServices services_;

@@ -86,7 +86,7 @@ HostApp::HostApp()
                }),
       projects_(localizedDialogs_, places_, files_),
       draft_(places_, files_),
-      exports_(localizedDialogs_, files_) {
+      exports_(localizedDialogs_, files_, printer_) {
   configure(*page_->settings());
 }
 

@@ -11,6 +11,7 @@
 #include "main_window.hpp"
 #include "menu_actions.hpp"
 #include "menu_bar.hpp"
+#include "platform/web_figure_printer.hpp"
 #include "native_language.hpp"
 #include "page_calls.hpp"
 #include "platform/qt_dialogs.hpp"
@@ -71,6 +72,7 @@ class HostApp {
   FileQueue files_;
   ProjectFiles projects_;
   DraftFile draft_;
+  WebFigurePrinter printer_;
   ExportFiles exports_;
   std::unique_ptr<MenuBar> menuBar_;
   std::unique_ptr<MenuActions> menuActions_;

@@ -27,7 +27,7 @@ class Transport : public ::testing::Test {
         updates(state, page, launcher, shell, UpdatePlaces{}, [] {}),
         projects(dialogs, places, files),
         draft(places, files),
-        exports(dialogs, files),
+        exports(dialogs, files, printer),
         language(qtTexts),
         menu(window, MenuHandlers{}, language),
         bridge(CommandServices{projects, draft, exports, menu, shell, updates, language}),
@@ -54,6 +54,7 @@ class Transport : public ::testing::Test {
   FileQueue files;
   ProjectFiles projects;
   DraftFile draft;
+  FakePrinter printer;
   ExportFiles exports;
   QMainWindow window;
   NativeLanguage qtTexts;

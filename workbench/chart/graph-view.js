@@ -30,8 +30,9 @@ function renderGraphView() {
     showGraphNote(stage, '图表渲染失败：' + (error && error.message ? error.message : String(error)), true);
     return;
   }
+  noteFigureKind(figure, 'graph');
   state.chart = figure;
-  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + figure.svg + '</div>' +
+  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + previewFigureHtml('graph', graph, figure) + '</div>' +
     '<p class="chart-summary">' + graphSummaryParts(graph, figure).map(function (part) {
       return '<span>' + esc(interfaceText(part)) + '</span>';
     }).join(' · ') + '</p>';

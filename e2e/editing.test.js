@@ -136,7 +136,7 @@ test('column names, the column delete button and the tool bar', { timeout: 60000
   await page.waitForFunction(() => document.getElementById('inspector').textContent.includes('空白对照 (n=5)'));
 
   await page.click('#gridWrap [data-del-col="1"]');
-  assert.strictEqual(await toastText(page), '已删除该列');
+  assert.strictEqual(await toastText(page), '已删除该列 · 撤销');
   assert.deepStrictEqual(await columnNames(page), ['空白对照', '中剂量', '高剂量']);
 
   await page.click('[data-cmd="addRow"]');
@@ -159,9 +159,21 @@ test('column names, the column delete button and the tool bar', { timeout: 60000
   });
   await page.click('[data-cmd="clearTable"]');
   await page.waitForFunction(() => window.__toasts.length === 2);
-  assert.deepStrictEqual(await page.evaluate(() => window.__toasts), ['已清空数据', '至少需要 2 组有效数据']);
+  assert.deepStrictEqual(await page.evaluate(() => window.__toasts), ['已清空', '至少需要 2 组有效数据']);
   assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 8);
-  assert.strictEqual(await page.evaluate(() => activeTable().columns.every((c) => c.values.length === 8 && c.values.every((v) => v === null))), true);
+  const cleared = () => page.evaluate(() => activeTable().columns.every((c) => c.values.length === 8 && c.values.every((v) => v === null)));
+  assert.strictEqual(await cleared(), true);
+
+  // Ctrl+Z brings the values back; Ctrl+Shift+Z clears again and Ctrl+Z
+  // undoes that too.
+  await page.keyboard.press('Control+z');
+  assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[0].values), [1, 2, 3, 4, 5, 6, 7, 8, 9]);
+  assert.strictEqual(await page.locator('#gridWrap .sheet-row[data-r]').count(), 9);
+  await page.keyboard.press('Control+Shift+Z');
+  assert.strictEqual(await cleared(), true);
+  await page.keyboard.press('Control+z');
+  assert.strictEqual(await cleared(), false);
+  assert.strictEqual(await cell(page, '第 2 行 空白对照').innerText(), '12.8');
   await context.close();
 });
 
@@ -180,7 +192,7 @@ test('new and deleted tables; deletion asks and takes the graphs and results alo
 
   await page.click('#inspector [data-cmd="deleteTable"]');
   await page.click('#modalRoot [data-modal-ok]');
-  assert.strictEqual(await toastText(page), '已删除数据表');
+  assert.strictEqual(await toastText(page), '已删除数据表 · 撤销');
   const after = await page.evaluate(() => ({
     tables: state.project.tables.map((t) => t.id),
     graphs: state.project.graphs.filter((g) => g.tableId === 't_demo_1').length,
@@ -191,6 +203,19 @@ test('new and deleted tables; deletion asks and takes the graphs and results alo
   assert.strictEqual(after.tables.includes('t_demo_1'), false);
   assert.deepStrictEqual([after.graphs, after.results, after.active, after.view], [0, 0, 't_demo_2', 'data']);
   assert.strictEqual(await page.locator('#dataTitle').innerText(), '剂量-反应曲线');
+
+  // The toast's 撤销 brings the table back with its graphs and results.
+  const before = await page.evaluate(() => JSON.stringify(state.project));
+  await page.click('#toast .toast-action');
+  assert.strictEqual(await toastText(page), '已撤销：删除数据表');
+  const undone = await page.evaluate(() => ({
+    graphs: state.project.graphs.filter((g) => g.tableId === 't_demo_1').length,
+    results: state.project.results.filter((r) => r.tableId === 't_demo_1').length,
+    first: state.project.tables[0].id,
+  }));
+  assert.deepStrictEqual(undone, { graphs: 2, results: 1, first: 't_demo_1' });
+  await page.keyboard.press('Control+y');
+  assert.strictEqual(await page.evaluate(() => JSON.stringify(state.project)), before);
   await context.close();
 });
 

@@ -20,15 +20,24 @@ namespace quarn {
 
 namespace {
 
+// Cut, copy and paste reach the page as its own clipboard events.
 std::optional<QWebEnginePage::WebAction> editAction(Predefined item) {
   switch (item) {
-    case Predefined::Undo: return QWebEnginePage::Undo;
-    case Predefined::Redo: return QWebEnginePage::Redo;
     case Predefined::Cut: return QWebEnginePage::Cut;
     case Predefined::Copy: return QWebEnginePage::Copy;
     case Predefined::Paste: return QWebEnginePage::Paste;
-    case Predefined::SelectAll: return QWebEnginePage::SelectAll;
     default: return std::nullopt;
+  }
+}
+
+// Undo, redo and select-all are the page's own commands: its project
+// history, and the whole table when the grid is shown.
+const char* pageEditCommand(Predefined item) {
+  switch (item) {
+    case Predefined::Undo: return "undo";
+    case Predefined::Redo: return "redo";
+    case Predefined::SelectAll: return "select-all";
+    default: return nullptr;
   }
 }
 
@@ -167,6 +176,8 @@ void HostApp::onPredefined(Predefined item) {
     window_->close();  // the same close request as the title bar's button
   } else if (item == Predefined::FullScreen) {
     window_->toggleFullScreen();
+  } else if (const char* command = pageEditCommand(item)) {
+    pageCalls_.menuAction(QString::fromLatin1(command));
   } else if (const auto action = editAction(item)) {
     page_->triggerAction(*action);
   }

@@ -8,6 +8,20 @@ namespace quarn {
 
 namespace {
 
+bool isEditItem(Predefined item) {
+  switch (item) {
+    case Predefined::Undo:
+    case Predefined::Redo:
+    case Predefined::Cut:
+    case Predefined::Copy:
+    case Predefined::Paste:
+    case Predefined::SelectAll:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void addItems(QMenu& menu, const std::vector<MenuItem>& items, const MenuHandlers& handlers);
 
 void addItem(QMenu& menu, const MenuItem& item, const MenuHandlers& handlers) {
@@ -31,6 +45,9 @@ void addItem(QMenu& menu, const MenuItem& item, const MenuHandlers& handlers) {
       }
       QAction* action = menu.addAction(item.label);
       action->setShortcut(predefinedKeys(item.predefined));
+      // The page handles the editing keys itself (its own undo, the grid's
+      // copy and paste): the menu shows them but leaves them to the page.
+      if (isEditItem(item.predefined)) action->setShortcutContext(Qt::WidgetShortcut);
       QObject::connect(action, &QAction::triggered, action,
                        [predefined = handlers.predefined, which = item.predefined] {
                          if (predefined) predefined(which);

@@ -85,6 +85,9 @@ TEST_F(MenuBuilder, PredefinedItemsUseThePlatformsKeys) {
     QAction* a = titled(*bar, QString::fromUtf8(label));
     ASSERT_NE(a, nullptr) << label;
     EXPECT_EQ(a->shortcut(), QKeySequence(keys)) << label;
+    // Editing keys are shown in the menu but reach the page.
+    const bool edit = item != Predefined::CloseWindow && item != Predefined::FullScreen;
+    EXPECT_EQ(a->shortcutContext(), edit ? Qt::WidgetShortcut : Qt::WindowShortcut) << label;
     predefined.clear();
     a->trigger();
     ASSERT_EQ(predefined.size(), 1u) << label;

@@ -54,6 +54,7 @@ function storeLocally(key, text) {
 
 function scheduleSave() {
   if (!state.project) return;
+  if (typeof noteProjectChange === 'function') noteProjectChange();
   showSaveState('保存中…', true);
   clearTimeout(state.saveTimer);
   state.saveTimer = setTimeout(writeAutosave, AUTOSAVE_MS);

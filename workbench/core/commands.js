@@ -75,6 +75,20 @@ var COMMANDS = {
   schemZoomOut: function () { setSchemZoom(schemZoomStep(state.schemZoom, -1)); },
   schemZoomFit: function () { setSchemZoom(1); },
   schemUndo: function () { undoSchem(); },
+  // The schematic view undoes in the shown schematic's own history.
+  undo: function () {
+    if (state.view === 'schematic') undoSchem();
+    else undoStep();
+  },
+  // The grid selects its whole table; elsewhere the page's own selection.
+  selectAll: function () {
+    if (typeof selectWholeTable === 'function' && selectWholeTable()) return;
+    document.execCommand('selectAll');
+  },
+  redo: function () {
+    if (state.view === 'schematic') toast('没有可重做的操作');
+    else redoStep();
+  },
   schemClear: function () { clearSchematic(); },
   schemDup: function () { duplicateSchemItem(); },
   schemLink: function (target) { startSchemLink(target ? target.getAttribute('data-kind') : null); },

@@ -107,6 +107,7 @@ function importCsvFile(file) {
     state.project.tables.push(made.table);
     state.activeTableId = made.table.id;
     state.view = 'data';
+    recordStep('导入');
     renderAll();
     toast(importedMessage(made, decoded.encoding));
   }, function () {

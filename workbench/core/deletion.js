@@ -27,8 +27,9 @@ function deleteCurrentRecord(kind) {
   function remove() {
     removeRecord(kind, record.id);
     if (rule.clearsSelection) state.schemSel = null;
+    recordStep(rule.toast.replace(/^已/, ''));
     renderAll();
-    toast(rule.toast);
+    toast(rule.toast, kind === 'schematic' ? undefined : UNDO_ACTION);
   }
   if (rule.heading) {
     openModal(dialogText(rule.heading, '确定删除「' + (record.name == null ? '' : record.name) + rule.question), '删除', remove);

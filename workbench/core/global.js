@@ -17,6 +17,7 @@ function bindGlobal() {
   pageUi.bound = true;
   document.addEventListener('click', onPageClick);
   document.addEventListener('keydown', onPageKey);
+  bindHistoryFocus();
   modalRootElement().addEventListener('click', onModalClick);
   var inspector = byId('inspector');
   inspector.addEventListener('input', onInspectorEdit);
@@ -99,16 +100,38 @@ function onPageKey(event) {
     }
     return;
   }
-  if (state.view !== 'schematic' || inFormField(document.activeElement)) return;
-  if (mod && (key === 'z' || key === 'Z')) {
+  var history = historyKey(event);
+  if (history && ownsHistoryKeys(document.activeElement)) {
     event.preventDefault();
-    runCommand('schemUndo');
+    runCommand(history);
     return;
   }
+  if (history) return;
+  if (state.view !== 'schematic' || inFormField(document.activeElement)) return;
   if (state.schemSel != null && /^(Delete|Backspace|ArrowUp|ArrowDown|ArrowLeft|ArrowRight)$/.test(key)) {
     event.preventDefault();
     runCommand('schemKey', null, event);
   }
+}
+
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on a Mac): the command
+// name, or null for any other key.
+function historyKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+  var key = String(event.key).toLowerCase();
+  if (key === 'z') return event.shiftKey ? 'redo' : 'undo';
+  if (key === 'y' && !event.shiftKey) return 'redo';
+  return null;
+}
+
+// Text fields keep their own undo while they have the focus (their typing
+// is one step of the project's history once it is done), and so do the
+// dialogs and the chat panel; the grid's cells and everything else undo in
+// the project.
+function ownsHistoryKeys(el) {
+  if (!el || typeof el.closest !== 'function') return true;
+  if (el.closest('.modal-root, .chat-overlay')) return false;
+  return !inFormField(el) || !!el.closest('#gridWrap .sheet-rows');
 }
 
 function onProjectNameInput(event) {

@@ -43,6 +43,8 @@ function restartStatTimer(tableId) {
     state._statTimer = null;
     state._statTables = null;
     if (typeof refreshResults === 'function') tables.forEach(function (id) { refreshResults(id); });
+    // The rebuilt results belong to the data they were built from.
+    amendStep();
     renderInspector();
     scheduleSave();
   }, STAT_DELAY_MS);

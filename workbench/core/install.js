@@ -17,6 +17,7 @@ function installProject(project) {
   state.schemConnect = null;
   // Undo steps belong to the schematics of the project they were made in.
   if (typeof clearSchemHistory === 'function') clearSchemHistory();
+  if (typeof resetHistory === 'function') resetHistory();
   state.view = 'data';
   if (typeof renderAll === 'function') renderAll();
 }

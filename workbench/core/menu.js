@@ -2,6 +2,9 @@
 // actions) and quarnUpdate (update states and the request to close).
 
 var MENU_ACTIONS = {
+  'undo': function () { runCommand('undo'); },
+  'redo': function () { runCommand('redo'); },
+  'select-all': function () { runCommand('selectAll'); },
   'save': function () { runCommand('save'); },
   'save-as': function () { runCommand('saveAs'); },
   'open': function () { openProjectNative(); },

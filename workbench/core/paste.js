@@ -42,6 +42,7 @@ function pasteIntoTable(text, row, col) {
   var block = table ? pasteBlock(text) : null;
   if (!block) return null;
   var size = writeBlock(table, block, row, col);
+  recordStep('粘贴');
   renderGrid(table);
   renderInspector();
   scheduleSave();

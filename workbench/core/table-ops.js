@@ -9,6 +9,7 @@ function addRow() {
   tableColumns(table).forEach(function (column) {
     if (isRecord(column)) ensureRow(column, rows);
   });
+  recordStep('添加行');
   renderGrid(table);
   scheduleSave();
 }
@@ -21,6 +22,7 @@ function addCol() {
   if (!Array.isArray(table.columns)) table.columns = [];
   var n = table.columns.filter(function (column) { return !(column && column.isX); }).length + 1;
   table.columns.push({ name: table.type === 'xy' ? 'Y' + n : '组 ' + n, values: newColumnValues(tableRowCount(table)) });
+  recordStep('添加列');
   renderGrid(table);
   renderInspector();
   scheduleSave();
@@ -30,12 +32,13 @@ function deleteColumn(table, c) {
   var columns = tableColumns(table);
   if (columns.length <= 1 || !columns[c]) return;
   columns.splice(c, 1);
+  recordStep('删除列');
   renderGrid(table);
   renderInspector();
   renderNav();
   scheduleSave();
   restartStatTimer(table.id);
-  toast('已删除该列');
+  toast('已删除该列', UNDO_ACTION);
 }
 
 function clearTable() {
@@ -44,11 +47,12 @@ function clearTable() {
   tableColumns(table).forEach(function (column) {
     if (column) column.values = newColumnValues(SHEET_MIN_ROWS);
   });
+  recordStep('清空');
   renderGrid(table);
   renderInspector();
   scheduleSave();
   restartStatTimer(table.id);
-  toast('已清空数据');
+  toast('已清空', UNDO_ACTION);
 }
 
 var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表' };
@@ -71,6 +75,7 @@ function switchTableType(table, type) {
     });
     table.type = 'column';
   }
+  recordStep('切换表类型');
   renderGrid();
   renderInspector();
   if (typeof renderGraphView === 'function') renderGraphView();
@@ -87,6 +92,7 @@ function addTable() {
   project.tables.push(table);
   state.activeTableId = table.id;
   state.view = 'data';
+  recordStep('新建数据表');
   renderAll();
   toast('已新建数据表，可直接粘贴数据');
 }
@@ -114,7 +120,8 @@ function deleteTable() {
       if (!state.project || state.project.tables.indexOf(table) < 0) return;
       removeTable(state.project, table.id);
       state.view = 'data';
+      recordStep('删除数据表');
       renderAll();
-      toast('已删除数据表');
+      toast('已删除数据表', UNDO_ACTION);
     });
 }

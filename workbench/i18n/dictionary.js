@@ -294,6 +294,18 @@ var I18N_DICTIONARY = {
 
   // Messages and toasts
   '已粘贴': 'Pasted',
+  '已清空': 'Cleared',
+  '已撤销': 'Undone',
+  '已重做': 'Redone',
+  '没有可撤销的操作': 'Nothing to undo',
+  '没有可重做的操作': 'Nothing to redo',
+  '添加行': 'Add row',
+  '添加列': 'Add column',
+  '删除列': 'Delete column',
+  '切换表类型': 'Switch table type',
+  '导入': 'Import',
+  '删除拼图': 'Delete blot',
+  '删除示意图': 'Delete schematic',
   '行': 'rows',
   '列': 'columns',
   '已删除该列': 'Column deleted',

@@ -70,6 +70,9 @@ var I18N_PATTERNS = [
   [/^已保存 (.+)$/, 'Saved $1'],
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
   [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],
+  [/^已(撤销|重做)：(.+)$/, function (m) {
+    return (m[1] === '撤销' ? 'Undone: ' : 'Redone: ') + translateString(m[2]);
+  }],
   [/^连 (\d+) 行 × (\d+) 列$/, '$1 rows × $2 columns'],
   [/^表类型已切换为 (.+)$/, 'Table type switched to $1'],
   [/^已保存项目：(.+)$/, 'Project saved: $1'],

@@ -53,7 +53,7 @@ test('清空 leaves eight empty cells in every column and keeps names, type and 
   ctx.clearTable();
   assert.deepStrictEqual(plain(table), { id: 't', name: 'T', type: 'xy', yLabel: 'y', xLabel: 'x',
     columns: [{ name: 'X', isX: true, values: nulls(8) }, { name: 'S', values: nulls(8) }] });
-  assert.deepStrictEqual(toasts(), ['已清空数据']);
+  assert.deepStrictEqual(toasts(), ['已清空']);
 });
 
 test('switching the type adds an X column, removes the X marks, and adds another X on the way back', () => {

@@ -44,14 +44,14 @@ function pdfReading(file) {
   const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
   const fonts = run('pdffonts', [file]).split('\n').slice(2).filter(Boolean).map((line) => {
     const cols = line.trim().split(/\s+/);
-    return { name: cols[0], embedded: cols[cols.length - 5], subset: cols[cols.length - 4] };
+    return { name: cols[0], type: cols.slice(1, cols.length - 6).join(' '), embedded: cols[cols.length - 5], subset: cols[cols.length - 4] };
   });
   return {
     check: /No syntax or stream encoding errors found/.test(run('qpdf', ['--check', file])),
     pages: Number(/Pages:\s+(\d+)/.exec(info)[1]),
     mm: [Number(size[1]) * MM_PER_PT, Number(size[2]) * MM_PER_PT],
     fonts,
-    text: run('pdftotext', ['-layout', file, '-']),
+    text: run('pdftotext', ['-raw', file, '-']),
     images: run('pdfimages', ['-list', file]).split('\n').slice(2).filter(Boolean).map((line) => line.trim().split(/\s+/)),
   };
 }
@@ -86,10 +86,13 @@ function assertVectorPage(reading, label) {
   assert.ok(reading.check, label + ': qpdf --check');
   assert.strictEqual(reading.pages, 1, label + ': one page');
   assert.ok(reading.fonts.length > 0, label + ': fonts listed');
+  // The web engine embeds TrueType faces as subsets and OpenType CFF faces
+  // (the CJK ones here) as Type 3 glyph procedures; all carry Unicode.
   for (const font of reading.fonts) {
     assert.strictEqual(font.embedded, 'yes', label + ': ' + font.name + ' embedded');
-    assert.strictEqual(font.subset, 'yes', label + ': ' + font.name + ' a subset');
+    if (font.type.startsWith('CID TrueType')) assert.strictEqual(font.subset, 'yes', label + ': ' + font.name + ' a subset');
   }
+  assert.ok(reading.fonts.some((font) => font.type.startsWith('CID TrueType')), label + ': a TrueType subset');
 }
 
 test('figures print as one vector page each: fonts embedded, text found, the page close to the SVG', { timeout: 240000 }, async () => {
@@ -99,7 +102,8 @@ test('figures print as one vector page each: fonts embedded, text found, the pag
   const chartPdf = printPdf('chart', chart.svg, 193.04, 132.08);
   const reading = pdfReading(chartPdf);
   assertVectorPage(reading, 'chart');
-  assert.ok(Math.abs(reading.mm[0] - 193.04) < 0.1 && Math.abs(reading.mm[1] - 132.08) < 0.1, 'chart page ' + reading.mm);
+  // The web engine sets the page in whole units of its own: a few tenths of a millimetre.
+  assert.ok(Math.abs(reading.mm[0] - 193.04) < 0.25 && Math.abs(reading.mm[1] - 132.08) < 0.25, 'chart page ' + reading.mm);
   assert.deepStrictEqual(reading.images, [], 'a chart holds no picture');
   const words = await page.evaluate(() => {
     const g = state.project.graphs.find((x) => x.id === 'g_demo_1');
@@ -129,7 +133,8 @@ test('figures print as one vector page each: fonts embedded, text found, the pag
   const blotPdf = printPdf('blot', blot.svg, 190, 190 * blot.height / blot.width);
   const blotReading = pdfReading(blotPdf);
   assertVectorPage(blotReading, 'blot');
-  assert.ok(/p-ERK1\/2/.test(blotReading.text) && /siNC/.test(blotReading.text), blotReading.text);
+  const blotText = blotReading.text.replace(/\s+/g, '');
+  assert.ok(blotText.includes('p-ERK1/2') && blotText.includes('siNC'), blotReading.text);
   assert.deepStrictEqual(blotReading.images.map((cols) => [Number(cols[3]), Number(cols[4])]), [[360, 48]], 'the strip at its own size');
 
   // A schematic and a result page (HTML inside the SVG).
@@ -161,8 +166,8 @@ test('journal widths × text sizes: the page in mm, the base text in points', { 
       const file = printPdf(`size-${widthMm}-${fontPt}`, layout.svg, layout.widthMm, layout.heightMm);
       const reading = pdfReading(file);
       assert.ok(reading.check, label);
-      assert.ok(Math.abs(reading.mm[0] - widthMm) < 0.1, label + ': width ' + reading.mm[0]);
-      assert.ok(Math.abs(reading.mm[1] - widthMm * 520 / 760) < 0.2, label + ': height ' + reading.mm[1]);
+      assert.ok(Math.abs(reading.mm[0] - widthMm) < 0.25, label + ': width ' + reading.mm[0]);
+      assert.ok(Math.abs(reading.mm[1] - widthMm * 520 / 760) < 0.25, label + ': height ' + reading.mm[1]);
       // The tick labels are the base text: their glyph box is about their point size high.
       const bbox = run('pdftotext', ['-bbox', file, '-']);
       const heights = [...bbox.matchAll(/yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">\d+<\/word>/g)]

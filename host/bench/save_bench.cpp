@@ -14,6 +14,7 @@
 #include "platform/qt_shell.hpp"
 #include "platform/system_launcher.hpp"
 #include "platform/system_places.hpp"
+#include "platform/web_figure_printer.hpp"
 #include "project_files.hpp"
 #include "update_service.hpp"
 

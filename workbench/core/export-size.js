@@ -193,6 +193,8 @@ function editExportSize(field) {
   }
   if (next) record.exportSize = next;
   else delete record.exportSize;
+  // A typed width is one step however many keys it took.
+  if (typeof recordStep === 'function') recordStep('导出尺寸', name === 'widthMm' ? { merge: 'exportSize:' + record.id } : undefined);
   // A typed width keeps its field (and the caret) in place.
   if (name !== 'widthMm') renderInspector();
   renderView();

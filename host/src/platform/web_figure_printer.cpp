@@ -36,14 +36,15 @@ QString figurePrintDocument(const QString& svg, const QSizeF& sizeMm) {
   const QString w = millimetres(sizeMm.width());
   const QString h = millimetres(sizeMm.height());
   QString body = svg;
-  // The figure's own width and height are its pixels; the page sets its printed size.
+  // The figure covers the page box, whatever whole units the engine rounds the page to:
+  // fixed, so the document itself has no height that could spill onto a second page.
   const int open = body.indexOf(QLatin1String("<svg"));
-  if (open >= 0) body.insert(open + 4, QStringLiteral(" style=\"display:block;width:%1;height:%2\"").arg(w, h));
+  if (open >= 0)
+    body.insert(open + 4, QStringLiteral(" style=\"position:fixed;left:0;top:0;width:100vw;height:100vh\""));
   return QStringLiteral(
              "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
              "@page{size:%1 %2;margin:0}"
              "html,body{margin:0;padding:0;background:#fff}"
-             "body{width:%1;height:%2;overflow:hidden}"
              "</style></head><body>")
              .arg(w, h) +
          body + QStringLiteral("</body></html>");

@@ -13,7 +13,9 @@ struct InstallerLaunch {
   QString programFile;    // the program to start again afterwards
 };
 
-// The PowerShell command, four lines joined by CR LF.
+// `text` as a single-quoted PowerShell string: nothing in it is expanded.
+QString powerShellLiteral(const QString& text);
+// The PowerShell command, four lines joined by CR LF; every path is a literal.
 QString installerCommand(const InstallerLaunch& launch);
 // UTF-16 little-endian code units in base64: the form -EncodedCommand takes.
 QByteArray encodedCommand(const QString& command);

@@ -9,9 +9,18 @@
 
 namespace quarn {
 
+// A manifest is a few hundred bytes; anything above this is refused unread.
+constexpr qsizetype maxManifestBytes = 64 * 1024;
+// Longer version texts are refused: they are shown in the page as they are.
+constexpr qsizetype maxVersionLength = 64;
+
+// The failure texts of a check whose body was too big or whose version was too long.
+QString manifestTooLargeText();
+QString versionTooLongText();
+
 // True when `candidate` names a later version than `running`: both are split at
-// ".", "-" and "+", pieces that are not plain decimal numbers read as 0, and the
-// shorter list is padded with zeros.
+// ".", "-" and "+", pieces that are not plain decimal numbers read as 0, pieces
+// compare as whole numbers of any length, and the shorter list is padded with zeros.
 bool isNewerVersion(const QString& running, const QString& candidate);
 
 struct ManifestReading {

@@ -86,6 +86,7 @@ UpdatePlaces systemUpdatePlaces(const QString& websiteRoot) {
   places.programFile = QCoreApplication::applicationFilePath();
   places.programFolder = QCoreApplication::applicationDirPath();
   places.allowLoopbackHttp = loopbackHttpAllowedByEnvironment();
+  places.packageSuffix = platformPackageSuffix();
   return places;
 }
 

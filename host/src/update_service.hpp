@@ -17,12 +17,18 @@ class PageCalls;
 class Shell;
 class UpdateWorker;
 
+// No installer of ours comes near this; a body that does is not one.
+constexpr qint64 defaultDownloadLimit = qint64(1) << 30;
+
 struct UpdatePlaces {
   QString websiteRoot;    // without a trailing slash
   QString tempFolder;     // the download folder and the launcher script go here
   QString programFile;    // started again after the installer
   QString programFolder;  // where the installer installs (empty when unknown)
   bool allowLoopbackHttp = false;
+  QString packageSuffix;  // what an installer's name must end with (platformPackageSuffix)
+  // A download stops here, or at the manifest's own size when it gives a smaller one.
+  qint64 downloadLimit = defaultDownloadLimit;
 };
 
 class UpdateService : public QObject {

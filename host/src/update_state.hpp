@@ -14,6 +14,8 @@ struct UpdateRecord {
   QString url;
   // Lower-case hex SHA-256 of the installer, when the manifest gives one.
   QString sha256;
+  // The installer's size in bytes, when the manifest gives one (0 otherwise).
+  qint64 size = 0;
 };
 
 class UpdateState {

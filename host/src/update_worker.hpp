@@ -22,11 +22,13 @@ class UpdateWorker : public QObject {
  private:
   struct Download;
   QNetworkReply* get(const QString& address, bool manifest);
-  void onCheckFinished(QNetworkReply* reply, bool manual);
+  void onCheckFinished(QNetworkReply* reply, const QByteArray& body, bool manual);
   void onDownloadData(Download& download);
   void onDownloadFinished(Download& download);
   void failDownload(Download& download, const QString& message);
   std::optional<QString> startFile(Download& download);
+  QString tooLargeText(const Download& download) const;
+  static QString sizeMismatchText();
 
   UpdateState& state_;
   PageCalls& page_;

@@ -23,8 +23,14 @@ TEST(VersionComparison, PiecesCompareAsNumbersFromTheLeft) {
       {"0.3.22", "1", true},
       {"0.3.22", "0.3.100", true},
       {"0.3.22", "0.3.22+7", true},                      // "+" separates too
-      {"0.3.22", "0.3.99999999999999999999999", false},  // too large for 64 bits: 0
-      {"0.3.22", "0.3.18446744073709551615", true},      // the largest that fits
+      {"0.3.22", "0.3.18446744073709551615", true},
+      {"0.3.22", "99999999999999999999999999.1", true},  // any length compares as a number
+      {"0.3.22", "0.3.18446744073709551616", true},      // beyond 64 bits
+      {"99999999999999999999999999.1", "99999999999999999999999999.0", false},
+      {"99999999999999999999999999.1", "100000000000000000000000000.0", true},
+      {"99999999999999999999999999.1", "99999999999999999999999998.9", false},
+      {"0.3.22", "000000000000000000000000000.3.23", true},  // leading zeros count for nothing
+      {"0.3.22", "0.3.0000000000000000000000000022", false},
       {"0.3.22", "0.3.x23", false},
       {"0.3.22", "0.3..23", false},  // an empty piece is 0: 0.3.0.23
       {"0.3.22", "", false},
@@ -88,6 +94,40 @@ TEST(ManifestReading, BrokenJsonNamesTheParserError) {
     EXPECT_TRUE(reading.error.startsWith(QStringLiteral("返回内容解析失败："))) << body;
     EXPECT_GT(reading.error.size(), QStringLiteral("返回内容解析失败：").size()) << body;
   }
+}
+
+TEST(ManifestReading, LimitsOnTheBodyAndTheVersion) {
+  const QString site = QStringLiteral("https://site.example");
+  QByteArray padded = R"({"version":"0.3.23","notes":")";
+  padded += QByteArray(maxManifestBytes - padded.size() - 2, 'n') + "\"}";
+  ASSERT_EQ(padded.size(), maxManifestBytes);
+  EXPECT_TRUE(readManifest(padded, site).record);
+  padded.insert(padded.size() - 2, 'n');
+  EXPECT_EQ(readManifest(padded, site).error, QStringLiteral("返回内容过大（超过 64 KB）"));
+
+  const QByteArray longest = "{\"version\":\"" + QByteArray(maxVersionLength, '9') + "\"}";
+  EXPECT_TRUE(readManifest(longest, site).record);
+  const QByteArray tooLong = "{\"version\":\"" + QByteArray(maxVersionLength + 1, '9') + "\"}";
+  EXPECT_EQ(readManifest(tooLong, site).error, QStringLiteral("返回内容中的版本号过长"));
+}
+
+TEST(ManifestReading, SizeIsAWholeNumberOfBytes) {
+  const struct {
+    const char* body;
+    qint64 size;
+  } cases[] = {
+      {R"({"version":"1","size":1048576})", 1048576},
+      {R"({"version":"1","size":" 2048 "})", 2048},
+      {R"({"version":"1","size":5000000000})", 5000000000},
+      {R"({"version":"1"})", 0},
+      {R"({"version":"1","size":0})", 0},
+      {R"({"version":"1","size":-5})", 0},
+      {R"({"version":"1","size":1.5})", 0},
+      {R"({"version":"1","size":1e300})", 0},
+      {R"({"version":"1","size":"12 MB"})", 0},
+      {R"({"version":"1","size":true})", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readManifest(c.body, {}).record->size, c.size) << c.body;
 }
 
 TEST(ManifestReading, DigestIsOptionalAndReadInLowerCase) {

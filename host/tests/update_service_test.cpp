@@ -12,7 +12,9 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -32,6 +34,9 @@ struct SeenState {
   qint64 atMs;  // when it reached the page
 };
 
+// An installer body: a Windows program's first bytes, then filler.
+QByteArray program(int size, char fill) { return "MZ" + QByteArray(size - 2, fill); }
+
 // Runs the event loop (the server lives on it) until `done` holds; false on time-out.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
   QDeadlineTimer deadline(timeoutMs);
@@ -45,13 +50,15 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
 class UpdateServiceTest : public ::testing::Test {
  protected:
   // Builds the service; the website root is the loopback server unless given.
-  void start(bool allowLoopback = true, const QString& root = {}) {
+  void start(bool allowLoopback = true, const QString& root = {}, qint64 downloadLimit = defaultDownloadLimit) {
     UpdatePlaces places;
     places.websiteRoot = root.isEmpty() ? server.root() : root;
     places.tempFolder = temp.path();
     places.programFile = QStringLiteral("/opt/quarn/quarn");
     places.programFolder = QStringLiteral("/opt/quarn");
     places.allowLoopbackHttp = allowLoopback;
+    places.packageSuffix = QStringLiteral(".exe");
+    places.downloadLimit = downloadLimit;
     clock.start();
     service = std::make_unique<UpdateService>(state, page, launcher, shell, places, [this] { ++ended; });
   }
@@ -85,8 +92,8 @@ class UpdateServiceTest : public ::testing::Test {
     return answer;
   }
 
-  void offer(const QString& url, const QString& sha256 = {}) {
-    state.setLatest(UpdateRecord{QStringLiteral("0.3.23"), QString(), url, sha256});
+  void offer(const QString& url, const QString& sha256 = {}, qint64 size = 0) {
+    state.setLatest(UpdateRecord{QStringLiteral("0.3.23"), QString(), url, sha256, size});
   }
 
   QString downloadFolder() const { return temp.path() + QStringLiteral("/quarn-update"); }
@@ -149,6 +156,13 @@ TEST_F(UpdateServiceTest, CheckOutcomes) {
       {"not JSON", {200, "<html>oops</html>"}, "error", "返回内容解析失败：", true},
       {"not found", {404, "missing"}, "error", "服务器返回 HTTP 404", true},
       {"server error", {503, R"({"version":"9"})"}, "error", "服务器返回 HTTP 503", true},
+      {"over 64 KB", {200, QByteArray(64 * 1024 + 1, ' ')}, "error", "返回内容过大（超过 64 KB）", true},
+      {"endless", {200, R"({"version":"0.3.23","notes":")", false, 1, 0, "", 50 << 20}, "error",
+       "返回内容过大（超过 64 KB）", true},
+      {"over-long version", {200, R"({"version":"0.3.23.)" + QByteArray(60, '1') + "\"}"}, "error",
+       "返回内容中的版本号过长", true},
+      {"huge version number", {200, R"({"version":"99999999999999999999999999.1"})"}, "available", nullptr, true},
+      {"redirect loop", {302, "", true, 1, 0, "/version.json"}, "error", "网络请求失败：重定向形成循环或次数过多", true},
   };
   start();
   for (const CheckCase& c : cases) {
@@ -161,7 +175,7 @@ TEST_F(UpdateServiceTest, CheckOutcomes) {
     const QString expected = QString::fromUtf8(c.message);
     const QString got = last.value(QString::fromUtf8(c.state) == "none" ? "version" : "message").toString();
     if (expected.endsWith(QStringLiteral("："))) EXPECT_TRUE(got.startsWith(expected)) << got.toStdString();
-    else EXPECT_EQ(got, expected);
+    else if (c.message) EXPECT_EQ(got, expected);
     EXPECT_EQ(state.latest().has_value(), c.latestKept);
     EXPECT_FALSE(state.checking.load());
   }
@@ -177,6 +191,11 @@ TEST_F(UpdateServiceTest, UnreachableServerIsANetworkFailure) {
   const QJsonObject last = checkAndWait(true);
   EXPECT_EQ(last.value("state").toString(), "error");
   EXPECT_TRUE(last.value("message").toString().startsWith(QStringLiteral("网络请求失败："))) << last.value("message").toString().toStdString();
+}
+
+TEST_F(UpdateServiceTest, InvalidWebsiteAddressHasItsOwnMessage) {
+  start(true, QStringLiteral("http://[::1"));
+  EXPECT_EQ(checkAndWait(true).value("message").toString(), QStringLiteral("网络请求失败：更新地址无效"));
 }
 
 TEST_F(UpdateServiceTest, PlainHttpIsRefusedWithoutTheLoopbackSwitch) {
@@ -209,7 +228,7 @@ TEST_F(UpdateServiceTest, AutomaticCheckStaysQuietWhileAnotherRuns) {
 // ---- download and launch
 
 TEST_F(UpdateServiceTest, DownloadRenamesLaunchesAndEnds) {
-  const QByteArray installer(300000, 'q');
+  const QByteArray installer = program(300000, 'q');
   server.answer("/dl/Quarn-0.3.23-setup.exe", {200, installer});
   start();
   offer(server.root() + "/dl/Quarn-0.3.23-setup.exe");
@@ -238,7 +257,7 @@ TEST_F(UpdateServiceTest, DownloadRenamesLaunchesAndEnds) {
 }
 
 TEST_F(UpdateServiceTest, WithoutContentLengthTheTotalIsZero) {
-  server.answer("/downloads/Quarn-0.3.23-setup.exe", {200, QByteArray(5000, 'z'), false, 3, 20});
+  server.answer("/downloads/Quarn-0.3.23-setup.exe", {200, program(5000, 'z'), false, 3, 20});
   start();
   offer(QString());  // derived: website + /downloads/Quarn-<version>-setup.exe
   EXPECT_EQ(*installAndWait(), (QJsonObject{{"ok", true}}));
@@ -251,7 +270,7 @@ TEST_F(UpdateServiceTest, WithoutContentLengthTheTotalIsZero) {
 
 TEST_F(UpdateServiceTest, SlowBodyReportsProgressAtMostEvery150Ms) {
   const int blocks = 12;
-  server.answer("/slow.exe", {200, QByteArray(blocks * 1000, 's'), true, blocks, 80});
+  server.answer("/slow.exe", {200, program(blocks * 1000, 's'), true, blocks, 80});
   start();
   offer(server.root() + "/slow.exe");
   EXPECT_EQ(*installAndWait(), (QJsonObject{{"ok", true}}));
@@ -289,7 +308,7 @@ TEST_F(UpdateServiceTest, NotFoundIsADownloadFailure) {
 }
 
 TEST_F(UpdateServiceTest, DigestMustMatchBeforeLaunch) {
-  const QByteArray body(20000, 'd');
+  const QByteArray body = program(20000, 'd');
   const QString digest = QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
   server.answer("/d.exe", {200, body});
   start();
@@ -309,8 +328,81 @@ TEST_F(UpdateServiceTest, DigestMustMatchBeforeLaunch) {
   EXPECT_EQ(testing::readBytes(downloadFolder() + "/d.exe"), body);
 }
 
+struct DownloadFailureCase {
+  const char* name;
+  QByteArray path;  // the address on the loopback server
+  CannedAnswer answer;
+  qint64 size;  // the manifest's size of the installer
+  const char* message;
+  bool requested;  // whether the server is asked at all
+};
+
+// With a limit of 1 MB: every failure has its own message, and nothing is left in
+// the download folder.
+TEST_F(UpdateServiceTest, DownloadLimitsAndRefusals) {
+  const QByteArray script = "#!/bin/sh\ncalc\n";
+  const DownloadFailureCase cases[] = {
+      {"$(...) in the name", "/dl/setup$(calc).exe", {200, program(100, 'x')}, 0, "下载失败：安装包文件名不符合要求", false},
+      {"a desktop entry", "/dl/update.desktop", {200, "[Desktop Entry]\nExec=calc\n"}, 0,
+       "下载失败：安装包文件名不符合要求", false},
+      {"a script", "/dl/x.sh", {200, script}, 0, "下载失败：安装包文件名不符合要求", false},
+      {"a script named like a program", "/dl/x.exe", {200, script}, 0, "下载失败：下载的文件不是安装包", true},
+      {"declared beyond the manifest's size", "/a.exe", {200, program(3000, 'a')}, 2000,
+       "下载失败：安装包大小与更新信息不符", true},
+      {"undeclared beyond the manifest's size", "/b.exe", {200, program(3000, 'b'), false}, 2000,
+       "下载失败：安装包大小与更新信息不符", true},
+      {"shorter than the manifest's size", "/c.exe", {200, program(1000, 'c'), false}, 2000,
+       "下载失败：安装包大小与更新信息不符", true},
+      {"declared beyond the limit", "/d.exe", {200, program(2 << 20, 'd')}, 0, "下载失败：安装包超过 1 MB 的大小上限", true},
+      {"never ends", "/e.exe", {200, "MZ", false, 1, 0, "", 64 << 20}, 0, "下载失败：安装包超过 1 MB 的大小上限", true},
+      {"the manifest's size beyond the limit", "/f.exe", {200, program(100, 'f')}, 5 << 20,
+       "下载失败：安装包超过 1 MB 的大小上限", false},
+      {"redirect loop", "/loop.exe", {302, "", true, 1, 0, "/loop.exe"}, 0, "下载失败：重定向形成循环或次数过多", true},
+  };
+  start(true, {}, 1 << 20);
+  for (const DownloadFailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.answer(c.path, c.answer);
+    offer(server.root() + QString::fromLatin1(c.path), {}, c.size);
+    const int requestsBefore = server.requests().size();
+    seenStates.clear();
+    const QString message = QString::fromUtf8(c.message);
+    EXPECT_EQ(*installAndWait(), (QJsonObject{{"ok", false}, {"error", message}}));
+    EXPECT_EQ(lastState(), (QJsonObject{{"state", "error"}, {"message", message}}));
+    EXPECT_EQ(server.requests().size() > requestsBefore, c.requested);
+    EXPECT_TRUE(testing::entriesOf(downloadFolder()).isEmpty()) << testing::entriesOf(downloadFolder()).join(' ').toStdString();
+    EXPECT_FALSE(state.downloading.load());
+  }
+  EXPECT_TRUE(launcher.launches.empty());
+
+  offer(QStringLiteral("http://[::1/x.exe"));
+  EXPECT_EQ(*installAndWait(), (QJsonObject{{"ok", false}, {"error", "下载失败：更新地址无效"}}));
+
+  // Within the limits the same service still downloads.
+  server.answer("/ok.exe", {200, program(4000, 'o'), false});
+  offer(server.root() + "/ok.exe", {}, 4000);
+  EXPECT_EQ(*installAndWait(), (QJsonObject{{"ok", true}}));
+  EXPECT_EQ(testing::entriesOf(downloadFolder()), QStringList{"ok.exe"});
+}
+
+TEST_F(UpdateServiceTest, FullDiskIsSaidAndThePartialFileRemoved) {
+  // The partial file's place holds a link to /dev/full, where every write fails
+  // as it does on a full disk.
+  ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+  ASSERT_TRUE(QDir().mkpath(downloadFolder()));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), downloadFolder() + "/big.part"));
+  server.answer("/big.exe", {200, program(300000, 'f')});
+  start();
+  offer(server.root() + "/big.exe");
+  const QString full = QStringLiteral("下载失败：磁盘空间不足");
+  EXPECT_EQ(*installAndWait(), (QJsonObject{{"ok", false}, {"error", full}}));
+  EXPECT_EQ(lastState(), (QJsonObject{{"state", "error"}, {"message", full}}));
+  EXPECT_TRUE(testing::entriesOf(downloadFolder()).isEmpty());
+  EXPECT_TRUE(launcher.launches.empty());
+}
+
 TEST_F(UpdateServiceTest, SecondInstallDuringADownloadIsTurnedAway) {
-  server.answer("/big.exe", {200, QByteArray(8000, 'b'), true, 8, 60});
+  server.answer("/big.exe", {200, program(8000, 'b'), true, 8, 60});
   start();
   offer(server.root() + "/big.exe");
   std::optional<QJsonObject> first;
@@ -340,7 +432,7 @@ TEST_F(UpdateServiceTest, InstallRefusals) {
 }
 
 TEST_F(UpdateServiceTest, FailedLaunchOpensTheWebsiteAndKeepsRunning) {
-  server.answer("/q.exe", {200, "x"});
+  server.answer("/q.exe", {200, "MZ"});
   start();
   launcher.failure = QStringLiteral("refused");
   offer(server.root() + "/q.exe");

@@ -7,9 +7,10 @@
 
 var AUTOSAVE_MS = 500;
 
-// Whether the last autosave was stored anywhere, and the write still under
-// way (a promise of that answer) while one is.
-var autosaveState = { ok: true, writing: null };
+// Whether the last autosave was stored anywhere, the write still under way
+// (a promise of that answer) while one is, and the reason the last failure
+// was announced with.
+var autosaveState = { ok: true, writing: null, announced: null, textProblem: null };
 
 function autosaveKey() {
   return typeof storeKey === 'function' ? storeKey() : 'quarn.project.v1';
@@ -34,9 +35,12 @@ function clockText(date) {
 function autosaveText() {
   var payload = projectPayload();
   if (state.filePath) payload.filePath = state.filePath;
+  autosaveState.textProblem = null;
   try {
     return documentText(payload, true);
   } catch (e) {
+    // Beyond the longest text the page can make.
+    autosaveState.textProblem = '项目过大，无法生成草稿';
     return null;
   }
 }
@@ -62,7 +66,8 @@ function scheduleSave() {
 
 // Writes the draft everywhere it goes; resolves to whether any store took
 // it. The label shows the outcome as soon as it is known: at once when local
-// storage took the draft, otherwise when the other store answers.
+// storage took the draft, otherwise when the other store answers (true, or
+// why it refused).
 function writeAutosave() {
   state.saveTimer = null;
   if (!state.project) return Promise.resolve(autosaveState.ok);
@@ -71,20 +76,30 @@ function writeAutosave() {
   var local = text !== null && storeLocally(key, text);
   if (local) finishAutosave(true);
   var elsewhere;
-  if (text === null) elsewhere = Promise.resolve(false);
+  if (text === null) elsewhere = Promise.resolve(autosaveState.textProblem);
   else if (isDesktop()) elsewhere = writeHostDraft(text);
   else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
   var writing = elsewhere.then(function (stored) {
-    if (!local) finishAutosave(stored);
+    if (!local) finishAutosave(stored === true, typeof stored === 'string' ? stored : null);
     if (autosaveState.writing === writing) autosaveState.writing = null;
-    return local || stored;
+    return local || stored === true;
   });
   autosaveState.writing = writing;
   return writing;
 }
 
-function finishAutosave(ok) {
+// A draft that no store took is said once in a toast, with the reason; the
+// open project stays as it is. The next failure for the same reason after a
+// success is said again.
+function finishAutosave(ok, reason) {
   autosaveState.ok = ok;
+  if (ok) {
+    autosaveState.announced = null;
+  } else {
+    var text = '自动保存失败：' + (reason || '本地存储不可用');
+    if (autosaveState.announced !== text && typeof toast === 'function') toast(text);
+    autosaveState.announced = text;
+  }
   // A change made meanwhile keeps the label at "保存中…".
   if (state.saveTimer) return;
   if (ok) showSaveState('已保存 ' + clockText(new Date()), false);

@@ -11,13 +11,19 @@ var DRAFT_READ_LIMIT_MS = 5000;
 // over would start the demonstration and let its autosave replace the draft.
 var HOST_DRAFT_READ_LIMIT_MS = 120000;
 
+// IndexedDB always answers too; reading and parsing a draft of a few hundred
+// megabytes takes seconds, and passing it over would let the demonstration's
+// autosave take the newer draft's place.
+var INDEXED_DRAFT_READ_LIMIT_MS = 120000;
+
 // ---- the desktop host's draft file
 
 // One write at a time, in order: a write asked for while one is under way
 // waits, and only the newest of those waiting is sent.
 var hostDraftWrites = { busy: false, text: null, waiting: [] };
 
-// Resolves to true when the host wrote the text.
+// Resolves to true when the host wrote the text; to the host's reason when it
+// refused with one.
 function writeHostDraft(text) {
   return new Promise(function (resolve) {
     hostDraftWrites.text = text;
@@ -34,8 +40,8 @@ function sendHostDraft() {
   hostDraftWrites.busy = true;
   hostInvoke('write_draft', { content: text }).then(function (answer) {
     return answer === true;
-  }, function () {
-    return false;
+  }, function (error) {
+    return error && error.message ? error.message : false;
   }).then(function (written) {
     hostDraftWrites.busy = false;
     waiting.forEach(function (resolve) { resolve(written); });
@@ -87,18 +93,40 @@ function draftTransaction(mode, work) {
   });
 }
 
-// Resolves to true when IndexedDB took the text.
+// Texts above this go in as a Blob: the browser refuses a plain value of
+// more than about 128 MB (64 M characters), while a Blob is kept apart from
+// the value and has no such ceiling.
+var DRAFT_BLOB_CHARS = 4 * 1024 * 1024;
+
+// The reason a store gave for refusing a draft, in the user's words.
+function draftFailureReason(error) {
+  var name = error && error.name ? error.name : '';
+  if (name === 'QuotaExceededError') return '浏览器存储空间不足';
+  var detail = error && error.message ? error.message : String(error || '');
+  return '浏览器存储不可用' + (detail ? '（' + detail + '）' : '');
+}
+
+// Resolves to true when IndexedDB took the text, else to the reason.
 function writeIndexedDraft(key, text) {
-  if (typeof indexedDB === 'undefined') return Promise.resolve(false);
+  if (typeof indexedDB === 'undefined') return Promise.resolve('浏览器存储不可用');
+  var value;
+  try {
+    value = text.length > DRAFT_BLOB_CHARS ? new Blob([text], { type: 'application/json' }) : text;
+  } catch (e) {
+    return Promise.resolve(draftFailureReason(e));
+  }
   return draftTransaction('readwrite', function (objects) {
-    return objects.put(text, key);
-  }).then(function () { return true; }, function () { return false; });
+    return objects.put(value, key);
+  }).then(function () { return true; }, draftFailureReason);
 }
 
 function readIndexedDraft(key) {
   if (typeof indexedDB === 'undefined') return Promise.resolve(null);
   return draftTransaction('readonly', function (objects) {
     return objects.get(key);
+  }).then(function (value) {
+    if (typeof Blob !== 'undefined' && value instanceof Blob) return value.text();
+    return value;
   }).then(function (text) {
     return typeof text === 'string' ? { text: text, time: 0 } : null;
   }, function () {
@@ -127,7 +155,7 @@ function withinDraftLimit(promise, limitMs) {
 function loadStartupDraft(key) {
   var local = readDraftText(localText(key), 0);
   var other = isDesktop() ? readHostDraft() : readIndexedDraft(key);
-  return withinDraftLimit(other, isDesktop() ? HOST_DRAFT_READ_LIMIT_MS : DRAFT_READ_LIMIT_MS).then(function (found) {
+  return withinDraftLimit(other, isDesktop() ? HOST_DRAFT_READ_LIMIT_MS : INDEXED_DRAFT_READ_LIMIT_MS).then(function (found) {
     var stored = found ? readDraftText(found.text, found.time) : null;
     if (!local) return stored;
     if (!stored) return local;

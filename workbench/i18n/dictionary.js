@@ -582,6 +582,18 @@ var I18N_DICTIONARY = {
   '只能读写 .quarn 或 .json 项目文件': 'Only .quarn or .json project files can be read or written',
   '只允许删除 .quarn 项目文件': 'Only .quarn project files can be deleted',
   '返回内容缺少版本号': 'The response has no version number',
+  '返回内容过大（超过 64 KB）': 'The response is too large (over 64 KB)',
+  '返回内容中的版本号过长': 'The version number in the response is too long',
+  '只允许 https:// 地址': 'Only https:// addresses are allowed',
+  '更新地址无效': 'The update address is invalid',
+  '重定向形成循环或次数过多': 'The server redirected in a loop or too many times',
+  '安装包文件名不符合要求': 'The installer’s file name is not allowed',
+  '下载的文件不是安装包': 'The downloaded file is not an installer',
+  '安装包大小与更新信息不符': 'The installer’s size does not match the update information',
+  '磁盘空间不足': 'Not enough disk space',
+  '浏览器存储空间不足': 'Not enough browser storage',
+  '浏览器存储不可用': 'Browser storage is unavailable',
+  '项目过大，无法生成草稿': 'The project is too large to make a draft of',
 
   // Schematic editor: its library, templates, inspector and messages
   '点击左侧「示意图」旁的 + 新建一张空白画布，\n或从右侧元件库拖入细胞、器官、箭头等元件。':

@@ -239,6 +239,9 @@ var I18N_PATTERNS = [
   [/^不是普通文件：(.+)$/, 'Not a regular file: $1'],
   [/^文件超过 (.+) MB，无法打开$/, 'The file is larger than $1 MB and cannot be opened'],
   [/^服务器返回 HTTP (.+)$/, 'The server returned HTTP $1'],
+  [/^安装包超过 (\d+) MB 的大小上限$/, 'The installer is larger than the limit of $1 MB'],
+  [/^浏览器存储不可用（(.+)）$/, 'Browser storage is unavailable ($1)'],
+  [/^自动保存失败：(.+)$/, function (m) { return 'Autosave failed: ' + translateString(m[1]); }],
   [/^(网络请求失败|下载失败|返回内容解析失败)：(.+)$/, function (m) {
     var lead = { '网络请求失败': 'Network request failed: ', '下载失败': 'Download failed: ', '返回内容解析失败': 'Could not read the response: ' };
     return lead[m[1]] + translateString(m[2]);

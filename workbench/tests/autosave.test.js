@@ -76,3 +76,29 @@ test('the unload write stores a change at once and cancels the pending write', (
   storage.refuse = true;
   assert.doesNotThrow(() => ctx.writeOnUnload(), 'a refused unload write is ignored');
 });
+
+test('a draft no store takes is announced once with its reason, again after a success, and the project stays', async (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const toastBox = fakeElement();
+  const storage = new MemoryStorage();
+  const label = fakeElement();
+  // A browser page without IndexedDB: local storage is the only store.
+  const page = loadPage({ storage, elements: { saveState: label, toast: toastBox } });
+  const { ctx } = page;
+  ctx.state.project = { name: 'P', tables: [] };
+  const shown = [];
+  const realToast = ctx.toast;
+  ctx.toast = (text) => { shown.push(text); realToast(text); };
+  storage.refuse = true;
+  assert.strictEqual(await ctx.writeAutosave(), false);
+  assert.strictEqual(await ctx.writeAutosave(), false);
+  assert.deepStrictEqual(shown, ['自动保存失败：浏览器存储不可用'], 'said once while it keeps failing');
+  assert.strictEqual(label.textContent, '本地存储不可用');
+  assert.strictEqual(ctx.state.project.name, 'P');
+  storage.refuse = false;
+  assert.strictEqual(await ctx.writeAutosave(), true);
+  storage.refuse = true;
+  ctx.state.project.tables = { toJSON() { throw new RangeError('Invalid string length'); } };
+  assert.strictEqual(await ctx.writeAutosave(), false);
+  assert.deepStrictEqual(shown, ['自动保存失败：浏览器存储不可用', '自动保存失败：项目过大，无法生成草稿']);
+});

@@ -183,6 +183,11 @@ const PATTERN_CASES = [
   ['下载失败：服务器返回 HTTP 404，请重试或前往官网下载。',
     'Download failed: The server returned HTTP 404. Try again, or download it from the website.'],
   ['检查更新失败：网络请求失败：timeout', 'Update check failed: Network request failed: timeout'],
+  ['下载失败：安装包超过 1024 MB 的大小上限', 'Download failed: The installer is larger than the limit of 1024 MB'],
+  ['下载失败：磁盘空间不足', 'Download failed: Not enough disk space'],
+  ['网络请求失败：重定向形成循环或次数过多', 'Network request failed: The server redirected in a loop or too many times'],
+  ['自动保存失败：浏览器存储空间不足', 'Autosave failed: Not enough browser storage'],
+  ['自动保存失败：浏览器存储不可用（no database）', 'Autosave failed: Browser storage is unavailable (no database)'],
 ];
 
 test('each pattern has its worked example, the first match winning', () => {

@@ -20,6 +20,9 @@ struct CannedAnswer {
   int blocks = 1;             // the body split into this many writes
   int blockGapMs = 0;         // pause before each write after the first
   QByteArray location;        // a Location header, for redirects
+  // When set, the body is the canned body followed by filler up to this many bytes,
+  // written as the client takes it and given up when the client goes away.
+  qint64 streamedBytes = 0;
 };
 
 class LoopbackHttpServer {
@@ -57,6 +60,7 @@ class LoopbackHttpServer {
     if (canned.declareLength) head += "Content-Length: " + QByteArray::number(canned.body.size()) + "\r\n";
     if (!canned.location.isEmpty()) head += "Location: " + canned.location + "\r\n";
     socket->write(head + "\r\n");
+    if (canned.streamedBytes > 0) return stream(socket, canned.body, canned.streamedBytes);
     const int blocks = std::max(1, canned.blocks);
     const int size = (canned.body.size() + blocks - 1) / blocks;
     for (int i = 0; i < blocks; ++i) {
@@ -68,6 +72,24 @@ class LoopbackHttpServer {
         if (last) socket->disconnectFromHost();
       });
     }
+  }
+
+  // Writes the next 256 KB each time the socket has sent what it had, so a client
+  // that stops reading stops the server as well.
+  static void stream(QTcpSocket* socket, const QByteArray& start, qint64 total) {
+    auto left = std::make_shared<qint64>(total);
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, start, left, total] {
+      writeNext(socket, start, left, total);
+    });
+    writeNext(socket, start, left, total);
+  }
+  static void writeNext(QTcpSocket* socket, const QByteArray& start, const std::shared_ptr<qint64>& left, qint64 total) {
+    if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState) return;
+    if (*left <= 0) return socket->disconnectFromHost();
+    QByteArray block = *left == total ? start.left(*left) : QByteArray();
+    block += QByteArray(std::max<qint64>(0, std::min<qint64>(256 * 1024, *left) - block.size()), 'f');
+    *left -= block.size();
+    socket->write(block);
   }
 
   QTcpServer server_;

@@ -1,7 +1,8 @@
 'use strict';
 // Figure export inside the real desktop program: a demonstration chart saved
-// as PNG and as PDF through the host's own save dialogs, with the file name
-// typed into the dialog, then the written files checked.
+// as PNG, vector PDF, bitmap PDF and (at a journal width) TIFF through the
+// host's own save dialogs, with the file name typed into the dialog, then the
+// written files checked.
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
@@ -19,11 +20,12 @@ function toastText(page) {
   });
 }
 
-test('a demonstration chart exported as PNG and PDF through the host', { skip, timeout: 300000 }, async () => {
+test('a demonstration chart exported as PNG, PDF and TIFF through the host', { skip, timeout: 300000 }, async () => {
   const home = session.newHome();
   const host = await session.launch({ home });
   const page = await host.page();
-  await page.waitForFunction(() => typeof state === 'object' && state.project && state.project.graphs.length === 8);
+  await waitFor(() => page.evaluate(() => typeof state === 'object' && !!state.project && state.project.graphs.length === 8),
+    { what: 'the demonstration project', timeout: 60000 });
   await page.evaluate(() => showEntry('graph', 'g_demo_2'));
   assert.strictEqual(await page.evaluate(() => state.chart && state.chart.width), 760);
 
@@ -35,17 +37,39 @@ test('a demonstration chart exported as PNG and PDF through the host', { skip, t
   const bytes = fs.readFileSync(png);
   assert.strictEqual(bytes.subarray(1, 4).toString('latin1'), 'PNG');
   assert.deepStrictEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [2280, 1560]);
-  await waitFor(async () => (await toastText(page)) === '已导出 PNG（约 300 dpi）：' + png, { what: 'the PNG toast' });
+  await waitFor(async () => (await toastText(page)) === '已导出 PNG（2280 × 1560 像素，300 dpi）：' + png, { what: 'the PNG toast' });
+  assert.strictEqual(execFileSync('identify', ['-units', 'PixelsPerInch', '-format', '%x', png]).toString(), '300');
 
-  const pdf = path.join(home, 'dose.pdf');
+  // 导出 PDF: the host prints the SVG, text and paths, on the chart's printed size.
+  const vector = path.join(home, 'dose-vector.pdf');
   await page.evaluate(() => { quarnMenu('export-pdf'); });
+  await host.answerFileDialog('导出图表 PDF', vector);
+  await waitFor(async () => (await toastText(page)) === '已导出 PDF（矢量，193 × 132 mm）：' + vector, { what: 'the vector PDF toast', timeout: 60000 });
+  assert.match(execFileSync('qpdf', ['--check', vector]).toString(), /No syntax or stream encoding errors found/);
+  assert.match(execFileSync('pdfinfo', [vector]).toString(), /Pages:\s+1\n/);
+  assert.match(execFileSync('pdffonts', [vector]).toString(), /CID TrueType\s+Identity-H\s+yes yes yes/);
+  assert.match(execFileSync('pdftotext', ['-raw', vector, '-']).toString().replace(/\s+/g, ''), /抑制率/);
+
+  // 导出 PDF（位图）: the JPEG page as before.
+  const pdf = path.join(home, 'dose.pdf');
+  await page.evaluate(() => { quarnMenu('export-pdf-raster'); });
   await host.answerFileDialog('导出图表 PDF', pdf);
   await waitFor(() => fs.existsSync(pdf) && fs.statSync(pdf).size > 0, { what: 'the PDF file' });
-  await waitFor(async () => (await toastText(page)) === '已导出 PDF：' + pdf, { what: 'the PDF toast' });
+  await waitFor(async () => (await toastText(page)) === '已导出 PDF（位图）：' + pdf, { what: 'the PDF toast' });
   assert.match(execFileSync('qpdf', ['--check', pdf]).toString(), /No syntax or stream encoding errors found/);
   const info = execFileSync('pdfinfo', [pdf]).toString();
   assert.match(info, /Page size:\s+729\.6 x 499\.2 pts/);
   assert.match(info, /Pages:\s+1\n/);
   const image = execFileSync('pdfimages', ['-list', pdf]).toString().split('\n')[2].trim().split(/\s+/);
   assert.deepStrictEqual(image.slice(3, 5), ['3040', '2080']);
+
+  // Set 85 mm wide at 600 dpi, the TIFF is 2008 pixels wide and says so.
+  const tiff = path.join(home, 'dose.tif');
+  await page.evaluate(() => {
+    state.project.graphs.find((g) => g.id === 'g_demo_2').exportSize = { preset: '85', widthMm: 85, fontPt: 8, dpi: 600 };
+    quarnMenu('export-tiff');
+  });
+  await host.answerFileDialog('导出图表 TIFF', tiff);
+  await waitFor(() => fs.existsSync(tiff) && fs.statSync(tiff).size > 0, { what: 'the TIFF file' });
+  assert.strictEqual(execFileSync('identify', ['-units', 'PixelsPerInch', '-format', '%w %x %[compression]', tiff]).toString(), '2008 600 Zip');
 });

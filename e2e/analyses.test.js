@@ -33,7 +33,7 @@ async function openWorkbench({ desktop = false } = {}) {
   return opened;
 }
 
-const cell = (page, label) => page.getByRole('textbox', { name: label, exact: true });
+const cell = (page, label) => page.getByRole('gridcell', { name: label, exact: true });
 const text = (page, selector) => page.locator(selector).innerText();
 const results = (page) => page.evaluate(() => JSON.parse(JSON.stringify(state.project.results)));
 
@@ -81,7 +81,11 @@ test('the six analysis dialogs on a column table and an XY table', { timeout: 90
     ttest: { heading: 't 检验', sub: '默认使用 Welch t 检验（不假设方差齐性），同时给出 Mann-Whitney U 作为非参数补充。', messages: [],
       lists: [['组 A', groups, '0'], ['组 B', groups, '1']], checks: [['配对样本（按行配对）', false]], buttons: ['取消', '运行分析'] },
     anova: { heading: '单因素 ANOVA', sub: '比较 4 组均值，事后比较使用 Bonferroni 校正。',
-      messages: ['分组：对照、低剂量、中剂量、高剂量', '要求每组至少 2 个有效数值；缺失值会自动跳过。'], lists: [], checks: [], buttons: ['取消', '开始分析'] },
+      messages: ['分组：对照、低剂量、中剂量、高剂量', '要求每组至少 2 个有效数值；缺失值会自动跳过。',
+        '勾选“非参数”时改用 Kruskal–Wallis 检验与 Dunn 事后比较。'],
+      lists: [['事后比较', ['bonferroni:Bonferroni', 'tukey:Tukey', 'dunnett:Dunnett（与对照组比较）', 'holm-sidak:Holm–Šidák'], 'bonferroni'],
+        ['对照组（Dunnett）', groups, '0']],
+      checks: [['非参数', false]], buttons: ['取消', '开始分析'] },
     corr: { heading: '相关性分析', sub: '同时计算 Pearson 与 Spearman 相关系数。', messages: [],
       lists: [['X 变量', ['-1:行号', ...columns], '-1'], ['Y 变量', columns, '0']], checks: [], buttons: ['取消', '运行分析'] },
     linear: { heading: '线性回归', sub: '拟合 Y = 截距 + 斜率 × X，并给出 R² 与斜率检验。', messages: [],
@@ -238,8 +242,9 @@ test('the result view, its inspector and deleting results', { timeout: 90000 }, 
   assert.deepStrictEqual(paper.subs.slice(0, 1), ['Bonferroni 事后比较']);
   assert.match(paper.subs[1], /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
   assert.deepStrictEqual([paper.kicker, paper.title], ['单因素 ANOVA', '单因素 ANOVA · 转染效率 · 四组']);
-  assert.deepStrictEqual(paper.sections, ['描述统计', '方差分析表', '事后比较（Bonferroni 校正）']);
-  assert.deepStrictEqual(paper.heads, ['组别|n|均值|SD|SEM', '来源|平方和 SS|df|均方 MS|F|P 值', '比较|均值差|t|校正 P|显著性']);
+  assert.deepStrictEqual(paper.sections, ['描述统计', '方差分析表', '事后比较（Bonferroni 校正）', '前提检验']);
+  assert.deepStrictEqual(paper.heads, ['组别|n|均值|SD|SEM', '来源|平方和 SS|df|均方 MS|F|P 值', '比较|均值差|t|校正 P|显著性',
+    '检验|对象|统计量|P 值']);
   assert.strictEqual(paper.sigCells, 7, 'the ANOVA P and six pairs are marked');
   assert.strictEqual(paper.firstPairP, 'sig');
   assert.strictEqual(paper.note, '<b>结论：</b>F(3, 16) = 1.89e+3，P &lt; 0.0001，η² = 0.997。共 6 对分组差异显著（Bonferroni 校正后）。');
@@ -275,7 +280,7 @@ test('the result view, its inspector and deleting results', { timeout: 90000 }, 
 
   // Deleting: the next result shows; after the last one the data view.
   await page.click('#inspector [data-cmd="deleteResult"]');
-  assert.strictEqual(await toastText(page), '已删除结果');
+  assert.strictEqual(await toastText(page), '已删除结果 · 撤销');
   assert.strictEqual(await text(page, '#resultTitle'), '相关性 · mRNA 相对表达量 × 蛋白灰度值');
   assert.strictEqual(await text(page, '#resultCount'), '2');
   await page.click('#inspector [data-cmd="deleteResult"]');
@@ -490,6 +495,53 @@ test('desktop exports go to the host; cancel says nothing; a failing host gives 
   // CSV is a download on the desktop too.
   const csv = await download(page, () => page.click('#viewResult [data-cmd="csvResult"]'));
   assert.strictEqual(csv.bytes.toString('utf8').split('\n')[0], '\ufeff参数,估计值,标准误,t,P 值');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
+test('the ANOVA dialog\'s post-hoc method, control and nonparametric choice on the demonstration data', { timeout: 90000 }, async () => {
+  const { context, page, errors } = await openWorkbench();
+  const titles = () => page.evaluate(() => [...document.querySelectorAll('#viewResult .rp-section h3')].map((h) => h.textContent));
+
+  await openFromMenu(page, 'anova');
+  await page.selectOption('#anaPosthoc', 'dunnett');
+  await page.selectOption('#anaControl', '1');
+  await confirm(page);
+  let [made] = await results(page);
+  assert.deepStrictEqual(made.engine.payload, { kind: 'anova', posthoc: 'dunnett', control: 1, nonparametric: false });
+  assert.strictEqual(made.subtitle, 'Dunnett 事后比较');
+  assert.deepStrictEqual(await titles(), ['描述统计', '方差分析表', '事后比较（Dunnett 检验，与对照组比较）', '前提检验']);
+  // The control (低剂量) against each other group, in group order.
+  assert.deepStrictEqual(made.sections[2].rows.map((row) => row[0]), ['低剂量 vs 对照', '低剂量 vs 中剂量', '低剂量 vs 高剂量']);
+
+  // A typed value rebuilds it with the same choices.
+  await showTable(page, '转染效率 · 四组');
+  await cell(page, '第 1 行 对照').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('30');
+  await page.waitForFunction(() => state.project.results[0].sections[0].rows[0][2] === '15.96');
+  [made] = await results(page);
+  assert.strictEqual(made.sections[2].title, '事后比较（Dunnett 检验，与对照组比较）');
+
+  // The text copy carries the new sections.
+  await page.click('#navResults .nav-item >> nth=0');
+  const copied = await page.evaluate(() => resultToText(currentRecord('result')));
+  assert.ok(copied.includes('【前提检验】\n检验\t对象\t统计量\tP 值\nShapiro–Wilk 正态性\t对照\t'), copied);
+
+  await showTable(page, '转染效率 · 四组');
+  await openFromMenu(page, 'anova');
+  await page.check('#anaNonparametric');
+  await confirm(page);
+  [made] = await results(page);
+  assert.strictEqual(made.name, 'Kruskal–Wallis · 转染效率 · 四组');
+  assert.deepStrictEqual(await titles(), ['秩统计', '检验结果', 'Dunn 事后比较（Bonferroni 校正）']);
+
+  // In English every heading and reading of the new pages has its translation.
+  await page.evaluate(() => QuarnI18n.setLang('en'));
+  assert.deepStrictEqual(await titles(), ['Rank statistics', 'Test result', 'Dunn post-hoc comparisons (Bonferroni corrected)']);
+  await page.click('#navResults .nav-item >> nth=1');
+  assert.deepStrictEqual(await titles(), ['Descriptive statistics', 'ANOVA table', 'Post-hoc comparisons (Dunnett test, against the control)', 'Assumption checks']);
+  await page.evaluate(() => QuarnI18n.setLang('zh'));
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

@@ -208,7 +208,7 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
   assert.strictEqual(await page.locator('#blotStage svg image').count(), 2);
   const blotId = await page.evaluate(() => activeBlot().id);
   await page.click('#inspector [data-cmd="deleteBlot"]');
-  assert.strictEqual(await toastText(page), '已删除拼图');
+  assert.strictEqual(await toastText(page), '已删除拼图 · 撤销');
   assert.deepStrictEqual(await page.evaluate(() => state.project.blots.map((b) => b.id)), ['b_demo_1']);
   assert.notStrictEqual(blotId, 'b_demo_1');
   assert.deepStrictEqual(errors, []);

@@ -31,7 +31,7 @@ async function openWorkbench({ desktop = false, init, files } = {}) {
 }
 
 const projectName = (page) => page.evaluate(() => state.project.name);
-const cell = (page, row, column) => page.getByRole('textbox', { name: `第 ${row} 行 ${column}`, exact: true });
+const cell = (page, row, column) => page.getByRole('gridcell', { name: `第 ${row} 行 ${column}`, exact: true });
 const focusedLabel = (page) => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
 
 // Local storage that refuses the autosave keys, as a full store does.
@@ -174,9 +174,8 @@ test('the grid moves like a spreadsheet: arrows at the text edges, Tab, Home, En
     ['End', '第 2 行 高剂量'], ['Home', '第 2 行 对照'],
     ['Tab', '第 2 行 低剂量'], ['Shift+Tab', '第 2 行 对照'],
     ['Control+End', '第 8 行 高剂量'], ['Control+Home', '第 1 行 对照'],
-    // Moving in selects the whole text, so Right leaves at once; inside a
-    // text Left and Right move the caret until it reaches the edge.
-    ['ArrowRight', '第 1 行 低剂量'], ['ArrowRight', '第 1 行 低剂量'], ['ArrowLeft', '第 1 行 低剂量'],
+    // A selected cell is left by every arrow, whatever its text.
+    ['ArrowRight', '第 1 行 低剂量'], ['ArrowRight', '第 1 行 中剂量'], ['ArrowLeft', '第 1 行 低剂量'],
     ['ArrowLeft', '第 1 行 对照'],
   ];
   for (const [key, label] of steps) {

@@ -9,7 +9,7 @@ const { toastText } = require('./lib/toast');
 const KEY = 'quarn.project.v1.local';
 const session = useBrowserSession();
 
-const cell = (page, label) => page.getByRole('textbox', { name: label, exact: true });
+const cell = (page, label) => page.getByRole('gridcell', { name: label, exact: true });
 
 // Pastes as a spreadsheet would: a paste event carrying plain text.
 function paste(page, label, text) {
@@ -112,16 +112,20 @@ test('pasted blocks: tab or comma, appended columns, the toast, and the results 
   await context.close();
 });
 
-test('Enter moves down the column, and past the last row adds one', { timeout: 60000 }, async () => {
+test('Enter edits a selected cell, then moves down the column, and past the last row adds one', { timeout: 60000 }, async () => {
   const { context, page } = await session.openWorkbench();
   await cell(page, '第 1 行 中剂量').click();
   await page.keyboard.press('Enter');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains('is-editing')), true);
+  await page.keyboard.press('Enter');
   assert.strictEqual(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '第 2 行 中剂量');
   await cell(page, '第 8 行 中剂量').click();
+  await page.keyboard.type('5');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === '第 9 行 中剂量');
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => c.values.length)), [9, 9, 9, 9]);
   assert.strictEqual(await page.evaluate(() => activeTable().columns[2].values[1]), 40.1, 'Enter typed nothing');
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[2].values[7]), 5);
   await context.close();
 });
 
@@ -284,7 +288,7 @@ test('a long table draws few boxes, keeps the height of all rows, and draws the 
 
   await scrollStage(page, 0, '第 3 行 B 组');
   assert.strictEqual(await cell(page, '第 3 行 B 组').innerText(), '42');
-  assert.strictEqual(await cell(page, '第 4 行 B 组').innerText(), '', 'a paste rebuilt the grid, which drops unreadable text');
+  assert.strictEqual(await cell(page, '第 4 行 B 组').innerText(), 'abc', 'unreadable text is kept in the table through a rebuild');
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns[1].values.slice(0, 4)), [0, -1, 42, null]);
   assert.ok(await gridKept(page), 'scrolling redraws rows only');
   assert.deepStrictEqual(errors, []);
@@ -329,6 +333,8 @@ test('the focused box survives scrolling while in the window; Enter reaches rows
     return Number(row.getAttribute('data-r')) + 1;
   });
   assert.strictEqual(await cell(page, '第 ' + (last + 1) + ' 行 A 组').count(), 0);
+  // Enter edits the selected cell in place; the second Enter moves down.
+  await page.keyboard.press('Enter');
   await page.keyboard.press('Enter');
   assert.strictEqual(await focusedLabel(page), '第 ' + (last + 1) + ' 行 A 组');
   // ... and shows it on the stage below the sticky header.
@@ -342,6 +348,7 @@ test('the focused box survives scrolling while in the window; Enter reaches rows
   // Enter in the last row adds one and moves into it.
   await scrollStage(page, 'end', '第 10000 行 A 组');
   await cell(page, '第 10000 行 A 组').click();
+  await page.keyboard.press('Enter');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === '第 10001 行 A 组');
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => c.values.length)), [10001, 10001, 10001]);

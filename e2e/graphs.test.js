@@ -172,7 +172,7 @@ test('a graph made from the data view, then deleted after confirmation', { timeo
   await page.click('#inspector [data-cmd="deleteGraph"]');
   assert.match(await page.textContent('#modalRoot'), /确定删除「图表 9」？数据表不会受影响。/);
   await page.click('#modalRoot button:has-text("删除")');
-  assert.strictEqual(await toastText(page), '已删除图表');
+  assert.strictEqual(await toastText(page), '已删除图表 · 撤销');
   assert.strictEqual(await page.locator('#navGraphs [data-graph-id]').count(), 8);
   assert.strictEqual(await page.evaluate(() => [state.view, state.activeGraphId].join(' ')), 'graph g_demo_1');
   assert.strictEqual(await page.textContent('#graphTitle'), '转染效率 · 柱状散点');

@@ -184,10 +184,10 @@ test('in a browser: save downloads the document, save as asks for a name, and th
 
 test('a value typed just before the page goes away is kept', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench({ desktop: true });
-  await page.getByRole('textbox', { name: '第 6 行 对照', exact: true }).click();
+  await page.getByRole('gridcell', { name: '第 6 行 对照', exact: true }).click();
   await page.keyboard.type('77.5');
   await page.reload();
   await page.waitForSelector('#gridWrap [contenteditable]');
-  assert.strictEqual(await page.getByRole('textbox', { name: '第 6 行 对照', exact: true }).innerText(), '77.5');
+  assert.strictEqual(await page.getByRole('gridcell', { name: '第 6 行 对照', exact: true }).innerText(), '77.5');
   await context.close();
 });

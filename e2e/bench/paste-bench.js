@@ -102,7 +102,7 @@ async function main() {
             drawn: !!document.querySelector('#gridWrap [aria-label="第 5000 行 组 5"]'),
           }), 0));
         }));
-        const box = page.getByRole('textbox', { name: '第 5000 行 组 5', exact: true });
+        const box = page.getByRole('gridcell', { name: '第 5000 行 组 5', exact: true });
         await box.click();
         await page.keyboard.press('Control+A');
         const keys = '12345.6';

@@ -39,6 +39,51 @@ void BM_Anova_6x200k_WithBonferroni(benchmark::State& state) {
 }
 BENCHMARK(BM_Anova_6x200k_WithBonferroni)->Unit(benchmark::kMillisecond);
 
+std::vector<quarn::stats::Group> sixGroups() {
+    std::vector<quarn::stats::Group> groups;
+    for (int g = 0; g < 6; ++g)
+        groups.push_back({"G" + std::to_string(g + 1), normalSample(200000, 50 + g * 0.1, 5, 20 + g)});
+    return groups;
+}
+
+void BM_Tukey_6x200k(benchmark::State& state) {
+    const auto groups = sixGroups();
+    for (auto _ : state) {
+        auto r = quarn::stats::posthoc(groups, "tukey");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_Tukey_6x200k)->Unit(benchmark::kMillisecond);
+
+void BM_KruskalWallis_6x200k(benchmark::State& state) {
+    const auto groups = sixGroups();
+    for (auto _ : state) {
+        auto r = quarn::stats::kruskal(groups);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_KruskalWallis_6x200k)->Unit(benchmark::kMillisecond);
+
+void BM_ShapiroWilk_5000(benchmark::State& state) {
+    const Values x = normalSample(5000, 0, 1, 30);
+    for (auto _ : state) {
+        auto r = quarn::stats::shapiroWilk(x);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_ShapiroWilk_5000)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoWayAnova_4x3x10k(benchmark::State& state) {
+    std::vector<quarn::stats::TwoWayCell> cells;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 3; ++b) cells.push_back({a, b, normalSample(10000, 50 + a + b, 6, 40 + a * 3 + b)});
+    for (auto _ : state) {
+        auto r = quarn::stats::anova2(cells);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_TwoWayAnova_4x3x10k)->Unit(benchmark::kMillisecond);
+
 void BM_Quantile_1M(benchmark::State& state) {
     const Values a = normalSample(1000000, 0, 1, 3);
     for (auto _ : state) benchmark::DoNotOptimize(quarn::stats::quantile(a, 0.9));

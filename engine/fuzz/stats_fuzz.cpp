@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -58,14 +60,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto t = S::tTest(a, b, paired);
         if (t.ok()) probability(t->p, "t test p");
     }
-    if (const auto u = S::mannWhitney(a, b); u.ok()) probability(u->p, "Mann-Whitney p");
-    if (const auto w = S::wilcoxon(a, b); w.ok()) probability(w->p, "Wilcoxon p");
+    if (const auto u = S::mannWhitney(a, b); u.ok()) {
+        probability(u->p, "Mann-Whitney p");
+        probability(u->pExact, "Mann-Whitney exact p");
+    }
+    if (const auto w = S::wilcoxon(a, b); w.ok()) {
+        probability(w->p, "Wilcoxon p");
+        probability(w->pExact, "Wilcoxon exact p");
+    }
+    if (const auto sw = S::shapiroWilk(a); sw.ok()) {
+        probability(sw->p, "Shapiro-Wilk p");
+        require(!(sw->W < 0 || sw->W > 1), "Shapiro-Wilk W", sw->W);
+    }
 
     std::vector<S::Group> groups;
     for (std::size_t i = in.count(5); i > 0; --i) groups.push_back({in.text(4), in.numbers(12)});
     if (const auto anova = S::anova1(groups); anova.ok()) {
         probability(anova->p, "ANOVA p");
         for (const auto& pair : anova->pairs) probability(pair.p, "Bonferroni p");
+    }
+    static const char* const methods[] = {"bonferroni", "tukey", "dunnett", "holm-sidak"};
+    const char* method = methods[in.integer(0, 3)];
+    const int control = static_cast<int>(in.integer(0, 5));
+    try {
+        if (const auto post = S::posthoc(groups, method, control); post.ok()) {
+            for (const auto& pair : post->pairs) probability(pair.p, method);
+        }
+    } catch (const std::invalid_argument&) {
+        // a control index outside the groups: the caller's fault, reported by throwing
+        require(std::string(method) == "dunnett" && static_cast<std::size_t>(control) >= groups.size(),
+                "post-hoc threw on valid arguments", control);
+    }
+    if (const auto kw = S::kruskal(groups); kw.ok()) {
+        probability(kw->p, "Kruskal-Wallis p");
+        for (const auto& pair : kw->pairs) probability(pair.p, "Dunn p");
+    }
+    if (const auto bf = S::brownForsythe(groups); bf.ok()) probability(bf->p, "Brown-Forsythe p");
+
+    std::vector<S::TwoWayCell> cells;
+    for (std::size_t i = in.count(8); i > 0; --i)
+        cells.push_back({static_cast<int>(in.integer(0, 3)), static_cast<int>(in.integer(0, 3)), in.numbers(6)});
+    if (const auto two = S::anova2(cells); two.ok()) {
+        for (const auto& row : two->rows) probability(row.p, "two-way ANOVA p");
+        for (const auto& pair : two->pairs) probability(pair.p, "Sidak p");
     }
 
     if (const auto r = S::pearson(a, b); r.ok()) {
@@ -76,7 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         correlation(r->r, "Spearman r");
         probability(r->p, "Spearman p");
     }
-    if (const auto fit = S::linear(a, b); fit.ok()) probability(fit->p, "regression p");
+    if (const auto fit = S::linear(a, b); fit.ok()) {
+        probability(fit->p, "regression p");
+        probability(fit->pIntercept, "intercept p");
+    }
     if (const auto fit = S::fourPL(a, b); fit.ok()) fit->curve(in.number());
     if (const auto fit = S::expDecay(a, b); fit.ok()) fit->curve(in.number());
 

@@ -82,6 +82,13 @@ Outcome<Linear> linear(Cells x, Cells y) {
     out.t = out.slope / out.seSlope;
     out.p = tTwoTail(out.t, out.df);
     out.se = std::sqrt(mse);
+    const double n = static_cast<double>(out.n);
+    out.seIntercept = std::sqrt(mse * (1 / n + s.meanX * s.meanX / s.sxx));
+    out.tIntercept = out.intercept / out.seIntercept;
+    out.pIntercept = tTwoTail(out.tIntercept, out.df);
+    const double critical = tCrit(out.df);
+    out.ciSlope = {out.slope - critical * out.seSlope, out.slope + critical * out.seSlope};
+    out.ciIntercept = {out.intercept - critical * out.seIntercept, out.intercept + critical * out.seIntercept};
     return out;
 }
 

@@ -232,6 +232,41 @@ double ExpDecay::curve(double x) const {
     return decay(x, plateau, span, k);
 }
 
+namespace {
+
+// Asymptotic standard errors from s²·(JᵀJ)⁻¹ with the model's own derivatives
+// at the fit, and Wald intervals with t on n − 4 degrees of freedom.
+void fourPLIntervals(FourPL& r, const Values& lx, double sse) {
+    const double n = static_cast<double>(lx.size()), df = n - 4;
+    std::vector<Values> A(4, Values(4, 0.0));
+    const double ln10 = std::log(10.0);
+    for (double x : lx) {
+        const double u = std::pow(10.0, (r.logEC50 - x) * r.hill), d = 1 + u;
+        const double g[4] = {u / d, 1 / d, -(r.top - r.bottom) * u * ln10 * r.hill / (d * d),
+                             -(r.top - r.bottom) * u * ln10 * (r.logEC50 - x) / (d * d)};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) A[i][j] += g[i] * g[j];
+    }
+    const double s2 = df > 0 ? sse / df : detail::NaN;
+    double se[4];
+    for (int j = 0; j < 4; ++j) {
+        Values unit(4, 0.0);
+        unit[j] = 1;
+        const auto column = solve(A, unit);
+        se[j] = column && (*column)[j] >= 0 ? std::sqrt(s2 * (*column)[j]) : detail::NaN;
+    }
+    r.se = {se[0], se[1], se[2], se[3]};
+    const double critical = df > 0 ? tQuantile(0.975, df) : detail::NaN;
+    const auto interval = [&](double v, double e) { return Interval{v - critical * e, v + critical * e}; };
+    r.ci.bottom = interval(r.bottom, se[0]);
+    r.ci.top = interval(r.top, se[1]);
+    r.ci.logEC50 = interval(r.logEC50, se[2]);
+    r.ci.hill = interval(r.hill, se[3]);
+    r.ec50Ci = {std::pow(10.0, r.ci.logEC50[0]), std::pow(10.0, r.ci.logEC50[1])};
+}
+
+}  // namespace
+
 Outcome<FourPL> fourPL(Cells x, Cells y) {
     auto pairs = detail::validPairs(x, y, [](double xi, double) { return xi > 0; });
     if (pairs.size() < 5) return Outcome<FourPL>::failure(kFourPLTooFew);
@@ -258,6 +293,7 @@ Outcome<FourPL> fourPL(Cells x, Cells y) {
     out.hill = fit.params[3];
     out.r2 = fit.r2;
     out.n = fit.n;
+    fourPLIntervals(out, lx, fit.sse);
     // U+2212 minus before logX, U+00D7 multiplication sign.
     out.equation = "Y = " + fmt(out.bottom) + " + (" + fmt(out.top - out.bottom) +
                    ") / (1 + 10^((" + fmt(out.logEC50, 4) + " \u2212 logX) \u00d7 " +

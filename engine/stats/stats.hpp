@@ -6,6 +6,7 @@
 // analysis that cannot run returns an Outcome holding the user-facing message.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -75,6 +76,19 @@ double tCrit(double df);                       // two-sided 95% critical value
 double fCDF(double f, double d1, double d2);
 double normalCDF(double z);
 
+// Accurate forms for the analyses added beside the original six (the original
+// records keep the approximations their P values have always used).
+double normalUpper(double z);                  // P(Z > z), from erfc
+double normalQuantile(double p);               // Φ⁻¹(p)
+double tQuantile(double p, double df);         // P(T ≤ t) = p
+double chiSquareUpper(double x, double df);    // P(χ² > x)
+double rangeCDF(double q, int k, double df);   // studentized range, P(Q ≤ q); df ∞ allowed
+double rangeQuantile(double p, int k, double df);
+// Dunnett's many-to-one statistic: P(max |T_i| ≤ c) for t statistics whose
+// correlations are λ_i·λ_j (λ_i = √(n_i ÷ (n_i + n_control))).
+double dunnettCDF(double c, const Values& lambda, double df);
+double dunnettQuantile(double p, const Values& lambda, double df);
+
 // ---- records ---------------------------------------------------------------
 struct TTest {
     std::string kind;                          // "paired" or "unpaired"
@@ -89,12 +103,14 @@ struct MannWhitney {
     double U, U1, z, p;
     int n1, n2;
     double median1, median2;
+    double pExact;       // both samples under 50 and no ties; NaN otherwise
 };
 
 struct Wilcoxon {
     double W, z, p;
     int n;
     double medianDiff;
+    double pExact;       // under 50 differences, none tied and none zero; NaN otherwise
 };
 
 struct Group {
@@ -119,6 +135,74 @@ struct Anova {
     std::vector<PairComparison> pairs;
 };
 
+// Multiple comparisons after a one-way ANOVA.
+struct PosthocPair {
+    std::string a, b;
+    double diff, se, stat, p, ciLow, ciHigh;   // stat: q for Tukey, t otherwise
+};
+
+struct Posthoc {
+    std::string method;
+    double dfW, msW;
+    std::vector<PosthocPair> pairs;
+};
+
+struct RankGroup {
+    std::string name;
+    int n;
+    double meanRank, median;
+};
+
+struct DunnPair {
+    std::string a, b;
+    double diff, z, p;                         // diff: mean rank difference
+};
+
+struct Kruskal {
+    double H, df, p;
+    int n;
+    std::vector<RankGroup> groups;
+    std::vector<DunnPair> pairs;
+};
+
+struct ShapiroWilk {
+    double W, p;
+    int n;
+};
+
+struct BrownForsythe {
+    double F, df1, df2, p;
+};
+
+// One cell of a two-factor design: level indexes of A and B and its replicates.
+struct TwoWayCell {
+    int a, b;
+    Values values;
+};
+
+struct Anova2Row {
+    std::string source;                        // "A", "B", "AB" or "residual"
+    double ss, df, ms, F, p;
+};
+
+struct CellSummary {
+    int a, b, n;
+    double mean, sd, sem;
+};
+
+// B levels a and b compared within level `level` of A.
+struct WithinPair {
+    int level, a, b;
+    double diff, se, stat, p, ciLow, ciHigh;
+};
+
+struct Anova2 {
+    std::vector<Anova2Row> rows;
+    int n;
+    std::vector<CellSummary> cells;
+    std::vector<WithinPair> pairs;
+};
+
 struct Correlation {
     double r;
     int n;
@@ -126,16 +210,29 @@ struct Correlation {
     double rho;                                // Spearman only (equals r)
 };
 
+using Interval = std::array<double, 2>;        // [low, high]
+
 struct Linear {
     double slope, intercept, r2;
     int n;
     double df, seSlope, t, p, sse, sst, se;
+    double seIntercept, tIntercept, pIntercept;
+    Interval ciSlope, ciIntercept;             // 95 %
+};
+
+struct FourPLParams {
+    double bottom, top, logEC50, hill;
 };
 
 struct FourPL {
     double bottom, top, logEC50, ec50, hill, r2;
     int n;
     std::string equation;
+    FourPLParams se;                           // asymptotic standard errors
+    struct {
+        Interval bottom, top, logEC50, hill;
+    } ci;                                      // 95 %, t on n − 4 df
+    Interval ec50Ci;                           // 10 to the logEC50 interval
     double curve(double x) const;              // raw x > 0 → y
 };
 
@@ -161,6 +258,16 @@ Outcome<Correlation> spearman(Cells x, Cells y);
 Outcome<Linear> linear(Cells x, Cells y);
 Outcome<FourPL> fourPL(Cells x, Cells y);
 Outcome<ExpDecay> expDecay(Cells x, Cells y);
+
+// method: "bonferroni", "tukey", "dunnett" (against groups[control]) or
+// "holm-sidak"; any other method, or a control index outside the list, is a
+// caller's fault and throws std::invalid_argument.
+Outcome<Posthoc> posthoc(const std::vector<Group>& groups, const std::string& method, int control = 0);
+Outcome<Kruskal> kruskal(const std::vector<Group>& groups);
+Outcome<ShapiroWilk> shapiroWilk(Cells values);
+Outcome<BrownForsythe> brownForsythe(const std::vector<Group>& groups);
+// Negative level indexes throw std::invalid_argument.
+Outcome<Anova2> anova2(const std::vector<TwoWayCell>& cells);
 
 // ---- internals shared by the models --------------------------------------
 Values ranks(Cells a);                 // mid-ranks, input order

@@ -2,7 +2,9 @@
 #include "stats/detail.hpp"
 #include "stats/stats.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quarn::stats {
 
@@ -20,6 +22,57 @@ const char* const kAnovaNoWithin = "数据不足，无法计算组内误差";
 
 double twoSidedNormalP(double z) {
     return detail::atMostOne(2 * (1 - normalCDF(std::fabs(z))));
+}
+
+// Exact P values are given while the counting stays small and exact.
+constexpr std::size_t kExactBelow = 50;
+
+// Two-sided exact P of the rank-sum statistic U1 (untied samples of n1 and
+// n2): frequencies of U by the recurrence f(i, j, u) = f(i − 1, j, u − j) +
+// f(i, j − 1, u), the lower or upper tail doubled, at most 1.
+double exactMannWhitneyP(double U1, std::size_t n1, std::size_t n2) {
+    const std::size_t top = n1 * n2;
+    // prev[j] = frequencies for (i − 1, j); cur[j] for (i, j).
+    std::vector<Values> prev(n2 + 1, Values(top + 1, 0.0)), cur = prev;
+    for (std::size_t j = 0; j <= n2; ++j) prev[j][0] = 1;   // i = 0: U is 0
+    for (std::size_t i = 1; i <= n1; ++i) {
+        for (std::size_t j = 0; j <= n2; ++j) {
+            Values& f = cur[j];
+            std::fill(f.begin(), f.end(), 0.0);
+            for (std::size_t u = 0; u <= i * j; ++u) {
+                double v = j > 0 ? cur[j - 1][u] : 0.0;
+                if (u >= j) v += prev[j][u - j];
+                f[u] = v;
+            }
+        }
+        std::swap(prev, cur);
+    }
+    const Values& freq = prev[n2];
+    double total = 0, lower = 0, upper = 0;
+    for (std::size_t u = 0; u <= top; ++u) {
+        total += freq[u];
+        if (u <= U1) lower += freq[u];
+        if (u >= U1) upper += freq[u];
+    }
+    const double tail = U1 > static_cast<double>(top) / 2 ? upper : lower;
+    return detail::atMostOne(2 * tail / total);
+}
+
+// Two-sided exact P of the signed-rank statistic W on n untied differences.
+double exactSignedRankP(double W, std::size_t n) {
+    const std::size_t top = n * (n + 1) / 2;
+    Values freq(top + 1, 0.0);
+    freq[0] = 1;
+    for (std::size_t r = 1; r <= n; ++r)
+        for (std::size_t s = top; s >= r; --s) freq[s] += freq[s - r];
+    double total = 0, lower = 0, upper = 0;
+    for (std::size_t s = 0; s <= top; ++s) {
+        total += freq[s];
+        if (s <= W) lower += freq[s];
+        if (s >= W) upper += freq[s];
+    }
+    const double tail = W > static_cast<double>(top) / 2 ? upper : lower;
+    return detail::atMostOne(2 * tail / total);
 }
 
 Outcome<TTest> pairedTTest(Cells a, Cells b) {
@@ -128,6 +181,9 @@ Outcome<MannWhitney> mannWhitney(Cells a, Cells b) {
     out.n2 = static_cast<int>(B.size());
     out.median1 = median(A);
     out.median2 = median(B);
+    out.pExact = A.size() < kExactBelow && B.size() < kExactBelow && T == 0
+                     ? exactMannWhitneyP(out.U1, A.size(), B.size())
+                     : NaN;
     return out;
 }
 
@@ -155,6 +211,11 @@ Outcome<Wilcoxon> wilcoxon(Cells a, Cells b) {
     out.p = twoSidedNormalP(out.z);
     out.n = static_cast<int>(n);
     out.medianDiff = median(d);
+    // A zero difference dropped by the pairing is a tie at zero: no exact P then.
+    const std::size_t rows = a.size() < b.size() ? a.size() : b.size();
+    bool zeros = false;
+    for (std::size_t i = 0; i < rows && !zeros; ++i) zeros = valid(a[i]) && valid(b[i]) && a[i] == b[i];
+    out.pExact = n < kExactBelow && ties == 0 && !zeros ? exactSignedRankP(out.W, n) : NaN;
     return out;
 }
 

@@ -90,12 +90,54 @@ json fields(const TTest& r) {
 
 json fields(const MannWhitney& r) {
     return {{"U", out(r.U)}, {"U1", out(r.U1)}, {"z", out(r.z)}, {"p", out(r.p)}, {"n1", r.n1},
-            {"n2", r.n2}, {"median1", out(r.median1)}, {"median2", out(r.median2)}};
+            {"n2", r.n2}, {"median1", out(r.median1)}, {"median2", out(r.median2)},
+            {"pExact", out(r.pExact)}};
 }
 
 json fields(const Wilcoxon& r) {
     return {{"W", out(r.W)}, {"z", out(r.z)}, {"p", out(r.p)}, {"n", r.n},
-            {"medianDiff", out(r.medianDiff)}};
+            {"medianDiff", out(r.medianDiff)}, {"pExact", out(r.pExact)}};
+}
+
+json outPair(const Interval& v) { return json::array({out(v[0]), out(v[1])}); }
+
+json fields(const Posthoc& r) {
+    json pairs = json::array();
+    for (const auto& c : r.pairs)
+        pairs.push_back({{"a", c.a}, {"b", c.b}, {"diff", out(c.diff)}, {"se", out(c.se)},
+                         {"stat", out(c.stat)}, {"p", out(c.p)}, {"ciLow", out(c.ciLow)},
+                         {"ciHigh", out(c.ciHigh)}});
+    return {{"method", r.method}, {"dfW", out(r.dfW)}, {"msW", out(r.msW)}, {"pairs", pairs}};
+}
+
+json fields(const Kruskal& r) {
+    json groups = json::array(), pairs = json::array();
+    for (const auto& g : r.groups)
+        groups.push_back({{"name", g.name}, {"n", g.n}, {"meanRank", out(g.meanRank)}, {"median", out(g.median)}});
+    for (const auto& c : r.pairs)
+        pairs.push_back({{"a", c.a}, {"b", c.b}, {"diff", out(c.diff)}, {"z", out(c.z)}, {"p", out(c.p)}});
+    return {{"H", out(r.H)}, {"df", out(r.df)}, {"p", out(r.p)}, {"n", r.n}, {"groups", groups}, {"pairs", pairs}};
+}
+
+json fields(const ShapiroWilk& r) { return {{"W", out(r.W)}, {"p", out(r.p)}, {"n", r.n}}; }
+
+json fields(const BrownForsythe& r) {
+    return {{"F", out(r.F)}, {"df1", out(r.df1)}, {"df2", out(r.df2)}, {"p", out(r.p)}};
+}
+
+json fields(const Anova2& r) {
+    json rows = json::array(), cellList = json::array(), pairs = json::array();
+    for (const auto& row : r.rows)
+        rows.push_back({{"source", row.source}, {"ss", out(row.ss)}, {"df", out(row.df)}, {"ms", out(row.ms)},
+                        {"F", out(row.F)}, {"p", out(row.p)}});
+    for (const auto& c : r.cells)
+        cellList.push_back({{"a", c.a}, {"b", c.b}, {"n", c.n}, {"mean", out(c.mean)}, {"sd", out(c.sd)},
+                            {"sem", out(c.sem)}});
+    for (const auto& c : r.pairs)
+        pairs.push_back({{"level", c.level}, {"a", c.a}, {"b", c.b}, {"diff", out(c.diff)}, {"se", out(c.se)},
+                         {"stat", out(c.stat)}, {"p", out(c.p)}, {"ciLow", out(c.ciLow)},
+                         {"ciHigh", out(c.ciHigh)}});
+    return {{"rows", rows}, {"n", r.n}, {"cells", cellList}, {"pairs", pairs}};
 }
 
 json fields(const Anova& r) {
@@ -119,7 +161,10 @@ json fields(const Correlation& r) {
 json fields(const Linear& r) {
     return {{"slope", out(r.slope)}, {"intercept", out(r.intercept)}, {"r2", out(r.r2)},
             {"n", r.n}, {"df", out(r.df)}, {"seSlope", out(r.seSlope)}, {"t", out(r.t)},
-            {"p", out(r.p)}, {"sse", out(r.sse)}, {"sst", out(r.sst)}, {"se", out(r.se)}};
+            {"p", out(r.p)}, {"sse", out(r.sse)}, {"sst", out(r.sst)}, {"se", out(r.se)},
+            {"seIntercept", out(r.seIntercept)}, {"tIntercept", out(r.tIntercept)},
+            {"pIntercept", out(r.pIntercept)}, {"ciSlope", outPair(r.ciSlope)},
+            {"ciIntercept", outPair(r.ciIntercept)}};
 }
 
 // The fixture names the x values at which to read each fitted curve.
@@ -133,7 +178,12 @@ json curveAt(const json& expect, const std::function<double(double)>& curve) {
 json fields(const FourPL& r, const json& expect) {
     return {{"bottom", out(r.bottom)}, {"top", out(r.top)}, {"logEC50", out(r.logEC50)},
             {"ec50", out(r.ec50)}, {"hill", out(r.hill)}, {"r2", out(r.r2)}, {"n", r.n},
-            {"curveAt", curveAt(expect, [&](double x) { return r.curve(x); })}};
+            {"curveAt", curveAt(expect, [&](double x) { return r.curve(x); })},
+            {"se", {{"bottom", out(r.se.bottom)}, {"top", out(r.se.top)}, {"logEC50", out(r.se.logEC50)},
+                    {"hill", out(r.se.hill)}}},
+            {"ci", {{"bottom", outPair(r.ci.bottom)}, {"top", outPair(r.ci.top)},
+                    {"logEC50", outPair(r.ci.logEC50)}, {"hill", outPair(r.ci.hill)}}},
+            {"ec50Ci", outPair(r.ec50Ci)}};
 }
 
 json fields(const ExpDecay& r, const json& expect) {
@@ -163,11 +213,27 @@ json run(const std::string& op, const json& args, const json& expect) {
     if (op == "tTest") return recordOrError(tTest(a(0), a(1), args[2].get<bool>()), fields);
     if (op == "mannWhitney") return recordOrError(mannWhitney(a(0), a(1)), fields);
     if (op == "wilcoxon") return recordOrError(wilcoxon(a(0), a(1)), fields);
-    if (op == "anova1") {
-        std::vector<Group> groups;
-        for (const auto& g : args[0]) groups.push_back({g["name"].get<std::string>(), cells(g["values"])});
-        return recordOrError(anova1(groups), fields);
+    const auto groups = [&] {
+        std::vector<Group> list;
+        for (const auto& g : args[0]) list.push_back({g["name"].get<std::string>(), cells(g["values"])});
+        return list;
+    };
+    if (op == "anova1") return recordOrError(anova1(groups()), fields);
+    if (op == "posthoc")
+        return recordOrError(posthoc(groups(), args[1].get<std::string>(), args[2].get<int>()), fields);
+    if (op == "kruskal") return recordOrError(kruskal(groups()), fields);
+    if (op == "brownForsythe") return recordOrError(brownForsythe(groups()), fields);
+    if (op == "shapiroWilk") return recordOrError(shapiroWilk(a(0)), fields);
+    if (op == "anova2") {
+        std::vector<TwoWayCell> list;
+        for (const auto& c : args[0]) list.push_back({c["a"].get<int>(), c["b"].get<int>(), cells(c["values"])});
+        return recordOrError(anova2(list), fields);
     }
+    if (op == "rangeCDF") return out(rangeCDF(x(0), args[1].get<int>(), x(2)));
+    if (op == "rangeQuantile") return out(rangeQuantile(x(0), args[1].get<int>(), x(2)));
+    if (op == "normalQuantile") return out(normalQuantile(x(0)));
+    if (op == "tQuantile") return out(tQuantile(x(0), x(1)));
+    if (op == "chiSquareUpper") return out(chiSquareUpper(x(0), x(1)));
     if (op == "pearson") return recordOrError(pearson(a(0), a(1)), fields);
     if (op == "spearman") return recordOrError(spearman(a(0), a(1)), fields);
     if (op == "linear") return recordOrError(linear(a(0), a(1)), fields);
@@ -207,8 +273,30 @@ constexpr Tolerance kFormula{1e-15, 1e-13};
 // Fitted parameters: both fitters stop near, not at, the least-squares minimum.
 constexpr Tolerance kFit{1e-7, 1e-6};
 constexpr Tolerance kFitR2{1e-9, 1e-9};
+// Standard errors of fitted parameters: R differentiates the model numerically.
+constexpr Tolerance kFitSe{1e-6, 1e-4};
+// Quantiles and tails computed to full precision on both sides (erfc, lgamma).
+constexpr Tolerance kAccurate{1e-13, 1e-10};
+// The studentized range and Dunnett's distribution are integrals; R's own
+// integrations (ptukey; pmvt asked for 1e-7) agree with ours to these.
+constexpr Tolerance kIntegral{2e-6, 1e-5};
+// Dunnett's reference comes from pmvt's randomised quasi-Monte Carlo, asked for
+// 1e-6 and good to a few times that.
+constexpr Tolerance kDunnett{1e-5, 1e-4};
 
 Tolerance toleranceFor(const std::string& op, const std::string& field) {
+    if (op == "fourPL" && (field.rfind("se.", 0) == 0 || field.rfind("ci.", 0) == 0 || field == "ec50Ci"))
+        return kFitSe;
+    if (op == "rangeCDF" || op == "rangeQuantile") return kIntegral;
+    if (op == "posthoc/dunnett" && (field == "p" || field == "ciLow" || field == "ciHigh")) return kDunnett;
+    if (op == "posthoc" && (field == "p" || field == "ciLow" || field == "ciHigh")) return kIntegral;
+    if (op == "normalQuantile" || op == "chiSquareUpper" || op == "kruskal" || op == "shapiroWilk")
+        return kAccurate;
+    if (op == "tQuantile") return kCritical;
+    if (op == "anova2" && (field == "ciLow" || field == "ciHigh")) return kCritical;
+    if (op == "brownForsythe" || op == "anova2") return field == "p" ? kDistribution : kArithmetic;
+    if (field == "pIntercept") return kDistribution;
+    if (field == "ciSlope" || field == "ciIntercept") return kCritical;
     if (op == "logGamma") return field == "formula" ? kFormula : kLanczos;
     if (op == "normalCDF") return field == "formula" ? kFormula : kNormal;
     if (op == "tCDF" || op == "tTwoTail" || op == "fCDF" || op == "ibeta") return kDistribution;
@@ -227,7 +315,9 @@ void expectNear(const json& expected, const json& actual, const std::string& op,
         ASSERT_TRUE(actual.is_object()) << actual.dump();
         for (const auto& [key, value] : expected.items()) {
             ASSERT_TRUE(actual.contains(key)) << "missing field " << key << " in " << actual.dump();
-            expectNear(value, actual[key], op, key);
+            // A fit's standard errors and intervals are named by parameter under "se" and "ci".
+            const bool nested = op == "fourPL" && (field == "se" || field == "ci");
+            expectNear(value, actual[key], op, nested ? field + "." + key : key);
         }
         return;
     }
@@ -261,7 +351,9 @@ void checkReference(const std::set<std::string>& ops) {
         const auto op = c["op"].get<std::string>();
         if (!ops.count(op)) continue;
         SCOPED_TRACE(op + ": " + c["name"].get<std::string>());
-        expectNear(c["expect"], run(op, c["args"], c["expect"]), op, "");
+        // Dunnett's cases are compared with the looser tolerance of their reference.
+        const bool dunnett = op == "posthoc" && c["args"][1] == "dunnett";
+        expectNear(c["expect"], run(op, c["args"], c["expect"]), dunnett ? "posthoc/dunnett" : op, "");
         seen.insert(op);
     }
     EXPECT_EQ(seen, ops) << "every operation has reference cases";
@@ -288,11 +380,25 @@ TEST(StatsReference, CurveFits) {
     checkReference({"fourPL", "expDecay"});
 }
 
+TEST(StatsReference, MultipleComparisons) {
+    checkReference({"posthoc", "kruskal", "rangeCDF", "rangeQuantile", "chiSquareUpper"});
+}
+
+TEST(StatsReference, Assumptions) {
+    checkReference({"shapiroWilk", "brownForsythe", "normalQuantile", "tQuantile"});
+}
+
+TEST(StatsReference, TwoWayAnova) {
+    checkReference({"anova2"});
+}
+
 TEST(StatsReference, EveryFixtureOperationIsChecked) {
     const std::set<std::string> known = {
         "clean", "sum", "mean", "variance", "sd", "sem", "median", "quantile", "min", "max",
         "ranks", "logGamma", "ibeta", "tCDF", "tTwoTail", "tCrit", "fCDF", "normalCDF", "tTest",
-        "mannWhitney", "wilcoxon", "anova1", "pearson", "spearman", "linear", "fourPL", "expDecay"};
+        "mannWhitney", "wilcoxon", "anova1", "pearson", "spearman", "linear", "fourPL", "expDecay",
+        "posthoc", "kruskal", "shapiroWilk", "brownForsythe", "anova2", "rangeCDF", "rangeQuantile",
+        "normalQuantile", "tQuantile", "chiSquareUpper"};
     for (const auto& c : fixture()["cases"]) EXPECT_TRUE(known.count(c["op"].get<std::string>())) << c["op"];
 }
 

@@ -3,12 +3,14 @@
 // expected arguments, and the path and name rules applied to every text in them.
 // Nothing may crash, and the rules must hold for any text.
 #include "bridge_arguments.hpp"
+#include "bridge_outbox.hpp"
 #include "path_names.hpp"
 #include "project_files.hpp"
 #include "projects_folder.hpp"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdint>
 #include <cstdio>
@@ -96,5 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   checkTexts(args, 0);
+
+  // Long texts arrive in pieces: any text, cut anywhere, is joined back exactly, and
+  // arguments the page made up (markers naming nothing among them) never crash.
+  BridgeOutbox outbox;
+  const qsizetype cut = data[0] % (argsJson.size() + 1);
+  require(outbox.receive(QStringLiteral("f"), argsJson.left(cut)), "a piece was refused", argsJson);
+  require(outbox.receive(QStringLiteral("f"), argsJson.mid(cut)), "a piece was refused", argsJson);
+  const auto joined = outbox.joined(QJsonObject{{"content", QJsonObject{{BridgeOutbox::marker, "f"}}}});
+  require(joined && joined->toObject().value(QLatin1String("content")).toString() == argsJson, "pieces not joined",
+          argsJson);
+  if (const auto whole = outbox.joined(args)) checkTexts(*whole, 0);
+  const QJsonValue light = outbox.lighten(args);
+  require(!args.isObject() || light.toObject().keys() == args.toObject().keys(), "an answer lost a member", argsJson);
   return 0;
 }

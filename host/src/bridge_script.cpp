@@ -1,5 +1,7 @@
 #include "bridge_script.hpp"
 
+#include "bridge_outbox.hpp"
+
 #include <QFile>
 #include <QWebEngineScript>
 
@@ -16,9 +18,23 @@ const char bridgeBody[] = R"JS(
   var serial = 0;
   var loadToken = Date.now().toString(36) + Math.random().toString(36).slice(2);
 
-  // The channel writes the arguments as JSON itself, once, however large they are;
-  // arguments that JSON cannot hold (a cycle) are refused.
-  function send(call) {
+  // The channel stalls the page while it carries a long text, and carries it slowly:
+  // long argument texts go in pieces, one per task so the page keeps drawing, and
+  // long answer texts are fetched from the program's own scheme.
+  var PIECE = 262144;
+  var uploads = 0;
+  var uploaded = Promise.resolve();
+
+  var wakeChannel = new MessageChannel();
+  var waking = [];
+  wakeChannel.port1.onmessage = function () { var wake = waking.shift(); if (wake) wake(); };
+  function nextTask() {
+    return new Promise(function (resolve) { waking.push(resolve); wakeChannel.port2.postMessage(0); });
+  }
+
+  // The channel writes the arguments as JSON itself; arguments that JSON cannot hold
+  // (a cycle) are refused.
+  function post(call) {
     try { transport.invoke(call[0], call[1], call[2]); }
     catch (e) {
       var entry = pending.get(call[0]);
@@ -27,13 +43,80 @@ const char bridgeBody[] = R"JS(
     }
   }
 
+  function sendPieces(transfer, text) {
+    var at = 0;
+    function next() {
+      if (at >= text.length) return Promise.resolve();
+      var end = Math.min(text.length, at + PIECE);
+      // A piece never ends inside a surrogate pair.
+      var last = text.charCodeAt(end - 1);
+      if (end < text.length && last >= 0xd800 && last <= 0xdbff) end--;
+      transport.receivePiece(transfer, text.slice(at, end));
+      at = end;
+      return nextTask().then(next);
+    }
+    return next();
+  }
+
+  function longMembers(args) {
+    if (!args || typeof args !== 'object' || Array.isArray(args)) return [];
+    return Object.keys(args).filter(function (name) {
+      return typeof args[name] === 'string' && args[name].length > LONG_TEXT;
+    });
+  }
+
+  // Calls leave in the order made: while long texts are on their way, later calls
+  // wait behind them.
+  function send(call) {
+    var longs = longMembers(call[2]);
+    if (!longs.length && !uploads) { post(call); return; }
+    uploads++;
+    uploaded = uploaded.then(function () {
+      if (!longs.length) return post(call);
+      var args = call[2];
+      var light = {};
+      Object.keys(args).forEach(function (name) { light[name] = args[name]; });
+      var chain = Promise.resolve();
+      longs.forEach(function (name, index) {
+        var transfer = call[0] + ':' + index;
+        light[name] = { quarnTransfer: transfer };
+        chain = chain.then(function () { return sendPieces(transfer, args[name]); });
+      });
+      return chain.then(function () { post([call[0], call[1], light]); });
+    }).then(function () { uploads--; }, function () { uploads--; });
+  }
+
+  function fetchText(token) {
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open('GET', BRIDGE_PATH + encodeURIComponent(token));
+      request.overrideMimeType('text/plain; charset=utf-8');
+      request.onload = function () { resolve(request.responseText); };
+      request.onerror = function () { reject('无法从程序读取数据'); };
+      request.send();
+    });
+  }
+
+  // An answer whose long texts were left beside the channel, made whole.
+  function wholeAnswer(value) {
+    if (!value || typeof value !== 'object' || Array.isArray(value)) return Promise.resolve(value);
+    var names = Object.keys(value).filter(function (name) {
+      var member = value[name];
+      return member && typeof member === 'object' && typeof member.quarnTransfer === 'string';
+    });
+    if (!names.length) return Promise.resolve(value);
+    return Promise.all(names.map(function (name) {
+      return fetchText(value[name].quarnTransfer).then(function (text) { value[name] = text; });
+    })).then(function () { return value; });
+  }
+
   new QWebChannel(qt.webChannelTransport, function (channel) {
     transport = channel.objects[BRIDGE_OBJECT];
     transport.answered.connect(function (id, ok, value) {
       var entry = pending.get(id);
       if (!entry) return;
       pending.delete(id);
-      if (ok) entry.resolve(value); else entry.reject(value);
+      if (ok) wholeAnswer(value).then(entry.resolve, entry.reject); else entry.reject(value);
     });
     queued.splice(0).forEach(send);
   });
@@ -63,6 +146,8 @@ QString bridgeScriptSource() {
   QString body = QString::fromUtf8(bridgeBody);
   body.replace(QStringLiteral("BRIDGE_OBJECT"), QStringLiteral("'%1'").arg(QLatin1String(bridgeChannelObject)));
   body.replace(QStringLiteral("BRIDGE_GLOBAL"), QStringLiteral("'%1'").arg(QLatin1String(bridgeGlobal)));
+  body.replace(QStringLiteral("BRIDGE_PATH"), QStringLiteral("'%1'").arg(QLatin1String(BridgeOutbox::pathPrefix)));
+  body.replace(QStringLiteral("LONG_TEXT"), QString::number(BridgeOutbox::longText));
   return QStringLiteral("(function () {\n") + channelLibrary() + QLatin1Char('\n') + body +
          QStringLiteral("\n})();\n");
 }

@@ -11,6 +11,7 @@
 
 namespace quarn {
 
+class BridgeOutbox;
 class CommandBridge;
 
 class BridgeTransport : public QObject {
@@ -20,8 +21,13 @@ class BridgeTransport : public QObject {
   // other page are refused.
   BridgeTransport(CommandBridge& bridge, std::function<bool()> pageTrusted, QObject* parent = nullptr);
 
+  // Where long texts wait; without one every text crosses the channel.
+  void setOutbox(BridgeOutbox* outbox);
+
  public Q_SLOTS:
   void invoke(const QString& id, const QString& command, const QJsonValue& args);
+  // One piece of a long argument, sent before the command that names it by `transfer`.
+  void receivePiece(const QString& transfer, const QString& piece);
 
  Q_SIGNALS:
   // value is the result when ok, and the rejection text otherwise. A variant because
@@ -31,6 +37,7 @@ class BridgeTransport : public QObject {
  private:
   CommandBridge& bridge_;
   std::function<bool()> pageTrusted_;
+  BridgeOutbox* outbox_ = nullptr;
 };
 
 }  // namespace quarn

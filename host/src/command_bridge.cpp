@@ -93,7 +93,12 @@ void CommandBridge::dispatch(const QString& id, const QString& name, const QJson
 }
 
 void CommandBridge::answer(const QString& id, const Answer& answer) {
-  Q_EMIT answered(id, answer.ok, answer.ok ? answer.value : QJsonValue(answer.error));
+  if (!answer.ok) return Q_EMIT answered(id, false, QJsonValue(answer.error));
+  if (answer.texts.isEmpty()) return Q_EMIT answered(id, true, answer.value);
+  QJsonObject record = answer.value.toObject();
+  for (auto it = answer.texts.constBegin(); it != answer.texts.constEnd(); ++it)
+    record.insert(it.key(), textSink_ ? textSink_(it.value()) : QJsonValue(QString::fromUtf8(it.value())));
+  Q_EMIT answered(id, true, record);
 }
 
 bool CommandBridge::isOpenableExternalUrl(const QString& url) {

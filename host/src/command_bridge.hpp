@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace quarn {
 
 class DraftFile;
@@ -40,6 +42,11 @@ class CommandBridge : public QObject {
 
   static bool isOpenableExternalUrl(const QString& url);
 
+  // What a long text given as bytes becomes in the answer sent on; without a sink,
+  // the text itself.
+  using TextSink = std::function<QJsonValue(QByteArray)>;
+  void setTextSink(TextSink sink) { textSink_ = std::move(sink); }
+
  Q_SIGNALS:
   // value is the result when ok, and the rejection text otherwise.
   void answered(const QString& id, bool ok, const QJsonValue& value);
@@ -69,6 +76,7 @@ class CommandBridge : public QObject {
   void openExternal(const QJsonObject& args, Reply reply);
 
   CommandServices services_;
+  TextSink textSink_;
 };
 
 }  // namespace quarn

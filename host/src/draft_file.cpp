@@ -39,12 +39,13 @@ void DraftFile::read(Reply reply) {
   queue_.run(file, [file] {
     const QFileInfo info(file);
     if (!info.exists()) return Answer::resolve();
-    const TextRead read = readUtf8File(file);
+    const BytesRead read = readUtf8Bytes(file);
     if (!read.ok) return Answer::reject(read.error);
-    return Answer::resolve(QJsonObject{
-        {QStringLiteral("content"), read.text},
+    Answer answer = Answer::resolve(QJsonObject{
         {QStringLiteral("savedAt"), double(info.lastModified().toMSecsSinceEpoch())},
     });
+    answer.texts.insert(QStringLiteral("content"), read.bytes);
+    return answer;
   }, std::move(reply));
 }
 

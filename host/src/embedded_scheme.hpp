@@ -2,9 +2,13 @@
 // Serves the embedded web root to the web view on the program's own scheme.
 #include "embedded_files.hpp"
 
+class QWebEngineUrlRequestJob;
+
 #include <QWebEngineUrlSchemeHandler>
 
 namespace quarn {
+
+class BridgeOutbox;
 
 class EmbeddedScheme : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
@@ -17,8 +21,12 @@ class EmbeddedScheme : public QWebEngineUrlSchemeHandler {
 
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
+  // Also serves the long texts of the bridge's answers, each once.
+  void setOutbox(BridgeOutbox* outbox) { outbox_ = outbox; }
+
  private:
   EmbeddedFiles files_;
+  BridgeOutbox* outbox_ = nullptr;
 };
 
 }  // namespace quarn

@@ -45,6 +45,21 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
   return std::nullopt;
 }
 
+BytesRead readUtf8Bytes(const QString& path) {
+  const QFileInfo info(path);
+  // Checked before opening: opening a pipe would wait for a writer.
+  if (info.exists() && !info.isFile()) return {false, {}, QStringLiteral("不是普通文件：%1").arg(path)};
+  const QString tooLarge = QStringLiteral("文件超过 %1 MB，无法打开").arg(maxReadBytes / (1024 * 1024));
+  if (info.size() > maxReadBytes) return {false, {}, tooLarge};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {false, {}, file.errorString()};
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return {false, {}, file.errorString()};
+  if (bytes.size() > maxReadBytes) return {false, {}, tooLarge};  // it grew after it was measured
+  if (!QByteArrayView(bytes).isValidUtf8()) return {false, {}, QStringLiteral("文件不是有效的 UTF-8 文本")};
+  return {true, std::move(bytes), {}};
+}
+
 TextRead readUtf8File(const QString& path) {
   const QFileInfo info(path);
   // Checked before opening: opening a pipe would wait for a writer.

@@ -26,6 +26,14 @@ constexpr qint64 maxReadBytes = qint64(512) * 1024 * 1024;
 // files above maxReadBytes and bytes that are not valid UTF-8 are a failed read.
 TextRead readUtf8File(const QString& path);
 
+struct BytesRead {
+  bool ok = false;
+  QByteArray bytes;  // when ok: valid UTF-8
+  QString error;
+};
+// The same read, with the text left as its UTF-8 bytes (for texts passed on whole).
+BytesRead readUtf8Bytes(const QString& path);
+
 // Standard base64 (RFC 4648, "+" and "/"); nothing for a character outside the alphabet.
 std::optional<QByteArray> decodeBase64Strict(const QString& text);
 

@@ -81,7 +81,11 @@ void configure(QWebEngineSettings& settings) {
 }  // namespace
 
 HostApp::HostApp()
-    : profile_(createProfile(new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles())))),
+    : profile_(createProfile([this] {
+        auto* scheme = new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles()));
+        scheme->setOutbox(&outbox_);
+        return scheme;
+      }())),
       page_(std::make_unique<WebPage>(profile_.get(), shell_, messages_)),
       pageCalls_([this](const QString& statement) {
         if (!window_ || !page_) return false;
@@ -135,6 +139,7 @@ void HostApp::createWindow() {
   messages_.setParentWindow(window_.get());
 
   transport_ = new BridgeTransport(*commands_, [page = page_.get()] { return page->isShowingApp(); }, page_.get());
+  transport_->setOutbox(&outbox_);
   channel_ = new QWebChannel(page_.get());
   channel_->registerObject(QLatin1String(bridgeChannelObject), transport_);
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);

@@ -1,6 +1,7 @@
 #pragma once
 // The host process: owns the facilities, the window, the page and the services, and
 // wires them together at start-up.
+#include "bridge_outbox.hpp"
 #include "command_bridge.hpp"
 #include "draft_file.hpp"
 #include "embedded_scheme.hpp"
@@ -62,6 +63,8 @@ class HostApp {
   QtMonitors monitors_;
   SystemPlaces places_;
 
+  // Long texts between page and host; outlives the profile whose scheme serves them.
+  BridgeOutbox outbox_;
   // Torn down in reverse: window, page, then the profile (which flushes local storage).
   std::unique_ptr<QWebEngineProfile> profile_;
   std::unique_ptr<WebPage> page_;

@@ -1,5 +1,6 @@
 #include "bridge_transport.hpp"
 
+#include "bridge_outbox.hpp"
 #include "command_bridge.hpp"
 #include "draft_file.hpp"
 #include "export_files.hpp"
@@ -12,6 +13,12 @@
 
 #include "fakes/fake_platform.hpp"
 #include "fakes/json_text.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +96,86 @@ TEST_F(Transport, RefusesCallsFromAnotherPage) {
                    QJsonObject{{"url", "https://quarn.vantri.example"}});
   ASSERT_EQ(received.size(), 1u);
   EXPECT_FALSE(received[0].ok);
+  EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+// Long texts travel beside the channel: arguments in pieces joined before the command
+// runs, answers' long texts through the outbox that the scheme serves once.
+class LongTexts : public Transport {
+ protected:
+  LongTexts() {
+    places.appData = QDir(dir.path()).filePath(QStringLiteral("appdata"));
+    transport.setOutbox(&outbox);
+  }
+
+  Received invokeAndWait(const QString& command, const QJsonValue& args) {
+    received.clear();
+    transport.invoke(QStringLiteral("1"), command, args);
+    QElapsedTimer clock;
+    clock.start();
+    while (received.empty() && clock.elapsed() < 10000) {
+      files.finishAll();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(received.size(), 1u) << command.toStdString();
+    return received.empty() ? Received{} : received.front();
+  }
+
+  QTemporaryDir dir;
+  BridgeOutbox outbox;
+};
+
+TEST_F(LongTexts, AProjectGoesInPiecesAndComesBackThroughTheOutboxUnchanged) {
+  // Chinese, a character outside the basic plane and a quotation mark in every piece.
+  QString project;
+  while (project.size() <= 3 * BridgeOutbox::longText) project += QStringLiteral("{\"组\":\"😀 abc\"},");
+  const int third = int(project.size() / 3);
+  ASSERT_TRUE(outbox.receive(QStringLiteral("t1"), project.left(third)));
+  ASSERT_TRUE(outbox.receive(QStringLiteral("t1"), project.mid(third, third)));
+  ASSERT_TRUE(outbox.receive(QStringLiteral("t1"), project.mid(2 * third)));
+  const Received written = invokeAndWait(QStringLiteral("write_draft"),
+                                         QJsonObject{{"content", QJsonObject{{"quarnTransfer", "t1"}}}});
+  EXPECT_EQ(written, (Received{"1", true, "true"}));
+
+  const Received read = invokeAndWait(QStringLiteral("read_draft"), QJsonObject{});
+  ASSERT_TRUE(read.ok);
+  const QJsonObject record = parseJsonValue(read.json)->toObject();
+  const QString token = record.value("content").toObject().value("quarnTransfer").toString();
+  ASSERT_FALSE(token.isEmpty()) << read.json.toStdString();
+  EXPECT_TRUE(record.value("savedAt").isDouble());
+  const auto bytes = outbox.take(token);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_TRUE(*bytes == project.toUtf8());
+  EXPECT_FALSE(outbox.take(token).has_value()) << "a text is served once";
+}
+
+TEST_F(LongTexts, ShortTextsAndRejectionsStayInTheAnswer) {
+  const QJsonValue small = QJsonObject{{"content", "short"}, {"n", 1}};
+  EXPECT_EQ(outbox.lighten(small), small);
+  const QJsonValue list = QJsonArray{QString(BridgeOutbox::longText + 1, QLatin1Char('x'))};
+  EXPECT_EQ(outbox.lighten(list), list) << "only the members of a record move";
+  const QJsonObject light = outbox.lighten(QJsonObject{{"content", QString(BridgeOutbox::longText + 1, QLatin1Char('y'))},
+                                                        {"path", "/p"}}).toObject();
+  EXPECT_EQ(light.value("path").toString(), QStringLiteral("/p"));
+  const auto bytes = outbox.take(light.value("content").toObject().value("quarnTransfer").toString());
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(bytes->size(), BridgeOutbox::longText + 1);
+  EXPECT_FALSE(outbox.take(QStringLiteral("guessed")).has_value());
+}
+
+TEST_F(LongTexts, ACommandWhosePiecesNeverCameDoesNotRun) {
+  const Received missing = invokeAndWait(QStringLiteral("open_external"),
+                                         QJsonObject{{"url", QJsonObject{{"quarnTransfer", "never"}}}});
+  EXPECT_EQ(missing, (Received{"1", false, R"("命令 open_external 的参数没有完整送达")"}));
+  EXPECT_TRUE(shell.opened.isEmpty());
+
+  // Pieces from another page are not taken.
+  trusted = false;
+  transport.receivePiece(QStringLiteral("t2"), QStringLiteral("https://quarn.vantri.example"));
+  trusted = true;
+  const Received refused = invokeAndWait(QStringLiteral("open_external"),
+                                         QJsonObject{{"url", QJsonObject{{"quarnTransfer", "t2"}}}});
+  EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(shell.opened.isEmpty());
 }
 

@@ -11,6 +11,7 @@ function renderGraphView() {
   var chip = byId('graphChip');
   var stage = byId('chartStage');
   if (!title || !chip || !stage) return;
+  forgetShownFigure();
   var graph = shownGraph();
   if (!graph) {
     showEmptyView('graph');
@@ -32,14 +33,20 @@ function renderGraphView() {
   }
   noteFigureKind(figure, 'graph');
   state.chart = figure;
-  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + previewFigureHtml('graph', graph, figure) + '</div>' +
+  // The printed-size preview draws the figure anew; otherwise large charts go in layers.
+  var previewing = !!(state.previewAtSize && exportSizeOf(graph));
+  var cut = previewing ? null : figureLayersOnScreen(figure.svg);
+  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' +
+    (previewing ? previewFigureHtml('graph', graph, figure) : cut ? figureLayersHtml(cut) : figure.svg) + '</div>' +
     '<p class="chart-summary">' + graphSummaryParts(graph, figure).map(function (part) {
       return '<span>' + esc(interfaceText(part)) + '</span>';
     }).join(' · ') + '</p>';
+  if (cut) showFigureLayers(stage.querySelector('.figure-stack'), cut);
 }
 
 function showGraphNote(stage, text, failed) {
   state.chart = null;
+  forgetShownFigure();
   stage.innerHTML = '<div class="figure-sheet chart-note' + (failed ? ' is-failed' : '') + '">' + esc(interfaceText(text)) + '</div>' +
     '<p class="chart-summary"></p>';
 }

@@ -1,6 +1,6 @@
-// Edits in the grid: typing in a cell or a column name, Enter and the
-// spreadsheet's moving keys, pasting a block and deleting a column. Every typed change goes into the table at
-// once; the grid is not rebuilt while typing.
+// Edits in the grid: typing in a cell or a column name, the spreadsheet's
+// keys and mouse, pasting a block and deleting a column. Every typed change
+// goes into the table at once; the grid is not rebuilt while typing.
 
 var STAT_DELAY_MS = 320;
 
@@ -10,25 +10,18 @@ function onCellInput(box) {
   var pos = cellPosition(box);
   var column = tableColumns(table)[pos.c];
   if (!isRecord(column)) return;
+  if (!sheetEdit || sheetEdit.box !== box) startCellEdit(box, 'enter');
   var text = box.textContent;
   var value = num(text);
   ensureRow(column, pos.r)[pos.r] = value;
-  // The unreadable text stays visible (red) while the cell holds null.
-  var unreadable = text !== '' && value === null;
+  // The unreadable text stays in the table beside the empty cell, marked.
+  var unreadable = text.trim() !== '' && value === null;
+  setKeptText(column, pos.r, unreadable ? text : null);
   box.classList.toggle('is-unreadable', unreadable);
-  rememberUnreadable(box.closest('.sheet'), pos, unreadable ? text : null);
+  if (unreadable) box.title = UNREADABLE_TIP;
+  else if (box.title === UNREADABLE_TIP) box.removeAttribute('title');
   scheduleSave();
   restartStatTimer(table.id);
-}
-
-function rememberUnreadable(sheet, pos, text) {
-  var texts = sheetUnreadable.get(sheet);
-  if (text === null) {
-    if (texts) texts.delete(pos.r + ':' + pos.c);
-    return;
-  }
-  if (!texts) sheetUnreadable.set(sheet, texts = new Map());
-  texts.set(pos.r + ':' + pos.c, text);
 }
 
 // One delay shared by every change of values: results, the group overview
@@ -70,81 +63,171 @@ function relabelColumn(sheet, c, name) {
   }
 }
 
-// The next row may lie outside the window (focusCell draws it); past the
-// last row a row is added first.
-function onCellEnter(box, event) {
-  event.preventDefault();
-  var table = sheetTable(box);
-  var pos = cellPosition(box);
-  if (table && pos.r + 1 < tableRowCount(table)) {
-    focusCell(pos.r + 1, pos.c);
-    return;
-  }
-  addRow();
-  setTimeout(function () { focusCell(pos.r + 1, pos.c); }, 30);
-}
+// ---- the keys of a cell: a spreadsheet's two modes
+//
+// A selected cell ('select') takes typing as a new content (the first key
+// replaces the text), the arrows move or, with Shift, widen the selection,
+// and Delete clears. F2, Enter or a double click edit the text in place
+// ('edit', caret at the end): Left and Right move the caret there. Typing
+// into a selected cell edits too ('enter'), but the arrows leave the cell.
+// Enter, Tab and the arrows that leave a cell keep what was typed; Esc
+// gives back what the cell held before.
 
-// Where a key moves the focus from the cell at pos, as in a spreadsheet, or
-// null when the key is the box's own (Left and Right inside the text, keys
-// with other modifiers). caret: { atStart, atEnd } of the text; size: the
-// grid's { rows, cols }. `place` says where the caret goes in the new box.
-function cellMoveTarget(key, mods, pos, caret, size) {
+// What a key does in the cell at pos (with the selection's far corner
+// pos.corner) in mode 'select', 'enter' or 'edit'; size: the grid's
+// { rows, cols }. Null leaves the key to the browser (typing, the caret).
+function sheetKeyAction(key, mods, pos, mode, size) {
   if (mods.alt || mods.meta) return null;
+  var editing = mode !== 'select';
   var lastRow = size.rows - 1;
   var lastCol = size.cols - 1;
   var r = pos.r;
   var c = pos.c;
+  if (mods.ctrl) {
+    if (editing) return null;
+    var lower = key.length === 1 ? key.toLowerCase() : key;
+    if (lower === 'a') return { type: 'selectAll' };
+    if (key === '-') return { type: 'deleteRows' };
+    if (key === '+' || (key === '=' && mods.shift)) return { type: 'insertRows' };
+    if (key === 'Home' || key === 'End') return { type: 'move', r: key === 'Home' ? 0 : lastRow, c: key === 'Home' ? 0 : lastCol };
+    var edge = { ArrowUp: [0, null], ArrowDown: [lastRow, null], ArrowLeft: [null, 0], ArrowRight: [null, lastCol] }[key];
+    if (!edge) return null;
+    var far = mods.shift ? pos.corner || pos : pos;
+    var to = { r: edge[0] === null ? far.r : edge[0], c: edge[1] === null ? far.c : edge[1] };
+    return { type: mods.shift ? 'extend' : 'move', r: to.r, c: to.c };
+  }
   if (key === 'Tab') {
-    if (mods.ctrl) return null;
     if (!mods.shift) {
-      if (c < lastCol) return { r: r, c: c + 1, place: 'all' };
-      return r < lastRow ? { r: r + 1, c: 0, place: 'all' } : null;
+      if (c < lastCol) return { type: 'move', r: r, c: c + 1 };
+      return r < lastRow ? { type: 'move', r: r + 1, c: 0 } : null;
     }
-    if (c > 0) return { r: r, c: c - 1, place: 'all' };
-    return r > 0 ? { r: r - 1, c: lastCol, place: 'all' } : null;
+    if (c > 0) return { type: 'move', r: r, c: c - 1 };
+    return r > 0 ? { type: 'move', r: r - 1, c: lastCol } : null;
+  }
+  if (key === 'Enter') {
+    if (!editing && !mods.shift) return { type: 'edit' };
+    if (mods.shift) return { type: 'move', r: Math.max(0, r - 1), c: c };
+    return r < lastRow ? { type: 'move', r: r + 1, c: c } : { type: 'addRow', r: r + 1, c: c };
+  }
+  if (key === 'F2') return editing ? null : { type: 'edit' };
+  if (key === 'Escape') return editing ? { type: 'cancel' } : null;
+  if (key === 'Delete' || key === 'Backspace') return editing ? null : { type: 'clear' };
+  var step = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] }[key];
+  if (step) {
+    if (mode === 'edit' && step[0] === 0) return null;
+    if (mods.shift) {
+      if (editing) return null;
+      var corner = pos.corner || pos;
+      return { type: 'extend', r: clampIndex(corner.r + step[0], lastRow), c: clampIndex(corner.c + step[1], lastCol) };
+    }
+    var next = { r: clampIndex(r + step[0], lastRow), c: clampIndex(c + step[1], lastCol) };
+    return next.r === r && next.c === c && !editing ? null : { type: 'move', r: next.r, c: next.c };
   }
   if (key === 'Home' || key === 'End') {
-    if (mods.shift) return null;
-    var home = key === 'Home';
-    return { r: mods.ctrl ? (home ? 0 : lastRow) : r, c: home ? 0 : lastCol, place: 'all' };
+    if (editing || mods.shift) return null;
+    return { type: 'move', r: r, c: key === 'Home' ? 0 : lastCol };
   }
-  if (mods.shift || mods.ctrl) return null;
-  if (key === 'ArrowUp') return r > 0 ? { r: r - 1, c: c, place: 'all' } : null;
-  if (key === 'ArrowDown') return r < lastRow ? { r: r + 1, c: c, place: 'all' } : null;
-  if (key === 'ArrowLeft') return caret.atStart && c > 0 ? { r: r, c: c - 1, place: 'end' } : null;
-  if (key === 'ArrowRight') return caret.atEnd && c < lastCol ? { r: r, c: c + 1, place: 'start' } : null;
+  if (!editing && (key.length === 1 || key === 'Process')) return { type: 'type' };
   return null;
 }
 
-// Whether the caret stands at the start or the end of the box's text. A
-// box whose whole text is selected (as moving into it leaves it) stands at
-// both; any other selection at neither.
-function caretEdges(box) {
-  var selection = window.getSelection();
-  if (!selection || !selection.rangeCount || !box.contains(selection.anchorNode)) return { atStart: false, atEnd: false };
-  var length = box.textContent.length;
-  if (!selection.isCollapsed) {
-    var whole = selection.toString().length === length;
-    return { atStart: whole, atEnd: whole };
-  }
-  var before = document.createRange();
-  before.selectNodeContents(box);
-  before.setEnd(selection.anchorNode, selection.anchorOffset);
-  var offset = before.toString().length;
-  return { atStart: offset === 0, atEnd: offset === length };
+function clampIndex(i, last) {
+  return Math.max(0, Math.min(last, i));
 }
 
-function onCellMoveKey(box, event) {
+// The cell being edited: its box, place, mode and what it held before.
+var sheetEdit = null;
+
+function sheetMode(box) {
+  return sheetEdit && sheetEdit.box === box ? sheetEdit.mode : 'select';
+}
+
+function startCellEdit(box, mode) {
+  var table = sheetTable(box);
+  if (!table) return;
+  var pos = cellPosition(box);
+  var column = tableColumns(table)[pos.c];
+  sheetEdit = {
+    box: box,
+    tableId: table.id,
+    r: pos.r,
+    c: pos.c,
+    mode: mode,
+    text: box.textContent,
+    value: column ? columnValues(column)[pos.r] : undefined,
+    kept: keptCellText(table, pos.c, pos.r)
+  };
+  box.classList.add('is-editing');
+}
+
+function endCellEdit() {
+  if (sheetEdit) sheetEdit.box.classList.remove('is-editing');
+  sheetEdit = null;
+}
+
+// Esc: the cell holds again what it held when the edit began.
+function cancelCellEdit() {
+  var edit = sheetEdit;
+  if (!edit) return;
+  var table = tableById(edit.tableId);
+  var column = table ? tableColumns(table)[edit.c] : null;
+  if (isRecord(column)) {
+    var values = ensureRow(column, edit.r);
+    values[edit.r] = edit.value === undefined ? null : edit.value;
+    setKeptText(column, edit.r, edit.kept);
+  }
+  edit.box.textContent = edit.text;
+  edit.box.classList.toggle('is-unreadable', !!edit.kept);
+  edit.box.title = edit.kept ? UNREADABLE_TIP : '';
+  endCellEdit();
+  placeCaret(edit.box, 'end');
+  scheduleSave();
+  if (table) restartStatTimer(table.id);
+}
+
+// Makes cell (r, c) the active cell: the edit ends, the box takes the focus
+// and the selection is that one cell.
+function moveToCell(r, c) {
+  endCellEdit();
+  focusCell(r, c);
+  selectCells({ r: r, c: c });
+  var box = cellBox(r, c);
+  if (box && document.activeElement === box) placeCaret(box, 'end');
+}
+
+function onCellKey(box, event) {
   var table = sheetTable(box);
   if (!table) return;
   var mods = { shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey, meta: event.metaKey };
+  var pos = cellPosition(box);
+  pos.corner = sheetSelection.to && sheetSelection.tableId === table.id ? sheetSelection.to : null;
   var size = { rows: tableRowCount(table), cols: tableColumns(table).length };
-  var target = cellMoveTarget(event.key, mods, cellPosition(box), caretEdges(box), size);
-  if (!target) return;
+  var action = sheetKeyAction(event.key, mods, pos, sheetMode(box), size);
+  if (!action) return;
+  if (action.type === 'type') {
+    // The first key replaces the cell's text: it types over all of it.
+    startCellEdit(box, 'enter');
+    placeCaret(box, 'all');
+    return;
+  }
   event.preventDefault();
-  focusCell(target.r, target.c);
-  var next = cellBox(target.r, target.c);
-  if (next && document.activeElement === next) placeCaret(next, target.place);
+  if (action.type === 'move') moveToCell(action.r, action.c);
+  else if (action.type === 'extend') {
+    extendSelection({ r: action.r, c: action.c });
+    revealRow(action.r);
+  } else if (action.type === 'edit') {
+    startCellEdit(box, 'edit');
+    placeCaret(box, 'end');
+  } else if (action.type === 'cancel') cancelCellEdit();
+  else if (action.type === 'clear') clearSelection();
+  else if (action.type === 'selectAll') selectWholeTable();
+  else if (action.type === 'insertRows') insertRowsAtSelection();
+  else if (action.type === 'deleteRows') deleteSelectedRows();
+  else if (action.type === 'addRow') {
+    endCellEdit();
+    addRow();
+    setTimeout(function () { moveToCell(action.r, action.c); }, 30);
+  }
 }
 
 function placeCaret(box, place) {
@@ -156,11 +239,83 @@ function placeCaret(box, place) {
   selection.addRange(range);
 }
 
+// ---- the mouse: a click selects, a drag or Shift+click widens, a double
+// click edits
+
+var sheetDrag = { on: false };
+
+function onCellMouseDown(box, event) {
+  if (event.button !== 0) return;
+  // Inside the cell being edited the mouse places the caret.
+  if (sheetEdit && sheetEdit.box === box) return;
+  event.preventDefault();
+  var pos = cellPosition(box);
+  if (event.shiftKey && sheetSelection.active && sheetSelection.tableId === (activeTable() || {}).id) {
+    extendSelection(pos);
+    return;
+  }
+  endCellEdit();
+  box.focus({ preventScroll: true });
+  placeCaret(box, 'end');
+  selectCells(pos);
+  sheetDrag.on = true;
+}
+
+function onCellMouseOver(box, event) {
+  if (!sheetDrag.on) return;
+  if (!(event.buttons & 1)) {
+    sheetDrag.on = false;
+    return;
+  }
+  extendSelection(cellPosition(box));
+}
+
+function onCellDoubleClick(box) {
+  if (sheetEdit && sheetEdit.box === box) return;
+  box.focus({ preventScroll: true });
+  startCellEdit(box, 'edit');
+  placeCaret(box, 'end');
+}
+
+// A box that takes the focus by other means (Tab from outside the grid, a
+// screen reader) becomes the active cell.
+function onCellFocus(box) {
+  var pos = cellPosition(box);
+  var s = sheetSelection;
+  var table = sheetTable(box);
+  if (table && s.tableId === table.id && s.active && s.active.r === pos.r && s.active.c === pos.c) return;
+  selectCells(pos);
+}
+
+// The row header: a click selects the row (Shift+click widens to it), the
+// context menu offers inserting and deleting rows.
+function onRowHeadMouseDown(head, event) {
+  if (event.button !== 0) return;
+  event.preventDefault();
+  var table = activeTable();
+  if (!table) return;
+  var r = Number(head.parentNode.getAttribute('data-r'));
+  var last = Math.max(0, tableColumns(table).length - 1);
+  endCellEdit();
+  if (event.shiftKey && sheetSelection.from && sheetSelection.tableId === table.id) {
+    sheetSelection.from = { r: sheetSelection.from.r, c: 0 };
+    extendSelection({ r: r, c: last });
+    return;
+  }
+  focusCell(r, 0);
+  selectCells({ r: r, c: 0 }, { r: r, c: last });
+}
+
+// A block goes to the selection's top left corner; while a cell is being
+// edited, to that cell.
 function onCellPaste(box, event) {
   var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
   if (!text) return;
   event.preventDefault();
   var pos = cellPosition(box);
+  var rect = sheetEdit && sheetEdit.box === box ? null : selectionRect();
+  endCellEdit();
+  if (rect) pos = { r: rect.top, c: rect.left };
   pasteIntoTable(text, pos.r, pos.c);
 }
 
@@ -179,15 +334,50 @@ function bindSheet() {
   wrap.addEventListener('keydown', function (event) {
     var cell = event.target.closest(SHEET_CELL);
     if (!cell || event.isComposing) return;
-    if (event.key === 'Enter') onCellEnter(cell, event);
-    else onCellMoveKey(cell, event);
+    onCellKey(cell, event);
   });
+  // An input method starting in a selected cell types over it too.
+  wrap.addEventListener('compositionstart', function (event) {
+    var cell = event.target.closest && event.target.closest(SHEET_CELL);
+    if (cell && sheetMode(cell) === 'select') {
+      startCellEdit(cell, 'enter');
+      placeCaret(cell, 'all');
+    }
+  });
+  wrap.addEventListener('mousedown', function (event) {
+    var cell = event.target.closest && event.target.closest(SHEET_CELL);
+    if (cell) onCellMouseDown(cell, event);
+    var head = event.target.closest && event.target.closest('.sheet-rows .sheet-rowhead');
+    if (head) onRowHeadMouseDown(head, event);
+  });
+  wrap.addEventListener('dblclick', function (event) {
+    var cell = event.target.closest && event.target.closest(SHEET_CELL);
+    if (cell) onCellDoubleClick(cell);
+  });
+  wrap.addEventListener('contextmenu', function (event) {
+    var head = event.target.closest && event.target.closest('.sheet-rows .sheet-rowhead');
+    if (!head) return;
+    event.preventDefault();
+    openRowMenu(head, event.clientX, event.clientY);
+  });
+  wrap.addEventListener('focusin', function (event) {
+    var cell = event.target.closest && event.target.closest(SHEET_CELL);
+    if (cell) onCellFocus(cell);
+  });
+  wrap.addEventListener('focusout', function (event) {
+    if (sheetEdit && event.target === sheetEdit.box) endCellEdit();
+  });
+  document.addEventListener('mouseup', function () { sheetDrag.on = false; });
+  document.addEventListener('copy', function (event) { if (inSheet(event.target)) onSheetCopy(event, false); });
+  document.addEventListener('cut', function (event) { if (inSheet(event.target)) onSheetCopy(event, true); });
   // A value too long for its box shows an ellipsis; its full text is the
-  // box's tooltip.
+  // box's tooltip (an unreadable text keeps its note).
   wrap.addEventListener('mouseover', function (event) {
     var cell = event.target.closest && event.target.closest(SHEET_CELL);
     if (!cell) return;
-    if (cell.scrollWidth > cell.clientWidth) cell.title = cell.textContent;
+    onCellMouseOver(cell, event);
+    if (cell.classList.contains('is-unreadable')) cell.title = UNREADABLE_TIP;
+    else if (cell.scrollWidth > cell.clientWidth) cell.title = cell.textContent;
     else cell.removeAttribute('title');
   });
   wrap.addEventListener('paste', function (event) {
@@ -199,4 +389,8 @@ function bindSheet() {
     if (button) deleteColumn(sheetTable(button), Number(button.getAttribute('data-del-col')));
   });
   bindSheetWindow(wrap);
+}
+
+function inSheet(target) {
+  return !!target && typeof target.closest === 'function' && !!target.closest('#gridWrap .sheet-rows');
 }

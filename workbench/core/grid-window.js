@@ -66,18 +66,18 @@ function drawSheetWindow(sheet) {
   var view = sheetView(sheet, parts.above);
   var want = sheetWindow(view.offset, view.height, px, count, SHEET_WINDOW_MARGIN);
   if (have && have.first === want.first && have.last === want.last) return;
-  var unreadable = sheetUnreadable.get(sheet);
   var rows = parts.rows;
   if (!have || want.first > have.last || want.last < have.first) {
-    rows.innerHTML = sheetRowsHtml(table, want.first, want.last, unreadable);
+    rows.innerHTML = sheetRowsHtml(table, want.first, want.last);
   } else {
     for (; have.first < want.first; have.first++) rows.removeChild(rows.firstElementChild);
     for (; have.last > want.last; have.last--) rows.removeChild(rows.lastElementChild);
-    if (want.first < have.first) rows.insertAdjacentHTML('afterbegin', sheetRowsHtml(table, want.first, have.first - 1, unreadable));
-    if (want.last > have.last) rows.insertAdjacentHTML('beforeend', sheetRowsHtml(table, have.last + 1, want.last, unreadable));
+    if (want.first < have.first) rows.insertAdjacentHTML('afterbegin', sheetRowsHtml(table, want.first, have.first - 1));
+    if (want.last > have.last) rows.insertAdjacentHTML('beforeend', sheetRowsHtml(table, have.last + 1, want.last));
   }
   parts.above.style.height = want.first * px + 'px';
   parts.below.style.height = (count - 1 - want.last) * px + 'px';
+  paintSheetSelection(sheet);
 }
 
 function currentSheet() {

@@ -7,10 +7,53 @@
 var SHEET_MIN_ROWS = 8;
 var SHEET_CELL = '.sheet-rows .sheet-cell';
 
-// Unreadable typed texts of the current grid, by "row:column": a row that
-// leaves the window and comes back shows them again (red) until the next
-// rebuild, while the cells hold null.
-var sheetUnreadable = new WeakMap();
+// A typed, pasted or imported text that does not read as a number stays in
+// the table beside its empty cell: the column's optional `texts` maps the
+// row number to the text. Readers that do not know the member see the empty
+// cell, which every analysis counts as missing.
+var UNREADABLE_TIP = '不是数字，按缺失值处理';
+
+function keptCellText(table, c, r) {
+  var column = tableColumns(table)[c];
+  var texts = column && isRecord(column.texts) ? column.texts : null;
+  var text = texts && Object.prototype.hasOwnProperty.call(texts, r) ? texts[r] : '';
+  return typeof text === 'string' ? text : '';
+}
+
+// Keeps `text` for row r of the column, or forgets it (null or '').
+function setKeptText(column, r, text) {
+  if (!isRecord(column)) return;
+  if (text) {
+    if (!isRecord(column.texts)) column.texts = {};
+    column.texts[r] = String(text);
+  } else if (isRecord(column.texts) && Object.prototype.hasOwnProperty.call(column.texts, r)) {
+    delete column.texts[r];
+    if (!Object.keys(column.texts).length) delete column.texts;
+  }
+}
+
+function forgetKeptTexts(table, c, top, bottom) {
+  var column = tableColumns(table)[c];
+  if (!column || !isRecord(column.texts)) return;
+  Object.keys(column.texts).forEach(function (key) {
+    if (Number(key) >= top && Number(key) <= bottom) setKeptText(column, key, null);
+  });
+}
+
+// Rows were inserted at `at` (by > 0) or rows at..at - by - 1 removed
+// (by < 0): the kept texts below move with their cells.
+function shiftKeptTexts(column, at, by) {
+  if (!isRecord(column) || !isRecord(column.texts)) return;
+  var moved = {};
+  Object.keys(column.texts).forEach(function (key) {
+    var r = Number(key);
+    if (r < at) moved[r] = column.texts[key];
+    else if (by > 0) moved[r + by] = column.texts[key];
+    else if (r >= at - by) moved[r + by] = column.texts[key];
+  });
+  if (Object.keys(moved).length) column.texts = moved;
+  else delete column.texts;
+}
 
 function tableColumns(table) {
   return table && Array.isArray(table.columns) ? table.columns : [];
@@ -53,7 +96,7 @@ function sheetHtml(table) {
   var deletable = columns.length > 1;
   // Spell checking is switched off once for the whole grid (the setting is
   // inherited by every box).
-  var html = '<div class="sheet" spellcheck="false" data-table="' + esc(table.id) + '"><div class="sheet-row sheet-head"><span class="sheet-corner"></span>';
+  var html = '<div class="sheet" role="grid" aria-multiselectable="true" spellcheck="false" data-table="' + esc(table.id) + '"><div class="sheet-row sheet-head"><span class="sheet-corner"></span>';
   columns.forEach(function (column, c) {
     html += '<span class="sheet-colhead">' +
       (column && column.isX ? '<span class="sheet-xtag">X</span>' : '') +
@@ -65,24 +108,26 @@ function sheetHtml(table) {
     '<p class="sheet-hint">提示：可从 Excel 直接复制整块数据，选中单元格后按 <kbd>Ctrl</kbd> + <kbd>V</kbd> 粘贴；留空表示缺失值。</p>';
 }
 
-// Rows first to last (both included) as one block of HTML text. `unreadable`
-// (a Map, optional) holds typed texts to show red over empty cells.
-function sheetRowsHtml(table, first, last, unreadable) {
+// Rows first to last (both included) as one block of HTML text. An empty
+// cell with a kept text shows the text, marked.
+function sheetRowsHtml(table, first, last) {
   var labels = [];
   var lists = [];
+  var kept = [];
   tableColumns(table).forEach(function (column) {
     labels.push(' 行 ' + esc(columnName(column)) + '">');
     lists.push(columnValues(column));
+    kept.push(column && isRecord(column.texts) ? column.texts : null);
   });
   var html = '';
   for (var r = first; r <= last; r++) {
-    var line = '<div class="sheet-row" data-r="' + r + '"><span class="sheet-rowhead">' + (r + 1) + '</span>';
+    var line = '<div class="sheet-row" data-r="' + r + '" role="row"><span class="sheet-rowhead">' + (r + 1) + '</span>';
     for (var c = 0; c < lists.length; c++) {
       var text = cellText(lists[c][r]);
-      var kept = text === '' && unreadable ? unreadable.get(r + ':' + c) : undefined;
-      line += '<span class="sheet-cell' + (kept ? ' is-unreadable' : '') +
-        '" contenteditable="plaintext-only" role="textbox" inputmode="decimal" aria-label="第 ' +
-        (r + 1) + labels[c] + (kept ? esc(kept) : text) + '</span>';
+      var typed = text === '' && kept[c] && typeof kept[c][r] === 'string' ? kept[c][r] : '';
+      line += '<span class="sheet-cell' + (typed ? ' is-unreadable" title="' + UNREADABLE_TIP : '') +
+        '" contenteditable="plaintext-only" role="gridcell" aria-selected="false" inputmode="decimal" aria-label="第 ' +
+        (r + 1) + labels[c] + (typed ? esc(typed) : text) + '</span>';
     }
     html += line + '</div>';
   }

@@ -31,7 +31,10 @@ function writeBlock(table, block, row, col) {
     pieces.forEach(function (piece, j) {
       var column = table.columns[col + j];
       // A loaded file may hold a column that is not a record; it is left alone.
-      if (isRecord(column)) ensureRow(column, row + i)[row + i] = num(piece);
+      if (!isRecord(column)) return;
+      var value = num(piece);
+      ensureRow(column, row + i)[row + i] = value;
+      setKeptText(column, row + i, value === null && piece.trim() !== '' ? piece : null);
     });
   });
   return { rows: block.rows.length, cols: block.width };

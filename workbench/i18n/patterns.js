@@ -70,6 +70,8 @@ var I18N_PATTERNS = [
   [/^已保存 (.+)$/, 'Saved $1'],
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
   [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],
+  [/^已插入 (\d+) 行$/, function (m) { return 'Inserted ' + i18nPlural(m[1], 'row', 'rows'); }],
+  [/^已删除 (\d+) 行$/, function (m) { return 'Deleted ' + i18nPlural(m[1], 'row', 'rows'); }],
   [/^已(撤销|重做)：(.+)$/, function (m) {
     return (m[1] === '撤销' ? 'Undone: ' : 'Redone: ') + translateString(m[2]);
   }],
@@ -185,6 +187,17 @@ var I18N_PATTERNS = [
   // captured whole and translated on its own.
   [/^F\((.+), (.+)\) = (.+)，(.+)，η² = ([^。]+)。(.*)$/, function (m) {
     return 'F(' + m[1] + ', ' + m[2] + ') = ' + m[3] + ', ' + m[4] + ', η² = ' + m[5] + '. ' + translateString(m[6]);
+  }],
+  [/^共 (\d+) 对分组差异显著（(Tukey 检验|Holm–Šidák 校正后|Dunn 检验，Bonferroni 校正后)）。$/, function (m) {
+    var how = { 'Tukey 检验': 'Tukey test', 'Holm–Šidák 校正后': 'Holm–Šidák corrected',
+      'Dunn 检验，Bonferroni 校正后': 'Dunn test, Bonferroni corrected' }[m[2]];
+    return m[1] + ' group ' + (m[1] === '1' ? 'pair differs' : 'pairs differ') + ' significantly (' + how + ').';
+  }],
+  [/^共 (\d+) 个分组与对照组差异显著（Dunnett 检验）。$/, function (m) {
+    return m[1] + ' group' + (m[1] === '1' ? ' differs' : 's differ') + ' significantly from the control (Dunnett test).';
+  }],
+  [/^H\((.+)\) = (.+)，(.+)。(.*)$/, function (m) {
+    return 'H(' + m[1] + ') = ' + m[2] + ', ' + m[3] + '. ' + translateString(m[4]);
   }],
   [/^共 (\d+) 对分组差异显著（Bonferroni 校正后）。$/, function (m) {
     return m[1] + ' group ' + (m[1] === '1' ? 'pair differs' : 'pairs differ') + ' significantly (Bonferroni corrected).';

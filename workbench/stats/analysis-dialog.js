@@ -9,6 +9,13 @@ var ANALYSIS_DIALOGS = {
   fourpl: { heading: '四参数 Logistic 拟合', sub: '拟合剂量-反应曲线，要求 X > 0。', ok: '运行分析' }
 };
 
+var POSTHOC_CHOICES = [
+  { value: 'bonferroni', name: 'Bonferroni' },
+  { value: 'tukey', name: 'Tukey' },
+  { value: 'dunnett', name: 'Dunnett（与对照组比较）' },
+  { value: 'holm-sidak', name: 'Holm–Šidák' }
+];
+
 function analysisSelect(id, label, options) {
   return '<label class="ana-field"><span class="ana-label">' + esc(label) + '</span>' +
     '<select class="insp-input" id="' + id + '">' + options.map(function (o) {
@@ -51,7 +58,11 @@ function analysisControls(kind, table) {
   }
   if (kind === 'anova') {
     return analysisMessage('分组：' + groups.map(function (g) { return g.name; }).join('、')) +
-      analysisMessage('要求每组至少 2 个有效数值；缺失值会自动跳过。');
+      analysisMessage('要求每组至少 2 个有效数值；缺失值会自动跳过。') +
+      analysisSelect('anaPosthoc', '事后比较', POSTHOC_CHOICES) +
+      analysisSelect('anaControl', '对照组（Dunnett）', groups) +
+      '<label class="ana-check"><input type="checkbox" id="anaNonparametric"> 非参数</label>' +
+      analysisMessage('勾选“非参数”时改用 Kruskal–Wallis 检验与 Dunn 事后比较。');
   }
   var lists = variableOptions(table);
   return analysisSelect('anaX', 'X 变量', lists.x) + analysisSelect('anaY', 'Y 变量', lists.y);
@@ -70,6 +81,12 @@ function analysisPayload(kind) {
     payload.b = selectedIndex('anaB');
     var paired = byId('anaPaired');
     payload.paired = !!(paired && paired.checked);
+  } else if (kind === 'anova') {
+    var method = byId('anaPosthoc');
+    payload.posthoc = method ? method.value : 'bonferroni';
+    payload.control = method && byId('anaControl') ? selectedIndex('anaControl') : 0;
+    var nonparametric = byId('anaNonparametric');
+    payload.nonparametric = !!(nonparametric && nonparametric.checked);
   } else if (kind === 'corr' || kind === 'linear' || kind === 'fourpl') {
     payload.x = selectedIndex('anaX');
     payload.y = selectedIndex('anaY');

@@ -66,7 +66,7 @@ function buildTTest(table, payload) {
         ['z', resultF3(mw.z)],
         ['P 值', resultP(mw.p)],
         ['中位数（A / B）', resultF3(mw.median1) + ' / ' + resultF3(mw.median2)]
-      ]));
+      ].concat(isFinite(mw.pExact) ? [['精确 P', resultP(mw.pExact)]] : [])));
     }
     if (isFinite(t.pStudent)) {
       r.sections.push(tableSection('补充：Student t 检验（假设方差齐）', MEASURE_HEAD, [
@@ -76,6 +76,9 @@ function buildTTest(table, payload) {
       ]));
     }
   }
+  r.sections.push(paired
+    ? assumptionSection([{ name: '差值（A − B）', values: pairedDifferences(valuesA, valuesB) }], false, 'ttest')
+    : assumptionSection([{ name: nameA, values: valuesA }, { name: nameB, values: valuesB }], true, 'ttest'));
   if (t.p < 0.05) {
     var direction = esc(nameA) + (t.meanDiff > 0 ? ' 高于 ' : ' 低于 ') + esc(nameB);
     r.note = '<b>结论：</b>两组差异具有统计学意义（' + QuarnStats.pText(t.p) + '），' + direction +
@@ -87,15 +90,98 @@ function buildTTest(table, payload) {
   return r;
 }
 
-function buildAnova(table) {
-  var res = QuarnStats.anova1(tableGroups(table).map(function (group) {
+// The differences of the rows where both columns hold a value.
+function pairedDifferences(a, b) {
+  var out = [];
+  for (var i = 0; i < Math.min(a.length, b.length); i++) {
+    var x = a[i], y = b[i];
+    if (typeof x === 'number' && isFinite(x) && typeof y === 'number' && isFinite(y)) out.push(x - y);
+  }
+  return out;
+}
+
+// The assumption checks shown beside a parametric test: Shapiro–Wilk on each
+// group, Brown–Forsythe across the groups (when there are several), and one
+// line that reads them.
+var ASSUMPTION_READINGS = {
+  fine: '未见偏离正态，方差齐：参数检验的前提成立。',
+  normal: '未见偏离正态：参数检验的前提成立。',
+  normality: '至少一组偏离正态：建议参考非参数检验。',
+  spreadTTest: '方差不齐：Welch t 检验不要求方差齐。',
+  spread: '方差不齐：建议参考非参数检验，或谨慎解读 ANOVA。',
+  both: '偏离正态且方差不齐：建议参考非参数检验。',
+  unknown: '有效数值太少，无法完成前提检验。'
+};
+
+function assumptionSection(groups, withSpread, kind) {
+  var rows = [];
+  var tested = 0, departs = false, unequal = false;
+  groups.forEach(function (group) {
+    var sw = QuarnStats.shapiroWilk(group.values);
+    if (sw.error) {
+      rows.push(['Shapiro–Wilk 正态性', group.name, '—', resultP(NaN)]);
+      return;
+    }
+    tested += 1;
+    if (sw.p < 0.05) departs = true;
+    rows.push(['Shapiro–Wilk 正态性', group.name, 'W = ' + resultF3(sw.W), resultP(sw.p)]);
+  });
+  var spreadKnown = !withSpread;
+  if (withSpread) {
+    var bf = QuarnStats.brownForsythe(groups);
+    if (bf.error) {
+      rows.push(['Brown–Forsythe 方差齐性', '全部组', '—', resultP(NaN)]);
+    } else {
+      spreadKnown = isFinite(bf.p);
+      if (bf.p < 0.05) unequal = true;
+      rows.push(['Brown–Forsythe 方差齐性', '全部组',
+        'F(' + resultInt(bf.df1) + ', ' + resultInt(bf.df2) + ') = ' + resultF3(bf.F), resultP(bf.p)]);
+    }
+  }
+  var reading = !tested || !spreadKnown ? ASSUMPTION_READINGS.unknown
+    : departs && unequal ? ASSUMPTION_READINGS.both
+    : departs ? ASSUMPTION_READINGS.normality
+    : unequal ? (kind === 'ttest' ? ASSUMPTION_READINGS.spreadTTest : ASSUMPTION_READINGS.spread)
+    : withSpread ? ASSUMPTION_READINGS.fine : ASSUMPTION_READINGS.normal;
+  rows.push(['解读', reading, '', '']);
+  return tableSection('前提检验', ['检验', '对象', '统计量', 'P 值'], rows);
+}
+
+// The post-hoc methods of the ANOVA dialog; Bonferroni keeps the page it has always had.
+var POSTHOC_LABELS = {
+  bonferroni: { subtitle: 'Bonferroni 事后比较', section: '事后比较（Bonferroni 校正）', note: '对分组差异显著（Bonferroni 校正后）。' },
+  tukey: { subtitle: 'Tukey 事后比较', section: '事后比较（Tukey 检验）', note: '对分组差异显著（Tukey 检验）。' },
+  dunnett: { subtitle: 'Dunnett 事后比较', section: '事后比较（Dunnett 检验，与对照组比较）', note: '个分组与对照组差异显著（Dunnett 检验）。' },
+  'holm-sidak': { subtitle: 'Holm–Šidák 事后比较', section: '事后比较（Holm–Šidák 校正）', note: '对分组差异显著（Holm–Šidák 校正后）。' }
+};
+
+function anovaGroups(table) {
+  return tableGroups(table).map(function (group) {
     return { name: recordName(group), values: columnValues(group) };
-  }));
+  });
+}
+
+function buildAnova(table, payload) {
+  var options = isRecord(payload) ? payload : {};
+  if (options.nonparametric) return buildKruskal(table);
+  var method = Object.prototype.hasOwnProperty.call(POSTHOC_LABELS, options.posthoc) ? options.posthoc : 'bonferroni';
+  var groups = anovaGroups(table);
+  var res = QuarnStats.anova1(groups);
   if (res.error) {
     toast(res.error);
     return undefined;
   }
-  var r = resultBase('单因素 ANOVA · ' + recordName(table), '单因素 ANOVA', 'Bonferroni 事后比较', table.id);
+  var post = null;
+  if (method !== 'bonferroni') {
+    var control = Number.isInteger(options.control) && options.control >= 0 && options.control < groups.length ? options.control : 0;
+    post = QuarnStats.posthoc(groups, method, control);
+    if (post.error) {
+      toast(post.error);
+      return undefined;
+    }
+  }
+  var labels = POSTHOC_LABELS[method];
+  var r = resultBase('单因素 ANOVA · ' + recordName(table), '单因素 ANOVA', labels.subtitle, table.id);
   r.sections.push(tableSection('描述统计', GROUP_HEAD, res.groups.map(function (g) {
     return [g.name, resultInt(g.n), resultF4(g.mean), resultF4(g.sd), resultF4(g.sem)];
   })));
@@ -105,14 +191,53 @@ function buildAnova(table) {
     ['总计', resultF4(res.ssB + res.ssW), resultInt(res.dfB + res.dfW), '', '', '']
   ]));
   var significantPairs = 0;
-  r.sections.push(tableSection('事后比较（Bonferroni 校正）', ['比较', '均值差', 't', '校正 P', '显著性'],
-    res.pairs.map(function (pair) {
-      if (pair.p < 0.05) significantPairs += 1;
-      return [pair.a + ' vs ' + pair.b, resultF3(pair.diff), resultF3(pair.t), resultP(pair.p), QuarnStats.stars(pair.p)];
-    })));
+  if (!post) {
+    r.sections.push(tableSection(labels.section, ['比较', '均值差', 't', '校正 P', '显著性'],
+      res.pairs.map(function (pair) {
+        if (pair.p < 0.05) significantPairs += 1;
+        return [pair.a + ' vs ' + pair.b, resultF3(pair.diff), resultF3(pair.t), resultP(pair.p), QuarnStats.stars(pair.p)];
+      })));
+  } else {
+    r.sections.push(tableSection(labels.section,
+      ['比较', '均值差', '95% CI', method === 'tukey' ? 'q' : 't', '校正 P', '显著性'],
+      post.pairs.map(function (pair) {
+        if (pair.p < 0.05) significantPairs += 1;
+        return [pair.a + ' vs ' + pair.b, resultF3(pair.diff), '[' + resultF3(pair.ciLow) + ', ' + resultF3(pair.ciHigh) + ']',
+          resultF3(pair.stat), resultP(pair.p), QuarnStats.stars(pair.p)];
+      })));
+  }
+  r.sections.push(assumptionSection(groups.filter(function (g) { return QuarnStats.clean(g.values).length > 0; }), true, 'anova'));
   r.note = '<b>结论：</b>F(' + resultInt(res.dfB) + ', ' + resultInt(res.dfW) + ') = ' + resultF3(res.F) + '，' +
     QuarnStats.pText(res.p) + '，η² = ' + resultF3(res.eta2) + '。' +
-    (res.p < 0.05 ? '共 ' + significantPairs + ' 对分组差异显著（Bonferroni 校正后）。' : '各组均值差异未达到统计学显著。');
+    (res.p < 0.05 ? '共 ' + significantPairs + ' ' + labels.note : '各组均值差异未达到统计学显著。');
+  return r;
+}
+
+// Kruskal–Wallis with Dunn's comparisons: the ANOVA dialog's "非参数" choice.
+function buildKruskal(table) {
+  var res = QuarnStats.kruskal(anovaGroups(table));
+  if (res.error) {
+    toast(res.error);
+    return undefined;
+  }
+  var r = resultBase('Kruskal–Wallis · ' + recordName(table), '非参数检验', 'Kruskal–Wallis 检验，Dunn 事后比较', table.id);
+  r.sections.push(tableSection('秩统计', ['组别', 'n', '平均秩', '中位数'], res.groups.map(function (g) {
+    return [g.name, resultInt(g.n), resultF4(g.meanRank), resultF4(g.median)];
+  })));
+  r.sections.push(tableSection('检验结果', MEASURE_HEAD, [
+    ['H', resultF4(res.H)],
+    ['df', resultInt(res.df)],
+    ['P 值', resultP(res.p)],
+    ['显著性', QuarnStats.stars(res.p)]
+  ]));
+  var significantPairs = 0;
+  r.sections.push(tableSection('Dunn 事后比较（Bonferroni 校正）', ['比较', '平均秩差', 'z', '校正 P', '显著性'],
+    res.pairs.map(function (pair) {
+      if (pair.p < 0.05) significantPairs += 1;
+      return [pair.a + ' vs ' + pair.b, resultF3(pair.diff), resultF3(pair.z), resultP(pair.p), QuarnStats.stars(pair.p)];
+    })));
+  r.note = '<b>结论：</b>H(' + resultInt(res.df) + ') = ' + resultF3(res.H) + '，' + QuarnStats.pText(res.p) + '。' +
+    (res.p < 0.05 ? '共 ' + significantPairs + ' 对分组差异显著（Dunn 检验，Bonferroni 校正后）。' : '各组分布差异未达到统计学显著。');
   return r;
 }
 
@@ -169,12 +294,16 @@ function buildLinear(table, payload) {
   var r = resultBase('线性回归 · ' + v.yName + ' ~ ' + v.xName, '线性回归', '最小二乘拟合', table.id);
   r.sections.push(tableSection('回归参数', ['参数', '估计值', '标准误', 't', 'P 值'], [
     ['斜率', resultF4(fit.slope), resultF4(fit.seSlope), resultF3(fit.t), resultP(fit.p)],
-    ['截距', resultF4(fit.intercept), '—', '—', '—']
+    ['截距', resultF4(fit.intercept), resultF4(fit.seIntercept), resultF3(fit.tIntercept), resultP(fit.pIntercept)]
   ]));
   r.sections.push(tableSection('拟合优度', MEASURE_HEAD, [
     ['R²', resultF4(fit.r2)],
     ['n', resultInt(fit.n)],
     ['残差标准误', resultF4(fit.se)]
+  ]));
+  r.sections.push(tableSection('95% 置信区间', ['参数', '下限', '上限'], [
+    ['斜率', resultF4(fit.ciSlope[0]), resultF4(fit.ciSlope[1])],
+    ['截距', resultF4(fit.ciIntercept[0]), resultF4(fit.ciIntercept[1])]
   ]));
   r.note = '<b>方程：</b>Y = ' + resultF4(fit.intercept) + ' + ' + resultF4(fit.slope) + ' × X，R² = ' +
     resultF3(fit.r2) + '，' + QuarnStats.pText(fit.p) + '。';
@@ -199,6 +328,14 @@ function buildFourPL(table, payload) {
     ['R²', resultF4(fit.r2)],
     ['n', resultInt(fit.n)]
   ]));
+  var interval = function (ci) { return '[' + resultF3(ci[0]) + ', ' + resultF3(ci[1]) + ']'; };
+  r.sections.push(tableSection('标准误与 95% 置信区间', ['参数', '估计值', '标准误', '95% CI'], [
+    ['Bottom', resultF4(fit.bottom), resultF4(fit.se.bottom), interval(fit.ci.bottom)],
+    ['Top', resultF4(fit.top), resultF4(fit.se.top), interval(fit.ci.top)],
+    ['logEC50', resultF4(fit.logEC50), resultF4(fit.se.logEC50), interval(fit.ci.logEC50)],
+    ['EC50', resultF4(fit.ec50), '—', interval(fit.ec50Ci)],
+    ['Hill 斜率', resultF4(fit.hill), resultF4(fit.se.hill), interval(fit.ci.hill)]
+  ]));
   r.note = '<b>方程：</b>' + esc(fit.equation) + '<br><b>EC50 =</b> ' + resultF4(fit.ec50) + '（与 X 同单位）。';
   return r;
 }
@@ -206,7 +343,7 @@ function buildFourPL(table, payload) {
 var RESULT_BUILDERS = {
   desc: function (table) { return buildDesc(table); },
   ttest: buildTTest,
-  anova: function (table) { return buildAnova(table); },
+  anova: buildAnova,
   corr: buildCorr,
   linear: buildLinear,
   fourpl: buildFourPL

@@ -29,9 +29,18 @@ const WELCH_EQUAL = [
     ['t 值', '-4.337'], ['自由度 df', '13'], ['P 值', P('8.3e-4', true)], ['均值差 (A − B)', '-3.695'],
     ['均值差标准误', '0.8519'], ['95% CI', '[-5.54, -1.85]'], ['显著性', '***']] },
   { title: '非参数补充（Mann-Whitney U）', type: 'table', head: ['指标', '值'], rows: [
-    ['U', '3'], ['z', '-2.99'], ['P 值', P('0.0028', true)], ['中位数（A / B）', '10 / 14']] },
+    ['U', '3'], ['z', '-2.99'], ['P 值', P('0.0028', true)], ['中位数（A / B）', '10 / 14'],
+    // R: wilcox.test(A, B)$p.value = 0.001087801 (exact, no ties)
+    ['精确 P', P('0.0011', true)]] },
   { title: '补充：Student t 检验（假设方差齐）', type: 'table', head: ['指标', '值'], rows: [
     ['t', '-4.337'], ['df', '14'], ['P 值', P('6.8e-4', true)]] },
+  // R: shapiro.test(A) W = 0.94811, p = 0.6921; shapiro.test(B) W = 0.918, p = 0.4167;
+  // car::leveneTest(center = median) F = 1.71 on 1 and 14 df, p = 0.2120
+  { title: '前提检验', type: 'table', head: ['检验', '对象', '统计量', 'P 值'], rows: [
+    ['Shapiro–Wilk 正态性', '对照', 'W = 0.948', P('0.6921', false)],
+    ['Shapiro–Wilk 正态性', '处理', 'W = 0.918', P('0.4167', false)],
+    ['Brown–Forsythe 方差齐性', '全部组', 'F(1, 14) = 1.71', P('0.2120', false)],
+    ['解读', '未见偏离正态，方差齐：参数检验的前提成立。', '', '']] },
 ];
 
 const CASES = [
@@ -80,7 +89,11 @@ const CASES = [
           ['前', '10', '121.3', '8.718', '2.757'], ['后', '10', '114.1', '10.05', '3.177']] },
         { title: '检验结果', type: 'table', head: ['指标', '值'], rows: [
           ['t 值', '5.189'], ['自由度 df', '9'], ['P 值', P('5.7e-4', true)], ['均值差 (A − B)', '7.261'],
-          ['均值差标准误', '1.399'], ['95% CI', '[4.1, 10.4]'], ['显著性', '***']] }],
+          ['均值差标准误', '1.399'], ['95% CI', '[4.1, 10.4]'], ['显著性', '***']] },
+        // R: shapiro.test(前 − 后) W = 0.916, p = 0.3284
+        { title: '前提检验', type: 'table', head: ['检验', '对象', '统计量', 'P 值'], rows: [
+          ['Shapiro–Wilk 正态性', '差值（A − B）', 'W = 0.916', P('0.3284', false)],
+          ['解读', '未见偏离正态：参数检验的前提成立。', '', '']] }],
       note: '<b>结论：</b>两组差异具有统计学意义（P = 5.7e-4），前 高于 后，均值差 7.26。 配对分析仅纳入两组都有数值的行。',
     },
   },
@@ -89,8 +102,12 @@ const CASES = [
     kind: 'ttest', payload: { kind: 'ttest', a: 0, b: 1, paired: false },
     table: table([col('a', [0.1, 0.1, 0.1]), col('b', [0.2, 0.2, 0.2, 0.2])]),
     expect: {
-      sectionTitles: ['组统计', '检验结果', '非参数补充（Mann-Whitney U）'],
-      cells: { '检验结果': [['P 值', P('—', false)], ['显著性', '']] },
+      sectionTitles: ['组统计', '检验结果', '非参数补充（Mann-Whitney U）', '前提检验'],
+      cells: { '检验结果': [['P 值', P('—', false)], ['显著性', '']],
+        // ties everywhere: no exact P; constant groups cannot be checked
+        '非参数补充（Mann-Whitney U）': [['U', '0'], ['z', '-2.25'], ['P 值', P('0.0247', true)], ['中位数（A / B）', '0.1 / 0.2']],
+        '前提检验': [['Brown–Forsythe 方差齐性', '全部组', 'F(1, 5) = —', P('—', false)],
+          ['解读', '有效数值太少，无法完成前提检验。', '', '']] },
       note: '<b>结论：</b>未发现两组间差异具有统计学意义（P = —）。',
     },
   },
@@ -111,8 +128,62 @@ const CASES = [
         { title: '事后比较（Bonferroni 校正）', type: 'table', head: ['比较', '均值差', 't', '校正 P', '显著性'], rows: [
           ['对照 vs 低剂量', '-0.42', '-0.541', P('1.0000', false), 'ns'],
           ['对照 vs 高剂量', '-4.31', '-5.56', P('1.6e-4', true), '***'],
-          ['低剂量 vs 高剂量', '-3.89', '-5.02', P('4.6e-4', true), '***']] }],
+          ['低剂量 vs 高剂量', '-3.89', '-5.02', P('4.6e-4', true), '***']] },
+        { title: '前提检验', type: 'table', head: ['检验', '对象', '统计量', 'P 值'], rows: [
+          ['Shapiro–Wilk 正态性', '对照', 'W = 0.979', P('0.9478', false)],
+          ['Shapiro–Wilk 正态性', '低剂量', 'W = 0.887', P('0.3018', false)],
+          ['Shapiro–Wilk 正态性', '高剂量', 'W = 0.968', P('0.8784', false)],
+          ['Brown–Forsythe 方差齐性', '全部组', 'F(2, 15) = 0.317', P('0.7332', false)],
+          ['解读', '未见偏离正态，方差齐：参数检验的前提成立。', '', '']] }],
       note: '<b>结论：</b>F(2, 15) = 18.8，P < 0.0001，η² = 0.715。共 2 对分组差异显著（Bonferroni 校正后）。',
+    },
+  },
+  {
+    // R: TukeyHSD(aov(y ~ g)): diffs 0.42, 4.31, 3.89 (the other way round), lwr/upr ∓2.0155,
+    // p adj 0.8523947, 0.0001533, 0.0004254
+    what: 'ANOVA with Tukey comparisons: intervals, q and adjusted P',
+    kind: 'anova', payload: { kind: 'anova', posthoc: 'tukey', control: 0, nonparametric: false },
+    table: table([col('对照', [10.42, 10.9, 11.66, 9.36, 10.32, 12.3]), col('低剂量', [14.3, 11.32, 10.71, 11.63, 9.61, 9.91]),
+      col('高剂量', [15, 14.5, 16.18, 16.84, 13.42, 14.89])], 'column', '三组'),
+    expect: {
+      subtitle: 'Tukey 事后比较',
+      sectionTitles: ['描述统计', '方差分析表', '事后比较（Tukey 检验）', '前提检验'],
+      cells: { '事后比较（Tukey 检验）': [
+        ['对照 vs 低剂量', '-0.42', '[-2.44, 1.6]', '0.765', P('0.8524', false), 'ns'],
+        ['对照 vs 高剂量', '-4.31', '[-6.33, -2.3]', '7.86', P('1.5e-4', true), '***'],
+        ['低剂量 vs 高剂量', '-3.89', '[-5.91, -1.88]', '7.09', P('4.3e-4', true), '***']] },
+      note: '<b>结论：</b>F(2, 15) = 18.8，P < 0.0001，η² = 0.715。共 2 对分组差异显著（Tukey 检验）。',
+    },
+  },
+  {
+    what: 'ANOVA with Dunnett comparisons against the chosen control, listed control first',
+    kind: 'anova', payload: { kind: 'anova', posthoc: 'dunnett', control: 2 },
+    table: table([col('对照', [10.42, 10.9, 11.66, 9.36, 10.32, 12.3]), col('低剂量', [14.3, 11.32, 10.71, 11.63, 9.61, 9.91]),
+      col('高剂量', [15, 14.5, 16.18, 16.84, 13.42, 14.89])], 'column', '三组'),
+    expect: {
+      subtitle: 'Dunnett 事后比较',
+      sectionTitles: ['描述统计', '方差分析表', '事后比较（Dunnett 检验，与对照组比较）', '前提检验'],
+      note: '<b>结论：</b>F(2, 15) = 18.8，P < 0.0001，η² = 0.715。共 2 个分组与对照组差异显著（Dunnett 检验）。',
+    },
+  },
+  {
+    // R: kruskal.test: chi-squared = 10.772, df = 2, p-value = 0.00458
+    what: 'the nonparametric choice: Kruskal–Wallis with Dunn comparisons',
+    kind: 'anova', payload: { kind: 'anova', posthoc: 'tukey', nonparametric: true },
+    table: table([col('对照', [10.42, 10.9, 11.66, 9.36, 10.32, 12.3]), col('低剂量', [14.3, 11.32, 10.71, 11.63, 9.61, 9.91]),
+      col('高剂量', [15, 14.5, 16.18, 16.84, 13.42, 14.89])], 'column', '三组'),
+    expect: {
+      name: 'Kruskal–Wallis · 三组', kindLabel: '非参数检验', subtitle: 'Kruskal–Wallis 检验，Dunn 事后比较',
+      sections: [
+        { title: '秩统计', type: 'table', head: ['组别', 'n', '平均秩', '中位数'], rows: [
+          ['对照', '6', '6.333', '10.66'], ['低剂量', '6', '6.833', '11.02'], ['高剂量', '6', '15.33', '14.95']] },
+        { title: '检验结果', type: 'table', head: ['指标', '值'], rows: [
+          ['H', '10.77'], ['df', '2'], ['P 值', P('0.0046', true)], ['显著性', '**']] },
+        { title: 'Dunn 事后比较（Bonferroni 校正）', type: 'table', head: ['比较', '平均秩差', 'z', '校正 P', '显著性'], rows: [
+          ['对照 vs 低剂量', '-0.5', '-0.162', P('1.0000', false), 'ns'],
+          ['对照 vs 高剂量', '-9', '-2.92', P('0.0105', true), '*'],
+          ['低剂量 vs 高剂量', '-8.5', '-2.76', P('0.0175', true), '*']] }],
+      note: '<b>结论：</b>H(2) = 10.8，P = 0.0046。共 2 对分组差异显著（Dunn 检验，Bonferroni 校正后）。',
     },
   },
   {
@@ -181,8 +252,11 @@ const CASES = [
       name: '线性回归 · 反应 ~ 剂量', kindLabel: '线性回归', subtitle: '最小二乘拟合',
       sections: [
         { title: '回归参数', type: 'table', head: ['参数', '估计值', '标准误', 't', 'P 值'], rows: [
-          ['斜率', '-0.289', '0.2052', '-1.41', P('0.1825', false)], ['截距', '8.594', '—', '—', '—']] },
-        { title: '拟合优度', type: 'table', head: ['指标', '值'], rows: [['R²', '0.1324'], ['n', '15'], ['残差标准误', '2.16']] }],
+          // R: summary(lm): intercept SE 0.9886, t 8.693, P 8.9e-7; confint: [-0.7323, 0.1543], [6.459, 10.73]
+          ['斜率', '-0.289', '0.2052', '-1.41', P('0.1825', false)], ['截距', '8.594', '0.9886', '8.69', P('< 0.0001', true)]] },
+        { title: '拟合优度', type: 'table', head: ['指标', '值'], rows: [['R²', '0.1324'], ['n', '15'], ['残差标准误', '2.16']] },
+        { title: '95% 置信区间', type: 'table', head: ['参数', '下限', '上限'], rows: [
+          ['斜率', '-0.7323', '0.1543'], ['截距', '6.459', '10.73']] }],
       note: '<b>方程：</b>Y = 8.594 + -0.289 × X，R² = 0.132，P = 0.1825。',
     },
   },
@@ -193,7 +267,7 @@ const CASES = [
     // rows 1, 3, 4, 5 against 3, 7, 9, 11: the line 1 + 2x exactly.
     expect: {
       name: '线性回归 · y ~ 行号',
-      cells: { '回归参数': [['斜率', '2', '0', '—', P('—', false)], ['截距', '1', '—', '—', '—']],
+      cells: { '回归参数': [['斜率', '2', '0', '—', P('—', false)], ['截距', '1', '0', '—', P('—', false)]],
         '拟合优度': [['R²', '1'], ['n', '4'], ['残差标准误', '0']] },
     },
   },
@@ -204,7 +278,12 @@ const CASES = [
     expect: {
       name: '四参数拟合 · 存活 ~ 浓度', kindLabel: '非线性拟合', subtitle: '四参数 Logistic',
       sections: [{ title: '拟合参数', type: 'table', head: ['参数', '估计值'], rows: [
-        ['Bottom', '97.13'], ['Top', '9.196'], ['logEC50', '1.272'], ['EC50', '18.73'], ['Hill 斜率', '0.9613'], ['R²', '0.9973'], ['n', '9']] }],
+        ['Bottom', '97.13'], ['Top', '9.196'], ['logEC50', '1.272'], ['EC50', '18.73'], ['Hill 斜率', '0.9613'], ['R²', '0.9973'], ['n', '9']] },
+        // the engine's fixture checks these against summary(nls) on the same data
+        { title: '标准误与 95% 置信区间', type: 'table', head: ['参数', '估计值', '标准误', '95% CI'], rows: [
+          ['Bottom', '97.13', '1.823', '[92.4, 102]'], ['Top', '9.196', '2.549', '[2.64, 15.7]'],
+          ['logEC50', '1.272', '0.04961', '[1.14, 1.4]'], ['EC50', '18.73', '—', '[14, 25.1]'],
+          ['Hill 斜率', '0.9613', '0.1025', '[0.698, 1.22]']] }],
       note: '<b>方程：</b>Y = 97.1 + (-87.9) / (1 + 10^((1.272 − logX) × 0.961))<br><b>EC50 =</b> 18.73（与 X 同单位）。',
     },
   },

@@ -5,7 +5,7 @@ const { loadPage } = require('./page-harness');
 const { plain } = require('./load-core');
 
 const count = (text, pattern) => (text.match(pattern) || []).length;
-const allRows = (ctx, table, unreadable) => ctx.sheetRowsHtml(table, 0, ctx.tableRowCount(table) - 1, unreadable);
+const allRows = (ctx, table) => ctx.sheetRowsHtml(table, 0, ctx.tableRowCount(table) - 1);
 const shown = (html, name) => [...html.matchAll(new RegExp('aria-label="第 \\d+ 行 ' + name + '">([^<]*)</span>', 'g'))].map((m) => m[1]);
 
 test('the grid has max(8, longest column) rows and one box per column per row', () => {
@@ -24,7 +24,7 @@ test('a stretch of rows carries its own row numbers and marks', () => {
   const { ctx } = loadPage();
   const table = { id: 't', columns: [{ name: 'a', values: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9] }] };
   const html = ctx.sheetRowsHtml(table, 4, 6);
-  assert.deepStrictEqual([...html.matchAll(/data-r="(\d+)"><span class="sheet-rowhead">(\d+)</g)].map((m) => [m[1], m[2]]),
+  assert.deepStrictEqual([...html.matchAll(/data-r="(\d+)" role="row"><span class="sheet-rowhead">(\d+)</g)].map((m) => [m[1], m[2]]),
     [['4', '5'], ['5', '6'], ['6', '7']]);
   assert.deepStrictEqual(shown(html, 'a'), ['4', '5', '6']);
   assert.ok(html.includes('aria-label="第 6 行 a">5<'));
@@ -39,14 +39,15 @@ test('cell boxes show the shortest number form and are empty otherwise', () => {
   assert.deepStrictEqual(shown(html, 'a'), ['12.1', '', '1e+21', '', '', '', '', '']);
 });
 
-test('remembered unreadable texts show red over empty cells only, escaped', () => {
+test('kept unreadable texts show marked, with their note, over empty cells only, escaped', () => {
   const { ctx } = loadPage();
-  const table = { id: 't', columns: [{ name: 'a', values: [null, 7] }, { name: 'b', values: [] }] };
-  const unreadable = new Map([['0:0', '<x>'], ['1:0', 'abc'], ['2:1', 'q']]);
-  const html = allRows(ctx, table, unreadable);
+  const table = { id: 't', columns: [{ name: 'a', values: [null, 7], texts: { 0: '<x>', 1: 'abc' } }, { name: 'b', values: [], texts: { 2: 'q' } }] };
+  const html = allRows(ctx, table);
   assert.deepStrictEqual(shown(html, 'a').slice(0, 3), ['&lt;x&gt;', '7', '']);
   assert.deepStrictEqual(shown(html, 'b').slice(0, 3), ['', '', 'q']);
-  assert.strictEqual(count(html, /class="sheet-cell is-unreadable"/g), 2);
+  assert.strictEqual(count(html, /class="sheet-cell is-unreadable" title="不是数字，按缺失值处理"/g), 2);
+  delete table.columns[0].texts;
+  delete table.columns[1].texts;
   assert.strictEqual(count(allRows(ctx, table), /is-unreadable/g), 0);
 });
 
@@ -65,10 +66,10 @@ test('boxes carry their accessible labels, a decimal keypad and no spell checkin
     assert.match(box, /class="sheet-cell"/);
     assert.match(box, /contenteditable="plaintext-only"/);
     assert.match(box, /inputmode="decimal"/);
-    assert.match(box, /role="textbox"/);
+    assert.match(box, /role="gridcell" aria-selected="false"/);
   }
   // spell checking is off for the whole grid, whose row area the boxes go into
-  assert.match(frame, /^<div class="sheet" spellcheck="false"/);
+  assert.match(frame, /^<div class="sheet" role="grid" aria-multiselectable="true" spellcheck="false"/);
   assert.match(frame, /<div class="sheet-space"><\/div><div class="sheet-rows"><\/div><div class="sheet-space"><\/div><\/div>/);
   assert.doesNotMatch(frame + rows, /spellcheck="true"/);
   assert.strictEqual(count(frame, /class="sheet-xtag">X</g), 1, 'the X tag on the X column only');

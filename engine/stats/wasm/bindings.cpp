@@ -9,6 +9,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ val mannWhitney(std::uintptr_t a, unsigned na, std::uintptr_t b, unsigned nb) {
     j.set("n2", r.n2);
     j.set("median1", r.median1);
     j.set("median2", r.median2);
+    j.set("pExact", r.pExact);
     return j;
 }
 
@@ -107,11 +109,12 @@ val wilcoxon(std::uintptr_t a, unsigned na, std::uintptr_t b, unsigned nb) {
     j.set("p", r.p);
     j.set("n", r.n);
     j.set("medianDiff", r.medianDiff);
+    j.set("pExact", r.pExact);
     return j;
 }
 
 // values: every group's cells one after another; counts: one double per group.
-val anova1(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) {
+std::vector<S::Group> groupsOf(std::uintptr_t values, std::uintptr_t counts, unsigned k, const val& names) {
     std::vector<S::Group> groups(k);
     const double* cells = reinterpret_cast<const double*>(values);
     const double* sizes = reinterpret_cast<const double*>(counts);
@@ -121,7 +124,11 @@ val anova1(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) 
         groups[g].values.assign(cells, cells + n);
         cells += n;
     }
-    const auto o = S::anova1(groups);
+    return groups;
+}
+
+val anova1(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) {
+    const auto o = S::anova1(groupsOf(values, counts, k, names));
     if (!o.ok()) return errorRecord(o);
     const S::Anova& r = o.value();
     val j = val::object();
@@ -155,6 +162,150 @@ val anova1(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) 
         s.set("se", c.se);
         s.set("t", c.t);
         s.set("p", c.p);
+        pairs.call<void>("push", s);
+    }
+    j.set("pairs", pairs);
+    return j;
+}
+
+val posthoc(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names, std::string method, int control) {
+    const auto o = S::posthoc(groupsOf(values, counts, k, names), method, control);
+    if (!o.ok()) return errorRecord(o);
+    const S::Posthoc& r = o.value();
+    val j = val::object();
+    j.set("method", r.method);
+    j.set("dfW", r.dfW);
+    j.set("msW", r.msW);
+    val pairs = val::array();
+    for (const auto& c : r.pairs) {
+        val s = val::object();
+        s.set("a", c.a);
+        s.set("b", c.b);
+        s.set("diff", c.diff);
+        s.set("se", c.se);
+        s.set("stat", c.stat);
+        s.set("p", c.p);
+        s.set("ciLow", c.ciLow);
+        s.set("ciHigh", c.ciHigh);
+        pairs.call<void>("push", s);
+    }
+    j.set("pairs", pairs);
+    return j;
+}
+
+val kruskal(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) {
+    const auto o = S::kruskal(groupsOf(values, counts, k, names));
+    if (!o.ok()) return errorRecord(o);
+    const S::Kruskal& r = o.value();
+    val j = val::object();
+    j.set("H", r.H);
+    j.set("df", r.df);
+    j.set("p", r.p);
+    j.set("n", r.n);
+    val groups = val::array();
+    for (const auto& g : r.groups) {
+        val s = val::object();
+        s.set("name", g.name);
+        s.set("n", g.n);
+        s.set("meanRank", g.meanRank);
+        s.set("median", g.median);
+        groups.call<void>("push", s);
+    }
+    j.set("groups", groups);
+    val pairs = val::array();
+    for (const auto& c : r.pairs) {
+        val s = val::object();
+        s.set("a", c.a);
+        s.set("b", c.b);
+        s.set("diff", c.diff);
+        s.set("z", c.z);
+        s.set("p", c.p);
+        pairs.call<void>("push", s);
+    }
+    j.set("pairs", pairs);
+    return j;
+}
+
+val shapiroWilk(std::uintptr_t a, unsigned n) {
+    const auto o = S::shapiroWilk(column(a, n));
+    if (!o.ok()) return errorRecord(o);
+    val j = val::object();
+    j.set("W", o->W);
+    j.set("p", o->p);
+    j.set("n", o->n);
+    return j;
+}
+
+val brownForsythe(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) {
+    const auto o = S::brownForsythe(groupsOf(values, counts, k, names));
+    if (!o.ok()) return errorRecord(o);
+    val j = val::object();
+    j.set("F", o->F);
+    j.set("df1", o->df1);
+    j.set("df2", o->df2);
+    j.set("p", o->p);
+    return j;
+}
+
+// values: every cell's replicates one after another; counts, levelsA and
+// levelsB: one double per cell (the adapter checked the levels are whole
+// numbers from 0).
+val anova2(std::uintptr_t values, std::uintptr_t counts, std::uintptr_t levelsA, std::uintptr_t levelsB, unsigned k) {
+    std::vector<S::TwoWayCell> cells(k);
+    const double* at = reinterpret_cast<const double*>(values);
+    const double* sizes = reinterpret_cast<const double*>(counts);
+    const double* as = reinterpret_cast<const double*>(levelsA);
+    const double* bs = reinterpret_cast<const double*>(levelsB);
+    for (unsigned c = 0; c < k; ++c) {
+        if (!(as[c] >= 0 && bs[c] >= 0 && as[c] <= 1e9 && bs[c] <= 1e9))
+            throw std::invalid_argument("level index outside 0 to 1e9");
+        const auto n = static_cast<std::size_t>(sizes[c]);
+        cells[c].a = static_cast<int>(as[c]);
+        cells[c].b = static_cast<int>(bs[c]);
+        cells[c].values.assign(at, at + n);
+        at += n;
+    }
+    const auto o = S::anova2(cells);
+    if (!o.ok()) return errorRecord(o);
+    const S::Anova2& r = o.value();
+    val j = val::object();
+    val rows = val::array();
+    for (const auto& row : r.rows) {
+        val s = val::object();
+        s.set("source", row.source);
+        s.set("ss", row.ss);
+        s.set("df", row.df);
+        s.set("ms", row.ms);
+        s.set("F", row.F);
+        s.set("p", row.p);
+        rows.call<void>("push", s);
+    }
+    j.set("rows", rows);
+    j.set("n", r.n);
+    val summaries = val::array();
+    for (const auto& c : r.cells) {
+        val s = val::object();
+        s.set("a", c.a);
+        s.set("b", c.b);
+        s.set("n", c.n);
+        s.set("mean", c.mean);
+        s.set("sd", c.sd);
+        s.set("sem", c.sem);
+        summaries.call<void>("push", s);
+    }
+    j.set("cells", summaries);
+    val pairs = val::array();
+    for (const auto& c : r.pairs) {
+        val s = val::object();
+        s.set("level", c.level);
+        s.set("a", c.a);
+        s.set("b", c.b);
+        s.set("diff", c.diff);
+        s.set("se", c.se);
+        s.set("stat", c.stat);
+        s.set("p", c.p);
+        s.set("ciLow", c.ciLow);
+        s.set("ciHigh", c.ciHigh);
         pairs.call<void>("push", s);
     }
     j.set("pairs", pairs);
@@ -234,4 +385,9 @@ EMSCRIPTEN_BINDINGS(quarn_stats) {
     function<&S::formatP>("formatP");
     function<&S::stars>("stars");
     function<&S::pText>("pText");
+    function<&posthoc>("posthoc");
+    function<&kruskal>("kruskal");
+    function<&shapiroWilk>("shapiroWilk");
+    function<&brownForsythe>("brownForsythe");
+    function<&anova2>("anova2");
 }

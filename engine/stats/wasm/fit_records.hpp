@@ -10,6 +10,13 @@
 
 namespace quarn::stats::js {
 
+inline emscripten::val interval(const Interval& v) {
+    emscripten::val pair = emscripten::val::array();
+    pair.call<void>("push", v[0]);
+    pair.call<void>("push", v[1]);
+    return pair;
+}
+
 inline emscripten::val linearRecord(const Linear& r) {
     emscripten::val j = emscripten::val::object();
     j.set("slope", r.slope);
@@ -23,6 +30,11 @@ inline emscripten::val linearRecord(const Linear& r) {
     j.set("sse", r.sse);
     j.set("sst", r.sst);
     j.set("se", r.se);
+    j.set("seIntercept", r.seIntercept);
+    j.set("tIntercept", r.tIntercept);
+    j.set("pIntercept", r.pIntercept);
+    j.set("ciSlope", interval(r.ciSlope));
+    j.set("ciIntercept", interval(r.ciIntercept));
     return j;
 }
 
@@ -37,6 +49,18 @@ inline emscripten::val fourPLRecord(const FourPL& r, const emscripten::val& curv
     j.set("n", r.n);
     j.set("curve", curveOf(r.bottom, r.top, r.logEC50, r.hill));
     j.set("equation", r.equation);
+    emscripten::val se = emscripten::val::object(), ci = emscripten::val::object();
+    se.set("bottom", r.se.bottom);
+    se.set("top", r.se.top);
+    se.set("logEC50", r.se.logEC50);
+    se.set("hill", r.se.hill);
+    ci.set("bottom", interval(r.ci.bottom));
+    ci.set("top", interval(r.ci.top));
+    ci.set("logEC50", interval(r.ci.logEC50));
+    ci.set("hill", interval(r.ci.hill));
+    j.set("se", se);
+    j.set("ci", ci);
+    j.set("ec50Ci", interval(r.ec50Ci));
     return j;
 }
 

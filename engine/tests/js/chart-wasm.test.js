@@ -86,6 +86,8 @@ test('fit records have the statistics library shape and a callable curve', () =>
       if (typeof reference[k] === 'function') {
         assert.equal(typeof r.fit[k], 'function');
         for (const x of [0.5, 3, 30]) assert.equal(r.fit[k](x), reference[k](x), c.kind + ' curve at ' + x);
+      } else if (reference[k] !== null && typeof reference[k] === 'object') {
+        assert.deepEqual(r.fit[k], reference[k], c.kind + '.' + k);   // standard errors and intervals
       } else {
         assert.equal(r.fit[k], reference[k], c.kind + '.' + k);
       }

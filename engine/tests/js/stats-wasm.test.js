@@ -15,7 +15,7 @@ const { QuarnStats: S } = require(script);
 test('every fixture case answers as in the native engine', () => {
   const seen = new Set();
   for (const c of fixture.cases) {
-    fixture.expectNear(c.expect, fixture.answer(S, c), c.op, '', fixture.where(c));
+    fixture.expectNear(c.expect, fixture.answer(S, c), fixture.toleranceOp(c), '', fixture.where(c));
     seen.add(c.op);
   }
   const publicOps = Object.keys(S).filter((op) => !['fmt', 'formatP', 'stars', 'pText'].includes(op));
@@ -25,7 +25,8 @@ test('every fixture case answers as in the native engine', () => {
 test('operations are listed in the library order', () => {
   assert.deepEqual(Object.keys(S), ['clean', 'sum', 'mean', 'variance', 'sd', 'sem', 'median', 'quantile',
     'min', 'max', 'tCDF', 'tTwoTail', 'fCDF', 'tTest', 'mannWhitney', 'wilcoxon', 'anova1', 'pearson',
-    'spearman', 'linear', 'fourPL', 'expDecay', 'fmt', 'formatP', 'stars', 'pText', 'normalCDF']);
+    'spearman', 'linear', 'fourPL', 'expDecay', 'fmt', 'formatP', 'stars', 'pText', 'normalCDF',
+    'posthoc', 'kruskal', 'shapiroWilk', 'brownForsythe', 'anova2']);
 });
 
 test('only finite numbers are values', () => {
@@ -91,20 +92,38 @@ test('records carry exactly their fields, in order', () => {
   const a = [3.1, 2.8, 4.0, 3.6, 3.3], b = [4.2, 4.8, 3.9, 5.1, 4.4];
   const dose = [0.01, 0.1, 1, 10, 100, 1000], response = [2, 5, 20, 60, 88, 95];
   const anova = S.anova1([{ name: '对照', values: a }, { name: 'x', values: b }]);
+  const groups = [{ name: '对照', values: a }, { name: 'x', values: b }, { name: 'y', values: [5, 6, 7] }];
+  const twoWay = S.anova2([{ a: 0, b: 0, values: a }, { a: 0, b: 1, values: b }, { a: 1, b: 0, values: b },
+    { a: 1, b: 1, values: [1, 2, 3] }]);
+  assert.deepEqual(twoWay.rows.map((r) => r.source), ['A', 'B', 'AB', 'residual']);
   const cases = [
     ['unpaired t test', S.tTest(a, b), ['kind', 't', 'df', 'p', 'mean1', 'mean2', 'sd1', 'sd2', 'n1', 'n2',
       'meanDiff', 'se', 'ciLow', 'ciHigh', 'tStudent', 'dfStudent', 'pStudent', 'seStudent', 'varianceRatio']],
     ['paired t test', S.tTest(a, b, true), ['kind', 't', 'df', 'p', 'mean1', 'mean2', 'sd1', 'sd2', 'n1', 'n2',
       'meanDiff', 'se', 'ciLow', 'ciHigh', 'n']],
-    ['Mann-Whitney', S.mannWhitney(a, b), ['U', 'U1', 'z', 'p', 'n1', 'n2', 'median1', 'median2']],
-    ['Wilcoxon', S.wilcoxon(a, b), ['W', 'z', 'p', 'n', 'medianDiff']],
+    ['Mann-Whitney', S.mannWhitney(a, b), ['U', 'U1', 'z', 'p', 'n1', 'n2', 'median1', 'median2', 'pExact']],
+    ['Wilcoxon', S.wilcoxon(a, b), ['W', 'z', 'p', 'n', 'medianDiff', 'pExact']],
     ['ANOVA', anova, ['F', 'dfB', 'dfW', 'p', 'ssB', 'ssW', 'msB', 'msW', 'eta2', 'groups', 'pairs']],
     ['ANOVA group', anova.groups[0], ['name', 'n', 'mean', 'sd', 'sem', 'median']],
     ['ANOVA pair', anova.pairs[0], ['a', 'b', 'diff', 'se', 't', 'p']],
     ['Pearson', S.pearson(a, b), ['r', 'n', 't', 'df', 'p', 'r2']],
     ['Spearman', S.spearman(a, b), ['r', 'n', 't', 'df', 'p', 'r2', 'rho']],
-    ['linear', S.linear(a, b), ['slope', 'intercept', 'r2', 'n', 'df', 'seSlope', 't', 'p', 'sse', 'sst', 'se']],
-    ['4PL', S.fourPL(dose, response), ['bottom', 'top', 'logEC50', 'ec50', 'hill', 'r2', 'n', 'curve', 'equation']],
+    ['linear', S.linear(a, b), ['slope', 'intercept', 'r2', 'n', 'df', 'seSlope', 't', 'p', 'sse', 'sst', 'se',
+      'seIntercept', 'tIntercept', 'pIntercept', 'ciSlope', 'ciIntercept']],
+    ['4PL', S.fourPL(dose, response), ['bottom', 'top', 'logEC50', 'ec50', 'hill', 'r2', 'n', 'curve', 'equation',
+      'se', 'ci', 'ec50Ci']],
+    ['4PL standard errors', S.fourPL(dose, response).se, ['bottom', 'top', 'logEC50', 'hill']],
+    ['post-hoc', S.posthoc(groups, 'tukey'), ['method', 'dfW', 'msW', 'pairs']],
+    ['post-hoc pair', S.posthoc(groups, 'dunnett', 1).pairs[0], ['a', 'b', 'diff', 'se', 'stat', 'p', 'ciLow', 'ciHigh']],
+    ['Kruskal-Wallis', S.kruskal(groups), ['H', 'df', 'p', 'n', 'groups', 'pairs']],
+    ['Kruskal-Wallis group', S.kruskal(groups).groups[0], ['name', 'n', 'meanRank', 'median']],
+    ['Dunn pair', S.kruskal(groups).pairs[0], ['a', 'b', 'diff', 'z', 'p']],
+    ['Shapiro-Wilk', S.shapiroWilk(a), ['W', 'p', 'n']],
+    ['Brown-Forsythe', S.brownForsythe(groups), ['F', 'df1', 'df2', 'p']],
+    ['two-way ANOVA', twoWay, ['rows', 'n', 'cells', 'pairs']],
+    ['two-way ANOVA row', twoWay.rows[0], ['source', 'ss', 'df', 'ms', 'F', 'p']],
+    ['two-way ANOVA cell', twoWay.cells[0], ['a', 'b', 'n', 'mean', 'sd', 'sem']],
+    ['two-way ANOVA pair', twoWay.pairs[0], ['level', 'a', 'b', 'diff', 'se', 'stat', 'p', 'ciLow', 'ciHigh']],
     ['exponential decay', S.expDecay(dose.slice(0, 5), response.slice().reverse()),
       ['plateau', 'span', 'k', 'halfLife', 'r2', 'n', 'curve']],
   ];
@@ -151,6 +170,40 @@ test('failures answer an error record and nothing else', () => {
     [S.expDecay([1, 2, 3], [3, 2, 1]), '至少需要 4 个有效数据点'],
   ];
   for (const [record, message] of cases) assert.deepEqual(record, { error: message });
+});
+
+test('the added analyses refuse malformed arguments, and the engine answers the next call', () => {
+  const groups = [{ name: 'a', values: [1, 2, 3] }, { name: 'b', values: [2, 3, 5] }];
+  const bad = [
+    () => S.posthoc(groups, 'scheffe'),
+    () => S.posthoc(groups),
+    () => S.posthoc(groups, 'dunnett', 2),
+    () => S.posthoc(groups, 'dunnett', -1),
+    () => S.posthoc(groups, 'dunnett', 0.5),
+    () => S.anova2(),
+    () => S.anova2([null]),
+    () => S.anova2([{ a: -1, b: 0, values: [1] }]),
+    () => S.anova2([{ a: 0.5, b: 0, values: [1] }]),
+    () => S.anova2([{ a: 0, b: '1', values: [1] }]),
+  ];
+  const reference = S.posthoc(groups, 'tukey');
+  for (const fn of bad) {
+    assert.throws(fn, /QuarnStats/);
+    assert.deepEqual(S.posthoc(groups, 'tukey'), reference);
+  }
+  // Data the analyses cannot use are error records, as everywhere else.
+  const records = [
+    [S.posthoc([{ name: 'a', values: [1, 2] }], 'bonferroni'), '至少需要 2 组有效数据'],
+    [S.posthoc([{ name: 'a', values: [] }, ...groups], 'dunnett', 0), '对照组没有有效数值'],
+    [S.kruskal([groups[0]]), '至少需要 2 组有效数据'],
+    [S.shapiroWilk([1, 2, null]), '正态性检验需要 3 到 5000 个有效数值'],
+    [S.shapiroWilk([3, 3, 3]), '数值全部相同，无法检验正态性'],
+    [S.brownForsythe([]), '至少需要 2 组有效数据'],
+    [S.anova2([{ a: 0, b: 0, values: [1, 2] }, { a: 1, b: 1, values: [3, 4] }]), '每个单元格至少需要 1 个有效数值'],
+    [S.anova2([{ a: 0, b: 0, values: [1, 2] }, { a: 1, b: 0, values: [3, 4] }]), '每个因素至少需要 2 个水平'],
+    [S.anova2([{ a: 30, b: 30, values: [1, 2] }]), '单元格过多（最多 400 个）'],
+  ];
+  for (const [record, message] of records) assert.deepEqual(record, { error: message });
 });
 
 test('display forms', () => {

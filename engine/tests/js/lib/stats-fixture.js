@@ -9,7 +9,8 @@ const path = require('node:path');
 const fixture = JSON.parse(fs.readFileSync(path.join(__dirname, '../../fixtures/stats_reference.json'), 'utf8'));
 
 // Internal operations have no JavaScript face; the native tests check them.
-const INTERNAL = new Set(['logGamma', 'ibeta', 'tCrit', 'ranks']);
+const INTERNAL = new Set(['logGamma', 'ibeta', 'tCrit', 'ranks', 'rangeCDF', 'rangeQuantile', 'normalQuantile',
+  'tQuantile', 'chiSquareUpper']);
 const cases = fixture.cases.filter((c) => !INTERNAL.has(c.op));
 
 // ---- tolerances: |engine − reference| ≤ abs + rel·|reference| (as in stats_test.cpp) ----
@@ -21,8 +22,20 @@ const NORMAL_TWO_SIDED = { abs: 5e-7, rel: 0 };   // two tails double that
 const FORMULA = { abs: 1e-15, rel: 1e-13 };       // the same approximation evaluated by R
 const FIT = { abs: 1e-7, rel: 1e-6 };             // fitted parameters: both fitters stop near the minimum
 const FIT_R2 = { abs: 1e-9, rel: 1e-9 };
+const FIT_SE = { abs: 1e-6, rel: 1e-4 };         // R differentiates the model numerically
+const ACCURATE = { abs: 1e-13, rel: 1e-10 };      // erfc and lgamma on both sides
+const INTEGRAL = { abs: 2e-6, rel: 1e-5 };        // studentized range integrals
+const DUNNETT = { abs: 1e-5, rel: 1e-4 };         // R's reference is pmvt's quasi-Monte Carlo
 
 function toleranceFor(op, field) {
+  if (op === 'fourPL' && (field.startsWith('se.') || field.startsWith('ci.') || field === 'ec50Ci')) return FIT_SE;
+  if (op === 'posthoc/dunnett' && (field === 'p' || field === 'ciLow' || field === 'ciHigh')) return DUNNETT;
+  if (op === 'posthoc' && (field === 'p' || field === 'ciLow' || field === 'ciHigh')) return INTEGRAL;
+  if (op === 'kruskal' || op === 'shapiroWilk') return ACCURATE;
+  if (op === 'anova2' && (field === 'ciLow' || field === 'ciHigh')) return CRITICAL;
+  if (op === 'brownForsythe' || op === 'anova2') return field === 'p' ? DISTRIBUTION : ARITHMETIC;
+  if (field === 'pIntercept') return DISTRIBUTION;
+  if (field === 'ciSlope' || field === 'ciIntercept') return CRITICAL;
   if (op === 'normalCDF') return field === 'formula' ? FORMULA : NORMAL;
   if (op === 'tCDF' || op === 'tTwoTail' || op === 'fCDF') return DISTRIBUTION;
   if (field === 'ciLow' || field === 'ciHigh') return CRITICAL;
@@ -50,7 +63,9 @@ function expectNear(expected, actual, op, field, where) {
   } else if (expected !== null && typeof expected === 'object') {
     for (const key of Object.keys(expected)) {
       assert.ok(actual && key in actual, `${where}: missing field ${key}`);
-      expectNear(expected[key], actual[key], op, key, where);
+      // A fit's standard errors and intervals are named by parameter under "se" and "ci".
+      const nested = op === 'fourPL' && (field === 'se' || field === 'ci');
+      expectNear(expected[key], actual[key], op, nested ? `${field}.${key}` : key, where);
     }
   } else if (typeof number(expected) !== 'number') {
     assert.equal(actual, expected, at);
@@ -80,4 +95,7 @@ function answer(stats, { op, args, expect }) {
 
 const where = (c) => `${c.op}: ${c.name}`;
 
-module.exports = { cases, expectNear, answer, where };
+// The name a case's tolerances go by: Dunnett's comparisons have their own.
+const toleranceOp = (c) => (c.op === 'posthoc' && c.args[1] === 'dunnett' ? 'posthoc/dunnett' : c.op);
+
+module.exports = { cases, expectNear, answer, where, toleranceOp };

@@ -1,0 +1,231 @@
+'use strict';
+// Benchmark, not a test: the workloads of large labs, in Chromium and in the
+// desktop program side by side, each beside its floor measured in the same
+// run. Figures are medians; on a shared machine they are upper bounds, so
+// the load average is printed with them.
+//   node e2e/bench/scale-bench.js [runs]      (after `make`)
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { startServer, launchBrowser } = require('../lib/browser');
+const desktop = require('../lib/desktop');
+
+const RUNS = Number(process.argv[2]) || 3;
+const DRAFT_MB = 60;
+
+const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const cell = (x) => (x == null ? '—' : x >= 1000 ? (x / 1000).toFixed(2) + ' s' : x.toFixed(0) + ' ms').padStart(10);
+
+// In the page: a column table of `points` values in four groups and a column
+// scatter of it, shown; then `runs` edits of its Y title until the next frame,
+// with the engine's own render of the same figure as the floor.
+function graphEdit({ points, runs }) {
+  const wave = (i, k) => 20 + k * 12 + ((i * 7919 + k * 104729) % 1000) / 40;
+  const id = 'b' + points;
+  const columns = [0, 1, 2, 3].map((k) => ({ name: 'G' + k, values: Array.from({ length: points / 4 }, (_, i) => wave(i, k)) }));
+  const table = { id: 't_' + id, name: id, type: 'column', yLabel: 'Y', xLabel: 'X', columns };
+  state.project.tables.push(table);
+  const graph = {
+    id: 'g_' + id, name: id, tableId: table.id, type: 'columnScatter', theme: 'journal', errorBars: 'sem', showPoints: true,
+    jitter: 0.34, showError: true, showLegend: false, showGrid: false, xTitle: 'X', yTitle: 'Y', title: '', width: 760, height: 520,
+  };
+  state.project.graphs.push(graph);
+  state.activeGraphId = graph.id;
+  state.view = 'graph';
+  renderAll();
+  const edits = [];
+  const floors = [];
+  const one = (n) => new Promise((resolve) => {
+    const box = document.querySelector('#inspector [data-graph-field="yTitle"]');
+    box.value = 'Y ' + n;
+    const start = performance.now();
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+    requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+  });
+  return (async () => {
+    for (let n = 0; n < runs; n++) {
+      edits.push(await one(n));
+      const t0 = performance.now();
+      QuarnChart.render(graph, table);
+      floors.push(performance.now() - t0);
+    }
+    const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    return { value: mid(edits), floor: mid(floors) };
+  })();
+}
+
+// In the page: the PNG of the demonstration chart at three times its size.
+function pngExport({ runs }) {
+  state.activeGraphId = state.project.graphs[0].id;
+  state.view = 'graph';
+  renderAll();
+  return (async () => {
+    const times = [];
+    for (let n = 0; n < runs; n++) {
+      const figure = figureForRaster(FIGURE_SCALE.png);
+      const t0 = performance.now();
+      await rasterizeFigure(figure, FIGURE_SCALE.png, 'image/png');
+      times.push(performance.now() - t0);
+    }
+    return { value: times.sort((a, b) => a - b)[Math.floor(times.length / 2)] };
+  })();
+}
+
+// In the desktop page: a draft of `mb` megabytes written and read through the
+// bridge, with the longest gap between frames while it ran.
+function draftRoundTrip({ mb }) {
+  const unit = '{"image":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==","name":"条带"},';
+  const text = unit.repeat(Math.ceil((mb * 1e6) / unit.length));
+  let worst = 0;
+  let last = performance.now();
+  let running = true;
+  (function tick() {
+    const now = performance.now();
+    worst = Math.max(worst, now - last);
+    last = now;
+    if (running) requestAnimationFrame(tick);
+  })();
+  // The autosave would write its own draft meanwhile.
+  clearTimeout(state.saveTimer);
+  const t0 = performance.now();
+  return quarnHost.invoke('write_draft', { content: text }).then(() => {
+    const t1 = performance.now();
+    return quarnHost.invoke('read_draft', {}).then((answer) => {
+      running = false;
+      return { write: t1 - t0, read: performance.now() - t1, worstFrame: worst, same: answer.content === text };
+    });
+  });
+}
+
+// The disk's own speed for a file of that size, written and synced.
+function diskFloor(mb) {
+  const file = path.join(os.tmpdir(), `quarn-bench-${process.pid}.bin`);
+  const bytes = Buffer.alloc(mb * 1e6, 97);
+  const t0 = performance.now();
+  const fd = fs.openSync(file, 'w');
+  fs.writeSync(fd, bytes);
+  fs.fsyncSync(fd);
+  fs.closeSync(fd);
+  const write = performance.now() - t0;
+  const t1 = performance.now();
+  fs.readFileSync(file);
+  const read = performance.now() - t1;
+  fs.rmSync(file);
+  return { write, read };
+}
+
+// A project document of about `mb` megabytes: the workbench's blank shape
+// with fifty tables and blots whose strips carry large pictures.
+function bigDraft(mb) {
+  const picture = 'data:image/png;base64,' + 'A'.repeat(1e6);
+  const tables = Array.from({ length: 50 }, (_, t) => ({
+    id: 't' + t, name: '表 ' + t, type: 'column', yLabel: 'Y', xLabel: '组别',
+    columns: [0, 1, 2, 3].map((k) => ({ name: 'G' + k, values: Array.from({ length: 200 }, (_, i) => ((i * 7 + k * 13 + t) % 97) / 3) })),
+  }));
+  const strips = Math.max(1, Math.round(mb * 0.98));
+  const blots = Array.from({ length: Math.ceil(strips / 4) }, (_, b) => ({
+    id: 'b' + b, name: '印迹 ' + b, width: 760, labelW: 94, meta: {}, lanes: ['1', '2', '3', '4', '5'],
+    rows: [0, 1, 2, 3].map((r) => ({ id: `row${b}_${r}`, antibody: 'A' + r, height: 46, image: picture, bands: [] })),
+  }));
+  const project = { name: '大项目', tables, graphs: [], results: [], blots, schematics: [] };
+  return JSON.stringify({ app: 'Quarn', version: 1, savedAt: new Date().toISOString(), project });
+}
+
+// Seconds from the program's start to its page reporting the workbench started.
+async function timedStart(session, home) {
+  const t0 = performance.now();
+  const host = await desktop.launchHost({ display: session.display, home, extraEnv: { QUARN_REPORT_PAGE_LOAD: '1' } });
+  try {
+    await desktop.waitFor(() => /page-started/.test(host.output()), { timeout: 300000, interval: 20, what: 'the start-up report' });
+    return performance.now() - t0;
+  } finally {
+    await host.stop();
+  }
+}
+
+async function inChromium(rows) {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const page = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
+    await page.goto(server.url + '/app/index.html');
+    await page.waitForSelector('#gridWrap [contenteditable]');
+    rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
+    for (const points of [10000, 100000]) rows['graph' + points].chromium = await page.evaluate(graphEdit, { points, runs: RUNS });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+async function inDesktop(rows) {
+  if (!fs.existsSync(desktop.PROGRAM)) return;
+  const x = await desktop.startXvfb();
+  const homes = [];
+  const home = () => {
+    const made = desktop.makeHome();
+    homes.push(made);
+    return made;
+  };
+  try {
+    const host = await desktop.launchHost({ display: x.display, home: home() });
+    try {
+      const page = await host.page();
+      await page.waitForFunction(() => typeof state === 'object' && state && state.project, null, { timeout: 120000 });
+      rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
+      for (const points of [10000, 100000]) rows['graph' + points].desktop = await page.evaluate(graphEdit, { points, runs: RUNS });
+      rows.draft = await page.evaluate(draftRoundTrip, { mb: DRAFT_MB });
+    } finally {
+      await host.stop();
+    }
+    const blank = [];
+    const loaded = [];
+    const draft = bigDraft(DRAFT_MB);
+    for (let n = 0; n < RUNS; n++) {
+      blank.push(await timedStart(x, home()));
+      const withDraft = home();
+      const folder = path.join(withDraft, 'data', 'Vantri Quarn');
+      fs.mkdirSync(folder, { recursive: true });
+      fs.writeFileSync(path.join(folder, 'draft.json'), draft);
+      loaded.push(await timedStart(x, withDraft));
+    }
+    rows.start = { blank: median(blank), loaded: median(loaded), mb: draft.length / 1e6 };
+  } finally {
+    await x.stop();
+    for (const made of homes) desktop.removeHome(made);
+  }
+}
+
+async function main() {
+  const rows = { graph10000: {}, graph100000: {}, png: {} };
+  const loadBefore = os.loadavg()[0];
+  await inChromium(rows);
+  await inDesktop(rows);
+  const disk = diskFloor(DRAFT_MB);
+  const loadAfter = os.loadavg()[0];
+
+  console.log(`large projects, Chromium and the desktop program (median of ${RUNS}; load average ${loadBefore.toFixed(1)} → ${loadAfter.toFixed(1)} on ${os.cpus().length} cores)`);
+  console.log('  ' + 'workload'.padEnd(46) + 'Chromium'.padStart(10) + 'desktop'.padStart(10) + '   floor in the same run');
+  const line = (label, a, b, floor) => console.log('  ' + label.padEnd(46) + cell(a) + cell(b) + '   ' + floor);
+  for (const points of [10000, 100000]) {
+    const row = rows['graph' + points];
+    const floor = [row.chromium, row.desktop].map((r) => (r ? cell(r.floor).trim() : '—')).join(' / ');
+    line(`edit → chart on screen, ${points} points`, row.chromium && row.chromium.value, row.desktop && row.desktop.value,
+      `engine render ${floor}`);
+  }
+  if (rows.start) {
+    line(`start with a ${rows.start.mb.toFixed(0)} MB draft`, null, rows.start.loaded, `blank start ${cell(rows.start.blank).trim()}`);
+  }
+  if (rows.draft) {
+    line(`write a ${DRAFT_MB} MB draft through the bridge`, null, rows.draft.write, `disk write ${cell(disk.write).trim()}`);
+    line(`read a ${DRAFT_MB} MB draft through the bridge`, null, rows.draft.read, `disk read ${cell(disk.read).trim()}`);
+    line('  longest frame while it ran', null, rows.draft.worstFrame, rows.draft.same ? 'text came back unchanged' : 'TEXT CHANGED');
+  }
+  line('PNG export 760 × 520 at 3× (raster and encode)', rows.png.chromium && rows.png.chromium.value,
+    rows.png.desktop && rows.png.desktop.value, '—');
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,162 @@
+// Large charts on screen. A figure with thousands of points would put one
+// SVG element per point into the page, and the browser then spends seconds
+// on parsing, style and paint. Such a figure is shown as a stack of layers
+// instead: the figure's own SVG cut around its runs of point marks, and the
+// points of each run painted on a canvas in between, in the same order, so
+// the stack looks like the SVG it was cut from. Exports keep reading the
+// figure's SVG itself.
+
+// Below this many points the SVG goes into the page as it is.
+var POINT_LAYER_MIN = 2000;
+
+// A point mark as the chart engine writes it (one run of them per series
+// or group): <circle cx="…" cy="…" r="…" fill="#rrggbb" opacity="…"/>.
+var POINT_OPEN = '<circle cx="';
+var POINT_STYLE = /^" r="([0-9.]+)" fill="(#[0-9a-fA-F]{6})" opacity="([0-9.]+)"\/>$/;
+
+// The runs of point marks in an SVG text: each { start, end } (its span in
+// the text), r, fill, opacity and the centres xs, ys. Consecutive marks of
+// one style make one run; anything else between them starts a new one. The
+// marks are read without cutting the text into pieces, and with nothing but
+// local variables in the loop: a chart of 100 000 points reads in tens of
+// milliseconds.
+function pointRuns(svg) {
+  var runs = [];
+  var run = null;
+  var pos = 0;
+  // A plain decimal (as the engine writes coordinates) at pos; pos moves past it.
+  function decimal() {
+    var c = svg.charCodeAt(pos);
+    var negative = c === 45;
+    if (negative) c = svg.charCodeAt(++pos);
+    var start = pos;
+    var value = 0;
+    while (c >= 48 && c <= 57) { value = value * 10 + (c - 48); c = svg.charCodeAt(++pos); }
+    if (c === 46) {
+      var scale = 1;
+      c = svg.charCodeAt(++pos);
+      while (c >= 48 && c <= 57) { value = value * 10 + (c - 48); scale *= 10; c = svg.charCodeAt(++pos); }
+      value /= scale;
+    }
+    if (pos === start) return NaN;
+    return negative ? -value : value;
+  }
+  var at = svg.indexOf(POINT_OPEN);
+  while (at >= 0) {
+    pos = at + POINT_OPEN.length;
+    var cx = decimal();
+    var cy = NaN;
+    if (svg.startsWith('" cy="', pos)) {
+      pos += 6;
+      cy = decimal();
+    }
+    var end;
+    if (cx === cx && cy === cy && run !== null && run.end === at && svg.startsWith(run.style, pos)) {
+      end = pos + run.style.length;
+      run.xs.push(cx);
+      run.ys.push(cy);
+      run.end = end;
+    } else {
+      var close = svg.indexOf('/>', pos);
+      if (close < 0) break;
+      end = close + 2;
+      var style = svg.slice(pos, end);
+      var parts = cx === cx && cy === cy ? POINT_STYLE.exec(style) : null;
+      run = parts ? { start: at, end: end, style: style, r: +parts[1], fill: parts[2], opacity: +parts[3], xs: [cx], ys: [cy] } : null;
+      if (run) runs.push(run);
+    }
+    at = svg.indexOf(POINT_OPEN, end);
+  }
+  return runs;
+}
+
+// The layers of a figure's SVG: { width, height, layers } where each layer is
+// { svg: text } or { runs: [...] }, bottom first; null when the figure has
+// too few points to be worth it (or an SVG this cannot cut).
+function figureLayers(svg, minPoints) {
+  var runs = pointRuns(svg);
+  var count = 0;
+  runs.forEach(function (run) { count += run.xs.length; });
+  if (count < (minPoints == null ? POINT_LAYER_MIN : minPoints)) return null;
+  var rootEnd = svg.indexOf('>') + 1;
+  var root = svg.slice(0, rootEnd);
+  var size = /^<svg[^>]* width="([0-9.]+)" height="([0-9.]+)"/.exec(root);
+  if (!size || svg.slice(-6) !== '</svg>') return null;
+  var layers = [];
+  var from = 0;
+  runs.forEach(function (run) {
+    var between = svg.slice(from, run.start);
+    var last = layers[layers.length - 1];
+    if (from === 0) layers.push({ svg: between + '</svg>' });
+    else if (/\S/.test(between)) layers.push({ svg: root + between + '</svg>' });
+    else if (last && last.runs) { last.runs.push(run); from = run.end; return; }
+    layers.push({ runs: [run] });
+    from = run.end;
+  });
+  var rest = svg.slice(from, svg.length - 6);
+  if (/\S/.test(rest)) layers.push({ svg: root + rest + '</svg>' });
+  return { width: +size[1], height: +size[2], layers: layers };
+}
+
+function figureLayersHtml(cut) {
+  return '<div class="figure-stack">' + cut.layers.map(function (layer, index) {
+    if (layer.svg) return index === 0 ? layer.svg : layer.svg.replace('<svg', '<svg class="figure-layer"');
+    return '<canvas class="figure-layer" data-layer="' + index + '"></canvas>';
+  }).join('') + '</div>';
+}
+
+// Paints one canvas layer at the stack's shown size in device pixels.
+function paintPointLayer(canvas, cut, layer) {
+  var shown = canvas.parentNode.getBoundingClientRect().width || cut.width;
+  var scale = (shown / cut.width) * (window.devicePixelRatio || 1);
+  canvas.width = Math.max(1, Math.round(cut.width * scale));
+  canvas.height = Math.max(1, Math.round(cut.height * scale));
+  var context = canvas.getContext('2d');
+  context.setTransform(canvas.width / cut.width, 0, 0, canvas.height / cut.height, 0, 0);
+  var full = 2 * Math.PI;
+  layer.runs.forEach(function (run) {
+    context.fillStyle = run.fill;
+    context.globalAlpha = run.opacity;
+    var xs = run.xs, ys = run.ys, r = run.r;
+    for (var k = 0; k < xs.length; k++) {
+      context.beginPath();
+      context.arc(xs[k], ys[k], r, 0, full);
+      context.fill();
+    }
+  });
+}
+
+function paintPointLayers(stack, cut) {
+  var canvases = stack.querySelectorAll('canvas[data-layer]');
+  for (var i = 0; i < canvases.length; i++) paintPointLayer(canvases[i], cut, cut.layers[+canvases[i].getAttribute('data-layer')]);
+}
+
+// The layers to show a figure as on this page, or null to show its SVG.
+function figureLayersOnScreen(svg) {
+  if (typeof document === 'undefined' || typeof HTMLCanvasElement === 'undefined') return null;
+  return figureLayers(svg);
+}
+
+// The stack on screen: its canvases follow later changes of its shown size.
+var shownStack = { observer: null, width: 0 };
+
+function forgetShownFigure() {
+  if (shownStack.observer) shownStack.observer.disconnect();
+  shownStack.observer = null;
+}
+
+function showFigureLayers(stack, cut) {
+  forgetShownFigure();
+  if (!stack) return;
+  paintPointLayers(stack, cut);
+  shownStack.width = stack.getBoundingClientRect().width;
+  if (typeof ResizeObserver !== 'function') return;
+  var observer = new ResizeObserver(function () {
+    var width = stack.getBoundingClientRect().width;
+    if (!width || width === shownStack.width) return;
+    shownStack.width = width;
+    paintPointLayers(stack, cut);
+  });
+  observer.observe(stack);
+  shownStack.observer = observer;
+}

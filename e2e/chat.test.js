@@ -103,3 +103,28 @@ test('messages from another window or another origin are ignored', async () => {
   assert.strictEqual(await badge(page), '');
   await context.close();
 });
+
+test('out of reach, the panel shows a short message and the support address; retry loads the chat page', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1400, height: 900 } });
+  let reachable = false;
+  await context.route(CHAT_ORIGIN + '/**', (route) => (reachable
+    ? route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: STUB })
+    : route.abort('internetdisconnected')));
+  const page = await context.newPage();
+  await page.goto(session.server.url + '/app/index.html');
+  await page.waitForSelector('#navTables [data-table-id]');
+  await page.click('[data-cmd="support"]');
+  await page.waitForSelector('.chat-offline', { state: 'visible' });
+  assert.strictEqual(await page.isHidden('iframe.chat-frame'), true);
+  assert.match(await page.textContent('.chat-offline'), /客服暂时连接不上.*support@vantri\.example/s);
+  assert.strictEqual(await page.getAttribute('.chat-offline a', 'href'), 'mailto:support@vantri.example');
+  assert.strictEqual(page.frames().some((f) => f.url().startsWith(CHAT_ORIGIN)), false, 'no broken page is framed');
+
+  reachable = true;
+  await page.click('.chat-offline [data-chat="retry"]');
+  const frame = await waitForChatFrame(page, CHAT_ORIGIN);
+  assert.strictEqual(await page.isHidden('.chat-offline'), true);
+  assert.strictEqual(await page.isVisible('iframe.chat-frame'), true);
+  await frame.waitForFunction(() => received.includes('vantri-chat-open'));
+  await context.close();
+});

@@ -87,7 +87,7 @@ test('files as spreadsheets save them: semicolons with decimal commas and quoted
       [['样本\n编号', [1, 2]], ['浓度; nM', [0.5, 1.25]], ['说明', [null, null]]]],
     ['gb18030.csv', '已导入 2 行数据（已按GB18030 编码导入）',
       [['时间', [0, 6]], ['对照', [1.2, 2.5]], ['处理', [1.3, null]]]],
-    ['utf16.csv', '已导入 1 行数据（已按UTF-16 编码导入）', [['组别', [1]], ['数值', [25]]]],
+    ['utf16.csv', '已导入 1 行数据（已按小数逗号、UTF-16 编码导入）', [['组别', [1]], ['数值', [2.5]]]],
   ];
   for (const [file, message, columns] of cases) {
     const before = await tableCount(page);

@@ -94,7 +94,7 @@ test('a column carrying a "__proto__" member stays a plain column through type s
     await page.selectOption('#inspector select[data-table-field="type"]', type);
   }
   assert.deepStrictEqual(await page.evaluate(() => activeTable().columns.map((c) => [c.name, !!c.isX])),
-    [['X', false], ['a', false], ['b', false]]);
+    [['a', false], ['b', false]], 'the row numbers the switch added leave with it');
   assert.strictEqual(await page.locator('#gridWrap .sheet-xtag').count(), 0);
   await context.close();
 });
@@ -163,6 +163,38 @@ test('a draft that local storage refuses survives a restart: in the host file, o
   const broken = await openWorkbench({ init: [refuseAutosave, () => { indexedDB.open = () => { throw new Error('no'); }; }] });
   await broken.page.fill('#projectName', '无处可存');
   await broken.page.waitForFunction(() => document.getElementById('saveState').textContent === '本地存储不可用');
+  await broken.context.close();
+});
+
+test('a browser draft too big for local storage is kept in IndexedDB as a Blob and survives a reload; one no store takes is announced and the project stays', { timeout: 180000 }, async () => {
+  // 12 M characters outside Latin-1: past local storage and past the size from
+  // which drafts go in as a Blob (e2e/bench/big-draft-bench.js tries 68 M, past
+  // the browser's ceiling for one plain value).
+  const big = await openWorkbench();
+  await cell(big.page, 2, '对照').click();
+  await big.page.keyboard.type('4242');
+  await big.page.keyboard.press('Enter');
+  await big.page.evaluate(() => {
+    state.project.name = '凝胶大项目';
+    state.project.tables[0].note = '凝胶'.repeat(6 * 1024 * 1024);
+    scheduleSave();
+  });
+  await big.page.waitForFunction(() => !state.saveTimer && !autosaveState.writing &&
+    document.getElementById('saveState').textContent !== '保存中…', null, { timeout: 120000 });
+  assert.match(await big.page.evaluate(() => document.getElementById('saveState').textContent), /^已保存 /);
+  assert.strictEqual(await big.page.evaluate(() => draftTransaction('readonly', (objects) => objects.get(storeKey()))
+    .then((value) => value instanceof Blob)), true);
+  await big.page.reload({ waitUntil: 'commit', timeout: 120000 });
+  await big.page.waitForSelector('#navTables [data-table-id]', { timeout: 120000 });
+  assert.deepStrictEqual(await big.page.evaluate(() => [state.project.name, state.project.tables[0].note.length,
+    JSON.stringify(state.project.tables).includes('4242')]), ['凝胶大项目', 12 * 1024 * 1024, true]);
+  await big.context.close();
+
+  const broken = await openWorkbench({ init: [refuseAutosave, () => { indexedDB.open = () => { throw new Error('no'); }; }] });
+  await broken.page.fill('#projectName', '无处可存');
+  await broken.page.waitForFunction(() => document.getElementById('toast').textContent === '自动保存失败：浏览器存储不可用（no）');
+  await broken.page.waitForFunction(() => document.getElementById('saveState').textContent === '本地存储不可用');
+  assert.strictEqual(await projectName(broken.page), '无处可存');
   await broken.context.close();
 });
 

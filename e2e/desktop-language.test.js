@@ -6,6 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { waitFor, useDesktopSession } = require('./lib/desktop');
+const { artifactPath } = require('./lib/browser');
 
 const session = useDesktopSession();
 const { skip } = session;
@@ -94,6 +95,38 @@ test('native menu and dialogs follow the interface language', { skip, timeout: 3
       await saveDialogTitle(first.host, first.page, LANGUAGES[c.lang].saveDialog);
     });
   }
+
+  // The manual is the program's own copy: shown in its window, in the page's language.
+  await t.test('the help menu shows the embedded manual in English', async () => {
+    await first.page.evaluate(() => quarnMenu('help'));
+    const frame = await waitFor(() => first.page.frames().find((f) => f.url().includes('/manual/index.html')),
+      { what: 'the manual frame' });
+    await frame.waitForFunction(() => document.readyState === 'complete' && [...document.images].every((i) => i.complete),
+      null, { timeout: 20000 });
+    const manual = await frame.evaluate(() => ({
+      lang: document.documentElement.getAttribute('data-lang'),
+      sections: [...document.querySelectorAll('.lang-en [data-section]')].filter((s) => s.getClientRects().length).length,
+      pictures: [...document.querySelectorAll('.lang-en img')].filter((i) => i.naturalWidth > 0).length,
+    }));
+    assert.deepStrictEqual(manual, { lang: 'en', sections: 16, pictures: 6 });
+    await first.page.screenshot({ path: artifactPath('desktop-manual-en.png') });
+    await first.page.keyboard.press('Escape');
+    await first.page.waitForFunction(() => document.querySelector('.manual-overlay').hidden);
+  });
+
+  // Without a network (as here) the support panel says so and gives the address.
+  await t.test('the support panel offline shows a message and the support address', async () => {
+    await first.page.evaluate(() => quarnMenu('support'));
+    await first.page.waitForFunction(() => !document.querySelector('.chat-offline').hidden, null, { timeout: 20000 });
+    const shown = await first.page.evaluate(() => ({
+      text: document.querySelector('.chat-offline').innerText,
+      frameHidden: document.querySelector('.chat-frame').hidden,
+    }));
+    assert.match(shown.text, /Support cannot be reached right now[\s\S]*support@vantri\.example/);
+    assert.strictEqual(shown.frameHidden, true);
+    await first.page.screenshot({ path: artifactPath('desktop-chat-offline-en.png') });
+    await first.page.keyboard.press('Escape');
+  });
 
   await t.test('the stored English holds from the next start', async () => {
     await first.page.evaluate(() => { window.quarnHost.invoke('quit_app'); }).catch(() => {});

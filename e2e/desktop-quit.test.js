@@ -7,11 +7,10 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { PROGRAM, waitFor, useDesktopSession } = require('./lib/desktop');
+const { waitFor, useDesktopSession, projectsFolderOf } = require('./lib/desktop');
 
 const session = useDesktopSession();
 const { skip } = session;
-const PROJECTS_FOLDER = path.join(path.dirname(PROGRAM), 'projects');
 const written = [];
 
 test.after(() => {
@@ -79,8 +78,9 @@ async function breakBothStores(home, page) {
 }
 
 // The quit dialog a close request brings up: its text and its buttons in order.
-async function closeRequest(host, page) {
-  await host.pressKeys('ctrl+w');   // the menu's 退出: the window's own close request
+// The menu's 退出 answers Ctrl+Q and the platform's close keys (Ctrl+W).
+async function closeRequest(host, page, keys = 'ctrl+w') {
+  await host.pressKeys(keys);   // the window's own close request
   // (waitForFunction: the engine's Chromium lacks what Playwright's visibility checks use)
   await page.waitForFunction(() => !document.getElementById('modalRoot').hidden &&
     !!document.querySelector('#modalRoot .modal-actions'), null, { timeout: 20000 });
@@ -119,7 +119,7 @@ test('the desktop quit dialog', { skip, timeout: 300000 }, async (t) => {
     await page.waitForFunction(() => document.getElementById('modalRoot').hidden);
     assert.ok(host.running(), 'cancel leaves the program running');
 
-    const again = await closeRequest(host, page);
+    const again = await closeRequest(host, page, 'ctrl+q');
     assert.deepStrictEqual(again.buttons, ['取消', '退出']);
     await pressButton(page, '退出');
     assert.deepStrictEqual(await exitCode(host), { code: 0, signal: null });
@@ -135,7 +135,9 @@ test('the desktop quit dialog', { skip, timeout: 300000 }, async (t) => {
     await t.test(`after a failed autosave it offers to save ${c.label}, which saves and quits`, async () => {
       const { home, host, page } = await start();
       const name = `退出前保存-${c.fromFile ? 'file' : 'new'}-${process.pid}-${Date.now()}`;
-      const target = c.fromFile ? path.join(home, 'opened.quarn') : path.join(PROJECTS_FOLDER, `${name}.quarn`);
+      const folder = projectsFolderOf(home);
+      fs.mkdirSync(folder, { recursive: true });
+      const target = path.join(folder, c.fromFile ? 'opened.quarn' : `${name}.quarn`);
       written.push(target);
       if (c.fromFile) {
         // The project as a user has it after opening a file: the page tied to its path.

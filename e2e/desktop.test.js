@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { ROOT, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, waitFor, useDesktopSession } = require('./lib/desktop');
+const { ROOT, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, waitFor, useDesktopSession, projectsFolderOf } = require('./lib/desktop');
 
 const session = useDesktopSession();
 const { skip } = session;
@@ -189,7 +189,8 @@ test('desktop program', { skip, timeout: 180000 }, async (t) => {
   });
 
   await t.test('answers commands and rejects bad calls through the bridge', async () => {
-    const file = path.join(home, 'round trip.quarn');
+    fs.mkdirSync(projectsFolderOf(home), { recursive: true });
+    const file = path.join(projectsFolderOf(home), 'round trip.quarn');
     const content = '{"name":"实验 A","tables":[]}';
     assert.deepStrictEqual(await invoke(page, 'save_project_to', { path: file, content }), { ok: true, value: file });
     assert.strictEqual(fs.readFileSync(file, 'utf8'), content);

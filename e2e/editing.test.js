@@ -43,7 +43,7 @@ test('typing stores num of the text without rebuilding the grid; the overview an
 
   await page.keyboard.press('Control+A');
   await page.keyboard.type('1,5');
-  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[0]), 15);
+  assert.strictEqual(await page.evaluate(() => activeTable().columns[0].values[0]), 1.5, 'a lone comma is a decimal comma');
   assert.notStrictEqual(await box.evaluate((b) => getComputedStyle(b).color), 'rgb(204, 0, 68)');
   assert.ok(await gridKept(page), 'typing does not rebuild the grid');
   assert.ok(await box.evaluate((b) => b === document.activeElement), 'the focus stays in the box');
@@ -96,7 +96,7 @@ test('pasted blocks: tab or comma, appended columns, the toast, and the results 
   await paste(page, '第 3 行 A 组', '1,5');
   assert.strictEqual(await toastText(page), '已粘贴 1 行 × 2 列');
   await paste(page, '第 4 行 A 组', '1,5\t"2"');
-  assert.deepStrictEqual((await activeColumns(page)).slice(0, 2).map((c) => c[1].slice(0, 4)), [[1, 3, 1, 15], [2, 4, 5, 2]]);
+  assert.deepStrictEqual((await activeColumns(page)).slice(0, 2).map((c) => c[1].slice(0, 4)), [[1, 3, 1, 1.5], [2, 4, 5, 2]]);
 
   await paste(page, '第 5 行 C 组', 'a\t6\t7\n\n8');
   assert.strictEqual(await toastText(page), '已粘贴 3 行 × 3 列');

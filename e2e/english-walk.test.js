@@ -84,6 +84,25 @@ function leftovers({ extra, toasts }) {
   return found;
 }
 
+// Every text of the project that holds Chinese, with where it sits: a
+// project made in English (the demonstration, new records, results,
+// templates, densitometry tables) holds none.
+function chineseInProject() {
+  const CHINESE = /[\u3000-\u303f\u3400-\u9fff\uff00-\uffef]/;
+  const found = [];
+  const walk = (value, where) => {
+    if (typeof value === 'string') {
+      if (CHINESE.test(value)) found.push(where + ': ' + value);
+    } else if (Array.isArray(value)) {
+      value.forEach((v, i) => walk(v, where + '[' + i + ']'));
+    } else if (value && typeof value === 'object') {
+      Object.keys(value).forEach((key) => { if (key !== 'image') walk(value[key], where ? where + '.' + key : key); });
+    }
+  };
+  walk(state.project, '');
+  return found;
+}
+
 // A record of every message the toast shows, read after the page's own
 // translation of it (this watcher is added after the page's), while English is on.
 function recordToasts() {
@@ -171,6 +190,7 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await page.waitForSelector('#navTables [data-table-id]');
   await page.evaluate(recordToasts);
   await w.check('start');
+  assert.deepStrictEqual(await page.evaluate(chineseInProject), [], 'the demonstration opened in English is English');
 
   await page.click('[data-cmd="prefs"]');
   await page.waitForSelector('#prefsMenu:not([hidden])');
@@ -323,6 +343,11 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await w.check('band densitometry');
   await page.click('#nav [data-blot-id]');
 
+  // Everything made so far was made in English: the demonstration, the
+  // schematic items and templates, the results, the band row and the
+  // densitometry tables.
+  assert.deepStrictEqual(await page.evaluate(chineseInProject), [], 'what the walk made is English');
+
   // Importing tables: the messages name what was detected.
   for (const file of ['gb18030.csv', 'semicolon-decimal.csv', 'utf16.csv', 'empty.csv']) {
     await page.setInputFiles('#fileTable', path.join(FIXTURES, file));
@@ -381,6 +406,21 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await page.click('#modalRoot [data-modal-ok]');
   await page.waitForFunction(() => window.__toasts.length > 0);
   await w.check('new project');
+  // The new project, a new table, column, chart, blot and schematic, and a
+  // text item: every default name and text is English.
+  await page.click('#nav [data-cmd="addTable"]');
+  await page.click('#viewData [data-cmd="addCol"]');
+  await page.evaluate(() => {
+    ['graphFromTable', 'addBlot', 'addSchematic'].forEach((command) => runCommand(command));
+    addCompToSchematic('text');
+  });
+  await w.check('new records of a new project');
+  const made = await page.evaluate(() => ({
+    name: state.project.name, tables: state.project.tables.length, graphs: state.project.graphs.length,
+    blots: state.project.blots.length, schematics: state.project.schematics.length,
+  }));
+  assert.deepStrictEqual(made, { name: 'Untitled project', tables: 2, graphs: 2, blots: 1, schematics: 1 });
+  assert.deepStrictEqual(await page.evaluate(chineseInProject), [], 'a new project made in English is English');
 
   // A project whose chart has lost its table: the note in place of the
   // figure, also after switching to Chinese and back.

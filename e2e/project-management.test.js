@@ -198,7 +198,8 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
     assert.ok(fs.existsSync(saved[0]));
     assert.deepStrictEqual(await recentPaths(page), [saved[0]]);
     assert.strictEqual(await page.locator('#modalRoot .project-row').count(), 1);
-    assert.strictEqual(await page.evaluate(() => state.project.blank), true);
+    // Deleting files acts on those files only: the open project stays as it was.
+    assert.notStrictEqual(await page.evaluate(() => state.project.blank), true);
     await page.click('#modalRoot [data-modal-cancel]', { force: true });
   });
 

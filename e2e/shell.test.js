@@ -271,9 +271,11 @@ test('desktop mode: welcome overlay, desktop controls, recent menu, quit dialog'
   await page.click('#modalRoot [data-modal-ok]');
   assert.deepStrictEqual((await calls()).filter((c) => c[0] === 'quit_app'), [['quit_app', {}]]);
 
+  // The manual is the embedded copy, shown in the program's own window.
   await page.click('[data-cmd="manual"]');
-  const manual = (await calls()).find((c) => c[0] === 'open_external');
-  assert.match(manual[1].url, /^https:\/\/[^/]+\/manual\/$/);
+  await page.waitForSelector('.manual-overlay:not([hidden]) iframe.manual-frame');
+  assert.strictEqual(await page.getAttribute('iframe.manual-frame', 'src'), '/manual/index.html?lang=zh');
+  assert.ok(!(await calls()).some((c) => c[0] === 'open_external'), 'no browser and no network for the manual');
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

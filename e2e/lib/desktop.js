@@ -93,6 +93,12 @@ function makeHome() {
   return home;
 }
 
+// The folder the program saves into without a dialog, and whose files the page may
+// name: "Quarn 项目" in the documents folder of the program's home.
+function projectsFolderOf(home) {
+  return path.join(home, 'Documents', 'Quarn 项目');
+}
+
 function removeHome(home) {
   fs.rmSync(home, { recursive: true, force: true });
 }
@@ -242,5 +248,6 @@ function useDesktopSession() {
 
 module.exports = {
   ROOT, PROGRAM, WEB_ROOT, APP_ORIGIN, WINDOW_TITLE, delay, waitFor, startXvfb, launchHost, makeHome, removeHome,
+  projectsFolderOf,
   useDesktopSession,
 };

@@ -24,6 +24,9 @@ struct Row {
     std::string image;          // the strip as a data address, or ""
     std::vector<double> bands;  // drawn example bands, used only without an image
     bool border = true;         // a frame around an image strip
+    // The strip's own width over its height in pixels (0 = unknown). A row
+    // with a strip and no height of its own is as tall as keeps this ratio.
+    double aspect = 0;
 };
 
 // A width or label width of 0 (or no positive finite number) means "absent".

@@ -21,8 +21,10 @@ NewBlot newBlot(const std::string& name, std::int64_t nowMs) {
     out.name = name.empty() ? "免疫印迹拼图" : name;
     out.blot.width = kDefaultWidth;
     out.blot.labelW = kDefaultLabelWidth;
-    out.blot.meta = {"72h", "Cell Line: HCT116", "7.5pmol"};
-    out.blot.lanes = {"siNC", "siRNA0", "siRNA1", "siRNA2", "siRNA3"};
+    // Nothing of the demonstration figure: panel notes are left for the
+    // user's own, and the lanes are numbered until named.
+    out.blot.meta = {"", "", ""};
+    out.blot.lanes = {"1", "2", "3", "4", "5"};
     return out;
 }
 

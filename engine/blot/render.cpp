@@ -8,6 +8,7 @@
 #include "blot/image_address.hpp"
 #include "blot/layout.hpp"
 #include "common/svg_writer.hpp"
+#include "common/text_width.hpp"
 
 namespace quarn::blot {
 namespace {
@@ -46,12 +47,12 @@ void drawHeader(SvgWriter& svg, const Meta& meta, const Layout& l, double y) {
 }
 
 void drawLanes(SvgWriter& svg, const std::vector<std::string>& lanes, const Layout& l, double y) {
-    const double base = y + kLaneBand - 8;
+    const double base = y + l.laneBand - 8;
     for (std::size_t i = 0; i < lanes.size(); ++i) {
         // Anchored at its start, so the name rises to the right from its slot's centre.
         svg.open("text").beginAttr("transform").raw("translate(").fixed(laneSlot(l, i, lanes.size()).centre, 1)
             .raw(" ").plain(base).raw(") rotate(-45)").endAttr().attr("font-size", "11.5").attr("fill", kRule)
-            .userText("text", lanes[i]);
+            .userText("text", cutToWidth(lanes[i], l.laneLimit, kLaneFont));
     }
 }
 
@@ -69,12 +70,13 @@ void drawBands(SvgWriter& svg, const Row& row, const Layout& l, double y, double
 }
 
 void drawRow(SvgWriter& svg, const Row& row, bool pictured, const Layout& l, double y) {
-    const double h = rowHeight(row);
+    const double h = rowHeight(row, l);
     const double bx = l.stripLeft, bw = l.stripWidth;
     svg.open("text").plain("x", bx - 10).plain("y", y + h / 2 + 4).attr("text-anchor", "end").attr("font-size", "12")
-        .attr("fill", kInk).userText("text", row.antibody);
+        .attr("fill", kInk).userText("text", cutToWidth(row.antibody, l.labelLimit, kLabelFont));
     if (pictured) {
-        // Stretched to the row's box whatever the strip's own proportions.
+        // Filling the row's box: a row that follows its strip keeps the
+        // strip's proportions, one given its own height stretches it.
         svg.open("image").plain("x", bx).plain("y", y).plain("width", bw).plain("height", h)
             .attr("preserveAspectRatio", "none").attr("href", row.image).attr("xlink:href", row.image).close();
         if (row.border) {
@@ -125,11 +127,11 @@ RenderResult render(const Blot& blot) {
     }
     if (!blot.lanes.empty()) {
         drawLanes(svg, blot.lanes, l, y);
-        y += kLaneBand;
+        y += l.laneBand;
     }
     for (std::size_t i = 0; i < blot.rows.size(); ++i) {
         drawRow(svg, blot.rows[i], pictured[i], l, y);
-        y += rowHeight(blot.rows[i]) + kRowGap;
+        y += rowHeight(blot.rows[i], l) + kRowGap;
     }
     if (blot.rows.empty()) {
         svg.open("text").plain("x", l.stripLeft + l.stripWidth / 2).plain("y", y + 24).attr("text-anchor", "middle")

@@ -54,6 +54,8 @@ struct Graph {
     bool connect = false;
     std::string fit;          // "none", "linear", "fourpl", "exp"
     bool logX = false;
+    bool linearX = false;       // a dose chart whose log box was cleared (`logX` false)
+    bool showEquation = false;  // a linear fit's equation and R² on the chart
     std::optional<double> yMin, yMax;  // non-finite → automatic
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/marks.hpp"
+#include "common/text_width.hpp"
 #include "stats/stats.hpp"
 
 namespace quarn::chart {
@@ -33,12 +34,31 @@ void drawEc50(const Plot& plot, double ec50) {
     plot.svg.open("line").fixed("x1", x).plain("y1", L.top + L.areaHeight).fixed("x2", x).plain("y2", L.top)
         .attr("stroke", plot.theme.palette[0]).attr("stroke-width", "1").attr("stroke-dasharray", "4 4")
         .attr("opacity", "0.45").close();
-    plot.svg.open("text").fixed("x", x + 5).plain("y", L.top + 14).attr("font-size", "10.5")
-        .attr("fill", plot.theme.palette[0]);
-    plot.svg.programText("text", "EC50 = " + stats::fmt(ec50));
+    const std::string label = "EC50 = " + stats::fmt(ec50);
+    plot.svg.open("text");
+    // Beside the marker on its right, or on its left where the canvas ends first.
+    if (x + 5 + renderedWidth(label, 10.5) > L.width - kEdge) {
+        plot.svg.fixed("x", x - 5).plain("y", L.top + 14).attr("text-anchor", "end");
+    } else {
+        plot.svg.fixed("x", x + 5).plain("y", L.top + 14);
+    }
+    plot.svg.attr("font-size", "10.5").attr("fill", plot.theme.palette[0]);
+    plot.svg.programText("text", label);
 }
 
 }  // namespace
+
+void drawFitEquation(const Plot& plot, const Fit& fit) {
+    const auto* line = std::get_if<stats::Linear>(&fit);
+    if (!line) return;
+    const Layout& L = plot.frame.layout();
+    const std::string sign = line->intercept < 0 ? " \u2212 " : " + ";
+    const std::string text = "y = " + stats::fmt(line->slope) + "x" + sign + stats::fmt(std::fabs(line->intercept)) +
+                             ", R\u00b2 = " + stats::fmt(line->r2);
+    plot.svg.open("text").plain("x", L.left + 10).plain("y", L.top + 14).attr("font-size", "11.5")
+        .attr("fill", plot.theme.palette[0]);
+    plot.svg.programText("text", cutToWidth(text, L.areaWidth - 20, 11.5));
+}
 
 FitOutcome drawFit(const Plot& plot) {
     FitOutcome outcome;

@@ -4,11 +4,6 @@
 #include "chart/text.hpp"
 
 namespace quarn::chart {
-namespace {
-
-constexpr std::size_t kLegendNameUnits = 16;
-
-}  // namespace
 
 void drawLegend(const Plot& plot) {
     const Layout& L = plot.frame.layout();
@@ -17,7 +12,7 @@ void drawLegend(const Plot& plot) {
         const double y = L.top + 8 + 22 * static_cast<double>(i);
         plot.svg.open("rect").plain("x", x0).plain("y", y - 7).attr("width", "10").attr("height", "10")
             .attr("rx", "2").attr("fill", plot.colour(i)).close();
-        plot.svg.open("text").plain("x", x0 + 16).plain("y", y + 2).attr("font-size", "11.5")
+        plot.svg.open("text").plain("x", x0 + 16).plain("y", y + 2).plain("font-size", kLegendFont)
             .attr("fill", plot.theme.sub);
         plot.svg.userText("text", cutText(plot.series[i].name, kLegendNameUnits));
     }

@@ -63,4 +63,15 @@ FitOutcome drawFit(const Plot& plot);
 
 void drawLegend(const Plot& plot);
 
+// A dose chart of replicate columns draws and fits one mean per dose; `e` is
+// the error bar's half-width by the graph's `errorBars`.
+struct MeanPoint {
+    double x, mean, e;
+};
+std::vector<MeanPoint> replicateMeans(const std::vector<Series>& series, const std::string& errorBars);
+void drawReplicateErrors(const Plot& plot, const std::vector<MeanPoint>& means);
+
+// The fitted line's equation and R², in the drawing area's upper left corner.
+void drawFitEquation(const Plot& plot, const Fit& fit);
+
 }  // namespace quarn::chart

@@ -45,11 +45,36 @@ RenderResult render(const Graph& graph, const Table* table) {
     RenderResult result;
     result.extraction = extract(table);
     result.categorical = categorical;
-    const auto& series = result.extraction.series;
+    // Replicate columns of a dose chart: one mean per dose stands for them
+    // all, in the axes, the points and the fit.
+    const bool replicates = type == "dose" && result.extraction.series.size() >= 2;
+    std::vector<MeanPoint> means;
+    std::vector<Series> meanSeries, rangeSeries;
+    if (replicates) {
+        means = replicateMeans(result.extraction.series, graph.errorBars);
+        Series mean{result.extraction.series.front().name, {}, std::nullopt, {}};
+        Series range = mean;
+        for (const MeanPoint& m : means) {
+            mean.points.push_back({m.x, m.mean});
+            range.points.push_back({m.x, m.mean});
+            if (graph.showError) {
+                range.points.push_back({m.x, m.mean - m.e});
+                range.points.push_back({m.x, m.mean + m.e});
+            }
+        }
+        meanSeries.push_back(std::move(mean));
+        rangeSeries.push_back(std::move(range));
+    }
+    const auto& series = replicates ? meanSeries : result.extraction.series;
 
-    const Layout layout = computeLayout(graph, categorical, series);
-    const Frame frame(layout, xAxis(categorical, !categorical && isLogX(graph, type), series),
-                      yAxis(graph, categorical, series));
+    const std::string xTitle = xTitleOf(graph, result.extraction, categorical);
+    const std::string yTitle = yTitleOf(graph, table);
+    Layout layout = computeLayout(graph, categorical, series);
+    const XAxis x = xAxis(categorical, !categorical && isLogX(graph, type), series);
+    fitLegendAndLabels(layout, x, series);
+    const YAxis y = yAxis(graph, categorical, replicates ? rangeSeries : series, layout.areaHeight);
+    fitSides(layout, x, y, !yTitle.empty());
+    const Frame frame(layout, x, y);
     result.width = layout.width;
     result.height = layout.height;
 
@@ -60,7 +85,7 @@ RenderResult render(const Graph& graph, const Table* table) {
     svg.open("rect").plain("width", layout.width).plain("height", layout.height).attr("fill", "#ffffff").close();
 
     const Plot plot{graph, themeFor(graph.theme), frame, series, type, svg};
-    drawAxes(plot, xTitleOf(graph, result.extraction, categorical), yTitleOf(graph, table));
+    drawAxes(plot, xTitle, yTitle);
 
     if (categorical) {
         // A categorical chart of an XY table has no group statistics: no marks.
@@ -73,8 +98,10 @@ RenderResult render(const Graph& graph, const Table* table) {
         }
         drawSignificance(plot);
     } else {
+        drawReplicateErrors(plot, means);
         drawXySeries(plot);
         FitOutcome fit = drawFit(plot);
+        if (fit.fit && graph.showEquation) drawFitEquation(plot, *fit.fit);
         result.fit = std::move(fit.fit);
         result.fitType = std::move(fit.fitType);
     }

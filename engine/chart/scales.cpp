@@ -62,7 +62,7 @@ double errorHalfWidth(const GroupStats& stats, const std::string& errorBars) {
     return stats.sem;
 }
 
-YAxis yAxis(const Graph& graph, bool categorical, const std::vector<Series>& series) {
+YAxis yAxis(const Graph& graph, bool categorical, const std::vector<Series>& series, double areaHeight) {
     Extent extent;
     if (categorical) {
         for (const auto& s : series) {
@@ -102,6 +102,23 @@ YAxis yAxis(const Graph& graph, bool categorical, const std::vector<Series>& ser
     axis.ticks = niceTicks(lo, hi, 6);
     axis.min = std::min(lo, axis.ticks.min);
     axis.max = std::max(hi, axis.ticks.max);
+
+    // Stacked brackets: the highest one, its label included, must stay inside
+    // the drawing area, so the top grows until the room above the highest
+    // marked group holds every level.
+    const int levels = categorical && !fixedMax && areaHeight > 0 ? bracketLevels(graph, series.size()) : 0;
+    if (levels > 1) {
+        const double room = 12 + kBracketGap * (levels - 1) + 16;
+        const double f = room / areaHeight;
+        const double highest = highestMarkedTop(graph, series);
+        for (int pass = 0; pass < 3 && f < 0.9 && std::isfinite(highest); ++pass) {
+            if ((axis.max - highest) / (axis.max - axis.min) >= f) break;
+            hi = std::max(hi, (highest - f * axis.min) / (1 - f));
+            axis.ticks = niceTicks(lo, hi, 6);
+            axis.min = std::min(lo, axis.ticks.min);
+            axis.max = std::max(hi, axis.ticks.max);
+        }
+    }
     // Equal fixed bounds, or bounds widened past each other by rounding,
     // would leave no span to map onto.
     if (axis.min == axis.max) widenEqual(axis.min, axis.max);
@@ -109,7 +126,8 @@ YAxis yAxis(const Graph& graph, bool categorical, const std::vector<Series>& ser
 }
 
 bool isLogX(const Graph& graph, const std::string& type) {
-    return type == "dose" || (graph.logX && (type == "xy" || type == "corr"));
+    if (type == "dose") return !graph.linearX;
+    return graph.logX && (type == "xy" || type == "corr");
 }
 
 XAxis xAxis(bool categorical, bool logX, const std::vector<Series>& series) {

@@ -84,7 +84,13 @@ Row imageRow(const std::string& image, double height = 46) {
     return r;
 }
 
-Blot fresh() { return newBlot("", 0).blot; }
+// A panel with every part: header, note and five lanes, no rows.
+Blot fresh() {
+    Blot b = newBlot("", 0).blot;
+    b.meta = {"72h", "Cell Line: HCT116", "7.5pmol"};
+    b.lanes = {"siNC", "siRNA0", "siRNA1", "siRNA2", "siRNA3"};
+    return b;
+}
 
 // ---- sizes --------------------------------------------------------------------------------
 
@@ -456,13 +462,71 @@ TEST(NewBlot, DefaultsAndIdentity) {
     EXPECT_EQ(n.name, "免疫印迹拼图");
     EXPECT_EQ(n.blot.width, 760);
     EXPECT_EQ(n.blot.labelW, 94);
-    EXPECT_EQ(n.blot.meta.time, "72h");
-    EXPECT_EQ(n.blot.meta.cellLine, "Cell Line: HCT116");
-    EXPECT_EQ(n.blot.meta.leftTop, "7.5pmol");
-    EXPECT_EQ(n.blot.lanes, (std::vector<std::string>{"siNC", "siRNA0", "siRNA1", "siRNA2", "siRNA3"}));
+    // Nothing of the demonstration figure that could be published by mistake.
+    EXPECT_EQ(n.blot.meta.time, "");
+    EXPECT_EQ(n.blot.meta.cellLine, "");
+    EXPECT_EQ(n.blot.meta.leftTop, "");
+    EXPECT_EQ(n.blot.lanes, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    const std::string svg = render(n.blot).svg;
+    for (const char* demo : {"72h", "HCT116", "pmol", "siRNA", "siNC"}) EXPECT_EQ(svg.find(demo), std::string::npos) << demo;
     EXPECT_TRUE(n.blot.rows.empty());
     EXPECT_EQ(newBlot("拼图 2", 35).id, "blz");
     EXPECT_EQ(newBlot("拼图 2", 35).name, "拼图 2");
+}
+
+// ---- long texts and strip proportions ----------------------------------------------------
+
+TEST(Layout, LongLabelsWidenTheirColumnAndStayOnTheCanvas) {
+    const std::string texts[] = {
+        "p-ERK1/2 (Thr202/Tyr204) Wmax antibody X",                            // Latin, 40
+        "磷酸化细胞外信号调节激酶蛋白表达水平相对于对照组的倍数变化值以及标准误差范围说明文字",  // CJK, 40
+        "p-ERK1/2 磷酸化 (Thr202/Tyr204) 相对表达量 GAPDH",                      // mixed
+    };
+    for (int k = 0; k < 3; ++k) {
+        Blot b = fresh();
+        b.rows = {bandRow({0.2, 0.8}), bandRow({0.5})};
+        b.rows[0].antibody = texts[k];
+        b.rows[1].antibody = "GAPDH";
+        b.lanes = {"siNC", texts[k], "siRNA1", texts[k]};
+        const RenderResult r = render(b);
+        const Layout l = computeLayout(b);
+        EXPECT_GT(l.stripLeft, 120) << k;  // the label column grew
+        EXPECT_GE(l.stripWidth, 120) << k;
+        expectNoInkOnEdge(r.svg, "blot_long_" + std::to_string(k));
+        expectWellFormed(r.svg, "blot_long");
+    }
+    // Short labels keep the stored column.
+    Blot plain = fresh();
+    plain.rows = {bandRow({0.5})};
+    plain.rows[0].antibody = "GAPDH";
+    EXPECT_EQ(computeLayout(plain).stripLeft, 120);
+}
+
+TEST(Layout, StripRowsFollowTheirProportionsUnlessGivenAHeight) {
+    const std::string jpeg = "data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAEBAQ==";
+    Blot b;
+    Row strip;
+    strip.image = jpeg;
+    strip.aspect = 720.0 / 70;  // a 720 × 70 crop on a 614-pixel strip
+    Row given = strip;
+    given.height = 46;
+    Row narrow = strip;
+    narrow.aspect = 1;  // at most the tallest row
+    Row flat = strip;
+    flat.aspect = 1000;  // at least the lowest
+    Row unknown = strip;
+    unknown.aspect = 0;
+    b.rows = {strip, given, narrow, flat, unknown};
+    const Layout l = computeLayout(b);
+    EXPECT_DOUBLE_EQ(rowHeight(strip, l), 614 * 70 / 720.0);
+    EXPECT_EQ(rowHeight(given, l), 46);
+    EXPECT_EQ(rowHeight(narrow, l), 160);
+    EXPECT_EQ(rowHeight(flat, l), 16);
+    EXPECT_EQ(rowHeight(unknown, l), 46);
+    const auto images = select(render(b).svg, "image");
+    ASSERT_EQ(images.size(), 5u);
+    EXPECT_NEAR(images[0].num("width") / images[0].num("height"), 720.0 / 70, 1e-9);
+    EXPECT_EQ(images[1].attrs.at("height"), "46");
 }
 
 // ---- the demonstration blot --------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "chart/ticks.hpp"
 #include "common/escape.hpp"
 #include "common/numform.hpp"
+#include "common/text_width.hpp"
 #include "svg_check.hpp"
 
 namespace quarn::chart {
@@ -130,6 +131,16 @@ TEST(TextWidth, CountsWideAndNarrowCodeUnits) {
         {"\xF0\x9F\x98\x80", 10, 20},  // one character, two code units
     };
     for (const auto& c : cases) EXPECT_NEAR(textWidth(c.text, c.size), c.width, 1e-9) << c.text;
+}
+
+TEST(TextWidth, RenderedWidthsFromTheTable) {
+    EXPECT_DOUBLE_EQ(renderedWidth("", 12), 0);
+    EXPECT_DOUBLE_EQ(renderedWidth("蛋白", 10), 20);          // wide characters take an em each
+    EXPECT_DOUBLE_EQ(renderedWidth("\xF0\x9F\x98\x80", 10), 10);  // outside the BMP, one character
+    EXPECT_LT(renderedWidth("iiii", 10), renderedWidth("WWWW", 10));
+    EXPECT_GT(renderedWidth("Western", 12, FontWeight::bold), renderedWidth("Western", 12));
+    EXPECT_DOUBLE_EQ(renderedWidth("ab", 20), 2 * renderedWidth("ab", 10));
+    EXPECT_GT(renderedWidth("\xff\xfe", 10), 0);  // malformed bytes still take room
 }
 
 TEST(TextCut, CutsAtCodeUnitsAndNeverSplitsAPair) {
@@ -593,6 +604,176 @@ TEST(Marks, BracketShapeAndDotsPlacement) {
     EXPECT_EQ(dots[0].attrs.at("font-size"), "12.5");
 }
 
+// ---- stacked significance brackets ---------------------------------------------------
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+// The three segments of each bracket's path "M x y L x y L x y L x y".
+std::vector<std::vector<Segment>> bracketSegments(const std::string& svg) {
+    std::vector<std::vector<Segment>> brackets;
+    for (const auto& path : select(svg, "path")) {
+        std::vector<double> v;
+        std::string d = path.attrs.at("d");
+        for (char& c : d)
+            if (c == 'M' || c == 'L') c = ' ';
+        std::istringstream in(d);
+        for (double n; in >> n;) v.push_back(n);
+        EXPECT_EQ(v.size(), 8u);
+        std::vector<Segment> segments;
+        for (std::size_t i = 0; i + 3 < v.size(); i += 2) segments.push_back({v[i], v[i + 1], v[i + 2], v[i + 3]});
+        brackets.push_back(segments);
+    }
+    return brackets;
+}
+
+// Axis-parallel segments that share any point (a gap under 1 px counts).
+bool segmentsMeet(const Segment& p, const Segment& q) {
+    const double pxl = std::min(p.x1, p.x2), pxh = std::max(p.x1, p.x2);
+    const double pyl = std::min(p.y1, p.y2), pyh = std::max(p.y1, p.y2);
+    const double qxl = std::min(q.x1, q.x2), qxh = std::max(q.x1, q.x2);
+    const double qyl = std::min(q.y1, q.y2), qyh = std::max(q.y1, q.y2);
+    return pxl <= qxh + 1 && qxl <= pxh + 1 && pyl <= qyh + 1 && qyl <= pyh + 1;
+}
+
+TEST(Marks, StackedBracketsNeverMeetEachOtherOrTheGroups) {
+    const Table t = columnTable({{"A", {10, 12, 14}}, {"B", {30, 34, 38}}, {"C", {18, 20, 25}}, {"D", {40, 44, 52}}});
+    const struct {
+        const char* name;
+        std::vector<SignifMark> marks;
+        std::size_t levels;
+    } cases[] = {
+        {"overlapping", {{0, 2, "*"}, {1, 3, "**"}}, 2},
+        {"nested", {{0, 3, "***"}, {1, 2, "ns"}}, 2},
+        {"sharing a group", {{0, 1, "*"}, {1, 2, "*"}}, 2},
+        {"disjoint", {{0, 1, "*"}, {2, 3, "**"}}, 1},
+        {"six over four", {{0, 1, "*"}, {0, 2, "**"}, {0, 3, "***"}, {1, 2, "ns"}, {1, 3, "*"}, {2, 3, "**"}}, 5},
+        {"reversed pair", {{3, 0, "*"}, {2, 1, "*"}}, 2},
+    };
+    for (const char* type : {"bar", "columnScatter"}) {
+        for (const auto& c : cases) {
+            Graph g;
+            g.type = type;
+            g.errorBars = "sd";
+            g.signif = c.marks;
+            const std::string svg = render(g, &t).svg;
+            const std::string what = std::string(type) + " " + c.name;
+            const auto brackets = bracketSegments(svg);
+            ASSERT_EQ(brackets.size(), c.marks.size()) << what;
+            EXPECT_EQ(static_cast<std::size_t>(bracketLevels(g, 4)), c.levels) << what;
+            expectWellFormed(svg, "brackets");
+
+            for (std::size_t i = 0; i < brackets.size(); ++i)
+                for (std::size_t j = i + 1; j < brackets.size(); ++j)
+                    for (const Segment& p : brackets[i])
+                        for (const Segment& q : brackets[j])
+                            EXPECT_FALSE(segmentsMeet(p, q)) << what << ": brackets " << i << " and " << j;
+
+            // Bars and error bars (lines without a stroke of their own) stay below every bracket over them.
+            std::vector<Segment> bodies;
+            for (const auto& line : select(svg, "line"))
+                if (!line.attrs.count("stroke")) bodies.push_back({line.num("x1"), line.num("y1"), line.num("x2"), line.num("y2")});
+            for (const auto& bar : select(svg, "rect", {{"rx", "2"}}))
+                bodies.push_back({bar.num("x"), bar.num("y"), bar.num("x") + bar.num("width"), bar.num("y") + bar.num("height")});
+            ASSERT_FALSE(bodies.empty());
+            for (const auto& bracket : brackets)
+                for (const Segment& s : bracket)
+                    for (const Segment& body : bodies) EXPECT_FALSE(segmentsMeet(s, body)) << what;
+
+            // Each label stands on its own bracket, clear of the brackets above it, inside the canvas.
+            const auto labels = select(svg, "text", {{"fill", "#2a2530"}});
+            ASSERT_EQ(labels.size(), brackets.size());
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                const double y = labels[i].num("y"), x = labels[i].num("x");
+                EXPECT_DOUBLE_EQ(y, brackets[i][1].y1 - 3) << what;
+                EXPECT_GT(y - 12, 0) << what;
+                const Segment box{x - 8, y - 10, x + 8, y};
+                for (std::size_t j = 0; j < brackets.size(); ++j)
+                    for (const Segment& s : brackets[j])
+                        if (j != i) EXPECT_FALSE(segmentsMeet(box, s)) << what << ": label " << i << " on bracket " << j;
+            }
+        }
+    }
+}
+
+TEST(Marks, UnstackedBracketsDrawAsEachAloneAndHeadroomGrowsWithLevels) {
+    const Table t = columnTable({{"A", {10, 12, 14}}, {"B", {30, 34, 38}}, {"C", {18, 20, 25}}, {"D", {40, 44, 52}}});
+    Graph both;
+    both.type = "bar";
+    both.height = 300;
+    both.signif = {{0, 1, "*"}, {2, 3, "**"}};
+    const std::string svg = render(both, &t).svg;
+    for (const SignifMark& mark : both.signif) {
+        Graph alone = both;
+        alone.signif = {mark};
+        const auto path = select(render(alone, &t).svg, "path");
+        ASSERT_EQ(path.size(), 1u);
+        bool found = false;
+        for (const auto& p : select(svg, "path")) found = found || p.attrs.at("d") == path[0].attrs.at("d");
+        EXPECT_TRUE(found) << path[0].attrs.at("d");
+    }
+
+    // The Y axis reaches higher as the levels pile up, unless its top is fixed.
+    auto axisTop = [&](const Graph& g) {
+        const auto series = extract(&t).series;
+        return yAxis(g, true, series, computeLayout(g, true, series).areaHeight).max;
+    };
+    Graph six = both;
+    six.signif = {{0, 1, "*"}, {0, 2, "**"}, {0, 3, "***"}, {1, 2, "ns"}, {1, 3, "*"}, {2, 3, "**"}};
+    EXPECT_GT(axisTop(six), axisTop(both));
+    six.yMax = 60;
+    EXPECT_EQ(axisTop(six), 60);
+
+    // Dots over one group stand one above the other.
+    Graph dots;
+    dots.signifStyle = "dots";
+    dots.signif = {{0, 3, "*"}, {1, 3, "#"}};
+    const auto labels = select(render(dots, &t).svg, "text", {{"fill", "#2a2530"}});
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].attrs.at("x"), labels[1].attrs.at("x"));
+    EXPECT_DOUBLE_EQ(labels[0].num("y") - labels[1].num("y"), kDotsGap);
+}
+
+// ---- long texts make room instead of running off the canvas ---------------------------
+
+TEST(Layout, LongTextsStayInsideTheCanvas) {
+    const std::string latin = "Phospho-ERK1/2 (Thr202/Tyr204) Wmax sum!";           // 40 characters
+    const std::string cjk = "磷酸化细胞外信号调节激酶蛋白表达水平相对于对照组的倍数变化值以及标准误差范围说明文字";  // 40
+    const std::string mixed = "p-ERK1/2 相对表达量 (Thr202/Tyr204) 归一化至 GAPDH 后";
+    const std::string texts[] = {latin, cjk, mixed};
+    for (int k = 0; k < 3; ++k) {
+        const std::string& text = texts[k];
+        const std::string tag = std::to_string(k);
+        const Table columns = columnTable({{text, {1, 2, 3}}, {"B", {2, 3, 4}}, {text + "2", {3, 4, 5}}});
+        for (double rotate : {0.0, -30.0, -60.0}) {
+            Graph g;
+            g.title = text;
+            g.xTitle = text;
+            g.yTitle = text;
+            g.xLabelRotate = rotate;
+            const std::string svg = render(g, &columns).svg;
+            expectNoInkOnEdge(svg, "long_column_" + tag + "_" + std::to_string(static_cast<int>(-rotate)));
+            expectNoNonFinite(svg);
+        }
+        const Table xy = xyTable({0.001, 0.01, 0.1, 1, 10, 100000}, {{text, {1, 2, 3, 4, 5, 6}}, {text, {2, 3, 4, 5, 6, 9}}});
+        Graph dose;
+        dose.type = "dose";
+        dose.title = text;
+        dose.yTitle = text;
+        expectNoInkOnEdge(render(dose, &xy).svg, "long_dose_" + tag);
+    }
+
+    // A chart whose texts fit keeps the margins it always had.
+    const Table plain = columnTable({{"A", {1}}, {"B", {2}}});
+    Graph g;
+    const RenderResult fits = render(g, &plain);
+    EXPECT_EQ(select(fits.svg, "rect", {{"width", "10"}})[0].attrs.at("x"), "616");  // 760 − 162 + 18
+    // A long legend name widens the legend column, so the drawing area narrows.
+    const Table wide = columnTable({{"A", {1}}, {"一二三四五六七八九十一二三四五六", {2}}});
+    EXPECT_LT(std::stod(select(render(g, &wide).svg, "rect", {{"width", "10"}})[0].attrs.at("x")), 616);
+}
+
 TEST(Marks, LabelsAreCutAndEscaped) {
     Table t = columnTable({{"<b>&\"'long name", {1}}, {"B", {2}}});
     Graph g;
@@ -665,6 +846,56 @@ TEST(Marks, XySeriesLinesAndFits) {
     EXPECT_TRUE(select(failed.svg, "path").empty());
     const Table two = xyTable({1, 2}, {{"y", {1, 2}}});
     EXPECT_EQ(render(doseGraph, &two).fitType, "");  // fewer than three points: no fit runs
+}
+
+TEST(Marks, DoseChartsOfReplicatesFitTheMeansAndCarryTheirAnalysis) {
+    const std::vector<double> xs = {0.1, 1, 10, 100, 1000, 3000};
+    const Table reps = xyTable(xs, {{"Rep 1", {2, 10, 40, 80, 95, 97}},
+                                    {"Rep 2", {4, 14, 46, 86, 99, 99}},
+                                    {"Rep 3", {3, 12, 43, 83, 97, 98}}});
+    Graph dose;
+    dose.type = "dose";
+    const RenderResult r = render(dose, &reps);
+    // One mean per dose: six points, six error bars, no legend of replicates.
+    EXPECT_EQ(select(r.svg, "circle").size(), 6u);
+    EXPECT_EQ(select(r.svg, "g").size(), 6u);
+    EXPECT_TRUE(select(r.svg, "rect", {{"width", "10"}}).empty());
+    ASSERT_TRUE(r.fit);
+    const Table meanTable = xyTable(xs, {{"mean", {3, 12, 43, 83, 97, 98}}});
+    const RenderResult single = render(dose, &meanTable);
+    ASSERT_TRUE(single.fit);
+    EXPECT_NEAR(std::get<stats::FourPL>(*r.fit).ec50, std::get<stats::FourPL>(*single.fit).ec50, 1e-9);
+    // SD bars are longer than SEM bars.
+    auto barLength = [](const std::string& svg) {
+        const auto lines = select(svg, "line");
+        for (const auto& l : lines)
+            if (!l.attrs.count("stroke") && l.attrs.at("x1") == l.attrs.at("x2")) return l.num("y2") - l.num("y1");
+        return 0.0;
+    };
+    Graph sd = dose;
+    sd.errorBars = "sd";
+    EXPECT_GT(barLength(render(sd, &reps).svg), barLength(r.svg));
+
+    // A cleared log box draws the dose axis linear; absent keeps it logarithmic.
+    Graph linear = dose;
+    linear.linearX = true;
+    EXPECT_EQ(select(render(linear, &reps).svg, "text", {{"font-size", "11.5"}}).back().text,
+              select(render(linear, &meanTable).svg, "text", {{"font-size", "11.5"}}).back().text);
+    EXPECT_NE(render(linear, &meanTable).svg.find(">3000<"), std::string::npos);
+    EXPECT_EQ(render(dose, &meanTable).svg.find(">3000<"), std::string::npos);
+
+    // A regression graph carries its equation.
+    const Table line = xyTable({1, 2, 3, 4, 5}, {{"y", {1, 3, 5, 7, 9.5}}});
+    Graph corr;
+    corr.type = "corr";
+    EXPECT_EQ(render(corr, &line).svg.find("R\u00b2"), std::string::npos);
+    corr.showEquation = true;
+    const RenderResult eq = render(corr, &line);
+    const auto& fit = std::get<stats::Linear>(*eq.fit);
+    const auto equation = select(eq.svg, "text", {{"font-size", "11.5"}, {"fill", themeFor("").palette[0]}});
+    ASSERT_EQ(equation.size(), 1u);
+    EXPECT_EQ(equation[0].text.rfind("y = " + stats::fmt(fit.slope) + "x", 0), 0u) << equation[0].text;
+    EXPECT_NE(equation[0].text.find("R\u00b2 = " + stats::fmt(fit.r2)), std::string::npos) << equation[0].text;
 }
 
 TEST(Marks, LogAxisLeavesOutNonPositiveX) {

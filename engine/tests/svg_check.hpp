@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,34 @@ inline void expectRasterises(const std::string& svg, const std::string& name) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(err, "");
     EXPECT_GT(readFile(out).size(), 1000u);
+}
+
+
+// The rasterised figure (rsvg-convert, then a PPM through ImageMagick) has
+// nothing but background on its outermost pixel ring: no text or line runs
+// into the edge and gets cut there.
+inline void expectNoInkOnEdge(const std::string& svg, const std::string& name) {
+    const std::string in = ::testing::TempDir() + name + ".svg";
+    const std::string png = ::testing::TempDir() + name + ".png";
+    const std::string ppm = ::testing::TempDir() + name + ".ppm";
+    writeFile(in, svg);
+    ASSERT_EQ(runTool("rsvg-convert -o '" + png + "' '" + in + "'").first, 0) << name;
+    ASSERT_EQ(runTool("convert '" + png + "' -background white -alpha remove -depth 8 'ppm:" + ppm + "'").first, 0);
+    const std::string image = readFile(ppm);
+    int width = 0, height = 0, maxval = 0, offset = 0;
+    ASSERT_EQ(std::sscanf(image.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &offset), 3) << name;
+    ASSERT_EQ(maxval, 255);
+    const std::size_t start = static_cast<std::size_t>(offset) + 1;
+    ASSERT_GE(image.size(), start + 3u * width * height);
+    int inked = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (y != 0 && y != height - 1 && x != 0 && x != width - 1) continue;
+            const auto* p = reinterpret_cast<const unsigned char*>(image.data() + start + 3 * (y * width + x));
+            if (p[0] < 235 || p[1] < 235 || p[2] < 235) ++inked;
+        }
+    }
+    EXPECT_EQ(inked, 0) << name << ": " << inked << " pixels of ink on the edge";
 }
 
 }  // namespace quarn::test

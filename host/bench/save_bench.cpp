@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
   SystemLauncher launcher;
   UpdateService updates(state, page, launcher, shell, UpdatePlaces{}, [] {});
   FileQueue files;
-  ProjectFiles projects(dialogs, places, files);
+  SystemPathFacts pathFacts;
+  FileGrants grants(pathFacts, QString(), [&dir] { return dir.path(); });
+  ProjectFiles projects(dialogs, places, files, grants);
   DraftFile draft(places, files);
   WebFigurePrinter printer;
   ExportFiles exports(dialogs, files, printer);
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
   NativeLanguage qtTexts;
   InterfaceLanguage language(qtTexts);
   MenuBar menu(window, MenuHandlers{}, language);
-  CommandBridge bridge(CommandServices{projects, draft, exports, menu, shell, updates, language});
+  CommandBridge bridge(CommandServices{projects, draft, exports, menu, shell, updates, language, grants});
   BridgeTransport transport(bridge, [] { return true; });
 
   for (const int megabytes : {20, 60}) {

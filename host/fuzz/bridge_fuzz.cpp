@@ -4,10 +4,12 @@
 // Nothing may crash, and the rules must hold for any text.
 #include "bridge_arguments.hpp"
 #include "bridge_outbox.hpp"
+#include "file_grants.hpp"
 #include "path_names.hpp"
 #include "project_files.hpp"
 #include "projects_folder.hpp"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,9 +56,91 @@ void checkPathRules(const QString& text) {
   require(hasProjectExtension(QStringLiteral("/p/") + name), "projects folder name without .quarn", text);
 }
 
+// A small file system in memory: a projects folder, a chosen file, a recent file, and
+// links that lead in, out, into /proc and nowhere.
+class MemoryPathFacts final : public PathFacts {
+ public:
+  Kind kind(const QString& path) const override {
+    if (links.contains(path)) return Kind::Link;
+    return kinds.value(path, Kind::Missing);
+  }
+  QString canonical(const QString& path) const override {
+    QString at = path;
+    for (int hop = 0; hop < 4 && links.contains(at); ++hop) at = links.value(at);
+    return kinds.contains(at) ? at : QString();
+  }
+  QHash<QString, Kind> kinds{
+      {"/", Kind::Folder},
+      {"/home", Kind::Folder},
+      {"/home/u", Kind::Folder},
+      {"/home/u/projects", Kind::Folder},
+      {"/home/u/projects/a.quarn", Kind::File},
+      {"/home/u/chosen.quarn", Kind::File},
+      {"/home/u/recent.json", Kind::File},
+      {"/home/u/.bashrc", Kind::File},
+      {"/home/u/credentials.json", Kind::File},
+      {"/proc", Kind::Folder},
+      {"/proc/self", Kind::Folder},
+      {"/proc/self/environ", Kind::Other},
+      {"/etc", Kind::Folder},
+      {"/etc/passwd", Kind::File},
+  };
+  QHash<QString, QString> links{
+      {"/home/u/projects/in.quarn", "/home/u/projects/a.quarn"},
+      {"/home/u/projects/out.json", "/home/u/.bashrc"},
+      {"/home/u/projects/env.quarn", "/proc/self/environ"},
+      {"/home/u/projects/etc", "/etc"},
+      {"/home/u/projects/nowhere.quarn", "/home/u/gone.quarn"},
+  };
+};
+
+bool startsWithSystemFolder(const QString& path) {
+  for (const char* folder : {"/proc", "/sys", "/dev"})
+    if (path == QLatin1String(folder) || path.startsWith(QLatin1String(folder) + QLatin1Char('/'))) return true;
+  return false;
+}
+
+// Whatever the page names, only the chosen, the recent and what lies in the projects
+// folder is granted, and never through a system folder or a relative or dotted path.
+void checkGrants(const QString& text) {
+  static const MemoryPathFacts facts;
+  static FileGrants grants = [] {
+    FileGrants made(facts, QString(), [] { return QStringLiteral("/home/u/projects"); });
+    made.allowChosen(QStringLiteral("/home/u/chosen.quarn"));
+    made.remember(QStringLiteral("/home/u/recent.json"));
+    return made;
+  }();
+  for (const FileAccess access : {FileAccess::Read, FileAccess::Write, FileAccess::Delete}) {
+    const FileGrant grant = grants.check(text, access);
+    if (grant.refusal) {
+      require(!grant.refusal->isEmpty() && grant.path.isEmpty(), "refusal without a text", text);
+      continue;
+    }
+    require(!hasControlCharacter(text) && text.startsWith(QLatin1Char('/')), "granted an unusable path", text);
+    require(!text.contains(QLatin1String("/../")) && !text.endsWith(QLatin1String("/..")) &&
+                !text.contains(QLatin1String("/./")),
+            "granted a dotted path", text);
+    require(!startsWithSystemFolder(text) && !startsWithSystemFolder(grant.path), "granted a system path", text);
+    const QString& path = grant.path;
+    const bool inside = path.startsWith(QLatin1String("/home/u/projects/")) &&
+                        !path.startsWith(QLatin1String("/home/u/projects/etc/"));
+    require(inside || path == QLatin1String("/home/u/chosen.quarn") || path == QLatin1String("/home/u/recent.json"),
+            "granted a file outside the granted places", text);
+    if (facts.kind(path) == PathFacts::Kind::Link) {
+      const QString target = facts.canonical(path);
+      require(target.isEmpty() ? access != FileAccess::Read : target == QLatin1String("/home/u/projects/a.quarn"),
+              "granted a link that leads elsewhere", text);
+    }
+  }
+}
+
 void checkTexts(const QJsonValue& value, int depth) {
   if (depth > 8) return;
-  if (value.isString()) return checkPathRules(value.toString());
+  if (value.isString()) {
+    checkGrants(value.toString());
+    checkGrants(QStringLiteral("/home/u/") + value.toString());
+    return checkPathRules(value.toString());
+  }
   if (value.isArray())
     for (const QJsonValue& item : value.toArray()) checkTexts(item, depth + 1);
   if (value.isObject())
@@ -76,6 +160,9 @@ const std::vector<Arg> shapes[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Refusals are logged; here that is only noise.
+  static const auto quiet = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  (void)quiet;
   if (size == 0) return 0;
   const auto& shape = shapes[data[0] % (sizeof shapes / sizeof shapes[0])];
   const QString argsJson = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));

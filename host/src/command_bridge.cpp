@@ -3,6 +3,7 @@
 #include "bridge_arguments.hpp"
 #include "draft_file.hpp"
 #include "export_files.hpp"
+#include "file_grants.hpp"
 #include "interface_language.hpp"
 #include "menu_bar.hpp"
 #include "platform/shell.hpp"
@@ -58,6 +59,7 @@ const CommandBridge::Command* CommandBridge::find(const QString& name) {
       {"save_pdf_vector",
        {{"defaultName", ArgType::Text}, {"svg", ArgType::Text}, {"widthMm", ArgType::Number}, {"heightMm", ArgType::Number}},
        Run::Reply, &CommandBridge::savePdfVector},
+      {"save_csv", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveCsv},
       {"open_external", {{"url", ArgType::Text}}, Run::Reply, &CommandBridge::openExternal},
       {"update_install", {}, Run::Install, nullptr},
       {"quit_app", {}, Run::Quit, nullptr},
@@ -147,8 +149,14 @@ void CommandBridge::saveTiff(const QJsonObject& a, Reply reply) {
   services_.exports.saveTiff(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
 
+void CommandBridge::saveCsv(const QJsonObject& a, Reply reply) {
+  services_.exports.saveCsv(text(a, "defaultName"), text(a, "content"), std::move(reply));
+}
+
+// The host keeps the list: the page may reorder it or drop entries, never add one.
 void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {
-  if (const auto error = services_.menu.rebuild(textList(a, "paths"))) return reply(Answer::reject(*error));
+  const QStringList kept = services_.grants.reorderRecent(textList(a, "paths"));
+  if (const auto error = services_.menu.rebuild(kept)) return reply(Answer::reject(*error));
   reply(Answer::resolve());
 }
 

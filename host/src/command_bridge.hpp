@@ -14,6 +14,7 @@ namespace quarn {
 
 class DraftFile;
 class ExportFiles;
+class FileGrants;
 class InterfaceLanguage;
 class MenuBar;
 class ProjectFiles;
@@ -28,6 +29,7 @@ struct CommandServices {
   Shell& shell;
   UpdateService& updates;
   InterfaceLanguage& language;
+  FileGrants& grants;
 };
 
 class CommandBridge : public QObject {
@@ -73,6 +75,7 @@ class CommandBridge : public QObject {
   void savePdf(const QJsonObject& args, Reply reply);
   void saveTiff(const QJsonObject& args, Reply reply);
   void savePdfVector(const QJsonObject& args, Reply reply);
+  void saveCsv(const QJsonObject& args, Reply reply);
   void openExternal(const QJsonObject& args, Reply reply);
 
   CommandServices services_;

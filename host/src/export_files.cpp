@@ -11,8 +11,8 @@ namespace quarn {
 
 namespace {
 
-Answer writtenOrNull(const QString& path, const QByteArray& bytes) {
-  if (writeFileAtomically(path, bytes)) return Answer::resolve();
+Answer written(const QString& path, const QByteArray& bytes) {
+  if (const auto error = writeFileAtomically(path, bytes)) return Answer::reject(*error);
   return Answer::resolve(QDir::toNativeSeparators(path));
 }
 
@@ -26,7 +26,7 @@ void ExportFiles::saveBase64(const QString& title, const FileFilter& filter, con
   queue_.run(*path, [path = *path, base64Data] {
     const auto bytes = decodeBase64Strict(base64Data);
     if (!bytes) return Answer::resolve();
-    return writtenOrNull(path, *bytes);
+    return written(path, *bytes);
   }, std::move(reply));
 }
 
@@ -61,8 +61,21 @@ void ExportFiles::savePdfVector(const QString& defaultName, const QString& svg, 
 void ExportFiles::saveSvg(const QString& defaultName, const QString& content, Reply reply) {
   const auto path = dialogs_.saveFile(QStringLiteral("导出图表 SVG"),
                                       {QStringLiteral("SVG 矢量图"), {QStringLiteral("svg")}}, defaultName);
+void ExportFiles::saveText(const QString& title, const FileFilter& filter, const QString& defaultName,
+                           const QString& content, Reply reply) {
+  const auto path = dialogs_.saveFile(title, filter, defaultName);
   if (!path) return reply(Answer::resolve());
-  queue_.run(*path, [path = *path, content] { return writtenOrNull(path, content.toUtf8()); }, std::move(reply));
+  queue_.run(*path, [path = *path, content] { return written(path, content.toUtf8()); }, std::move(reply));
+}
+
+void ExportFiles::saveSvg(const QString& defaultName, const QString& content, Reply reply) {
+  saveText(QStringLiteral("导出图表 SVG"), {QStringLiteral("SVG 矢量图"), {QStringLiteral("svg")}}, defaultName, content,
+           std::move(reply));
+}
+
+void ExportFiles::saveCsv(const QString& defaultName, const QString& content, Reply reply) {
+  saveText(QStringLiteral("导出 CSV"), {QStringLiteral("CSV 表格"), {QStringLiteral("csv")}}, defaultName, content,
+           std::move(reply));
 }
 
 }  // namespace quarn

@@ -1,7 +1,7 @@
 #pragma once
-// Writes exported figures and result pages where the user chooses. Never rejects:
-// cancel, a bad payload and a failed write all answer null. The write runs on the file
-// queue; the reply comes when it is done.
+// Writes exported figures, result pages and tables where the user chooses. Cancel and a
+// payload that does not decode answer null; a failed write rejects with its reason, so
+// the page can say why. The write runs on the file queue; the reply comes when it is done.
 #include "answer.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/figure_printer.hpp"
@@ -22,10 +22,14 @@ class ExportFiles {
   // The SVG printed as vector PDF on a page of widthMm × heightMm. A size that is no
   // page (under 5 mm or over 2 m a side) is rejected before any dialog.
   void savePdfVector(const QString& defaultName, const QString& svg, double widthMm, double heightMm, Reply reply);
+  // The text's UTF-8 bytes as they are (the page puts the byte-order mark in front).
+  void saveCsv(const QString& defaultName, const QString& content, Reply reply);
 
  private:
   void saveBase64(const QString& title, const FileFilter& filter, const QString& defaultName,
                   const QString& base64Data, Reply reply);
+  void saveText(const QString& title, const FileFilter& filter, const QString& defaultName, const QString& content,
+                Reply reply);
   Dialogs& dialogs_;
   FileQueue& queue_;
   FigurePrinter& printer_;

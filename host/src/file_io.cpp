@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringDecoder>
 
 #ifndef Q_OS_WIN
@@ -29,18 +30,74 @@ void syncFolderOf(const QString& path) {
 #endif
 }
 
+// Room the file system wants beyond the bytes themselves (blocks, the folder entry).
+constexpr qint64 spareBytes = 64 * 1024;
+
+QString failed(const QString& path, qint64 size, const QString& systemText) {
+  return writeFailureText(path, size, systemText, SystemDiskFacts());
+}
+
+// The UTF-16 decoder lets a lone surrogate through; no text holds one.
+bool hasLoneSurrogate(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
+bool SystemDiskFacts::folderExists(const QString& folder) const { return QFileInfo(folder).isDir(); }
+
+bool SystemDiskFacts::readOnlyVolume(const QString& folder) const {
+  const QStorageInfo volume(folder);
+  return volume.isValid() && volume.isReadOnly();
+}
+
+bool SystemDiskFacts::writable(const QString& path) const {
+#ifndef Q_OS_WIN
+  return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+#else
+  return QFileInfo(path).isWritable();
+#endif
+}
+
+qint64 SystemDiskFacts::freeBytes(const QString& folder) const {
+  const QStorageInfo volume(folder);
+  return volume.isValid() ? volume.bytesAvailable() : -1;
+}
+
+QString writeFailureText(const QString& path, qint64 size, const QString& systemText, const DiskFacts& disk) {
+  const QFileInfo info(path);
+  const QString folder = info.absolutePath();
+  if (!disk.folderExists(folder)) return QStringLiteral("文件夹不存在");
+  if (disk.readOnlyVolume(folder)) return QStringLiteral("磁盘是只读的");
+  // The new file is made in the folder and renamed over the old one; an existing file
+  // that may not be written is refused all the same.
+  if (!disk.writable(folder) || (info.exists() && !info.isSymLink() && !disk.writable(path)))
+    return QStringLiteral("没有写入权限");
+  const qint64 free = disk.freeBytes(folder);
+  if (free >= 0 && free < size + spareBytes) return QStringLiteral("磁盘空间不足");
+  return systemText.isEmpty() ? QStringLiteral("无法写入文件") : systemText;
+}
+
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+  // A save file would write through a link to its target: the link goes first, so the
+  // new file takes its place and the target stays as it was.
+  if (QFileInfo(path).isSymLink() && !QFile::remove(path)) return failed(path, bytes.size(), QString());
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (!file.open(QIODevice::WriteOnly)) return failed(path, bytes.size(), file.errorString());
   if (file.write(bytes) != bytes.size()) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    return reason;
+    return failed(path, bytes.size(), reason);
   }
   // commit() syncs the temporary file before renaming it over the target.
-  if (!file.commit()) return file.errorString();
+  if (!file.commit()) return failed(path, bytes.size(), file.errorString());
   syncFolderOf(path);
   return std::nullopt;
 }
@@ -71,9 +128,24 @@ TextRead readUtf8File(const QString& path) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return {false, {}, file.errorString()};
   if (bytes.size() > maxReadBytes) return {false, {}, tooLarge};  // it grew after it was measured
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return {false, {}, QStringLiteral("文件不是有效的 UTF-8 文本")};
+  // A byte-order mark names the encoding; without one the text must be UTF-8.
+  QStringDecoder::Encoding encoding = QStringDecoder::Utf8;
+  qsizetype skip = 0;
+  if (bytes.startsWith("\xef\xbb\xbf")) {
+    skip = 3;
+  } else if (bytes.startsWith("\xff\xfe")) {
+    encoding = QStringDecoder::Utf16LE;
+    skip = 2;
+  } else if (bytes.startsWith("\xfe\xff")) {
+    encoding = QStringDecoder::Utf16BE;
+    skip = 2;
+  }
+  QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+  QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
+  if (decoder.hasError() ||
+      (encoding != QStringDecoder::Utf8 && ((bytes.size() - skip) % 2 != 0 || hasLoneSurrogate(text))))
+    return {false, {}, QStringLiteral("文件不是有效的 UTF-8 文本")};
+  if (text.contains(QChar(0))) return {false, {}, QStringLiteral("文件不是文本（含有二进制内容）")};
   return {true, std::move(text), {}};
 }
 

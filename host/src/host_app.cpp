@@ -3,9 +3,11 @@
 #include "bridge_script.hpp"
 #include "bridge_transport.hpp"
 #include "identity.hpp"
+#include "projects_folder.hpp"
 #include "window_size.hpp"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -78,6 +80,12 @@ void configure(QWebEngineSettings& settings) {
   settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
 }
 
+// The host's own recent list, beside the draft in the per-user data folder.
+QString recentListFile(const Places& places) {
+  const QString folder = places.appDataFolder();
+  return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("recent-projects.json"));
+}
+
 }  // namespace
 
 HostApp::HostApp()
@@ -97,7 +105,8 @@ HostApp::HostApp()
                  files_.finishAll();  // as for quit_app: a started save is finished first
                  QCoreApplication::exit(0);
                }),
-      projects_(localizedDialogs_, places_, files_),
+      grants_(pathFacts_, recentListFile(places_), [this] { return projectsFolderPath(places_); }),
+      projects_(localizedDialogs_, places_, files_, grants_),
       draft_(places_, files_),
       exports_(localizedDialogs_, files_, printer_) {
   configure(*page_->settings());
@@ -125,7 +134,7 @@ bool HostApp::start() {
                              [this](Predefined item) { onPredefined(item); }},
       language_);
   commands_ = std::make_unique<CommandBridge>(
-      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_, language_});
+      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_, language_, grants_});
   QObject::connect(commands_.get(), &CommandBridge::quitRequested, [this] {
     files_.finishAll();  // a save the page started is never cut off half way
     QCoreApplication::exit(0);
@@ -167,7 +176,7 @@ void HostApp::createWindow() {
 }
 
 bool HostApp::setUp() {
-  if (menuBar_->rebuild({})) return false;
+  if (menuBar_->rebuild(grants_.recent())) return false;
   window_->setWindowTitle(identity::windowTitle());
   placeOnMonitor(*window_, monitors_);
   window_->show();

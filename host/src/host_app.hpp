@@ -6,6 +6,7 @@
 #include "draft_file.hpp"
 #include "embedded_scheme.hpp"
 #include "export_files.hpp"
+#include "file_grants.hpp"
 #include "file_queue.hpp"
 #include "interface_language.hpp"
 #include "localized_dialogs.hpp"
@@ -73,6 +74,8 @@ class HostApp {
   PageCalls pageCalls_;
   UpdateService updates_;
   FileQueue files_;
+  SystemPathFacts pathFacts_;
+  FileGrants grants_;
   ProjectFiles projects_;
   DraftFile draft_;
   WebFigurePrinter printer_;

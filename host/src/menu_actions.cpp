@@ -10,9 +10,8 @@ QString aboutText(const QString& websiteRoot, const InterfaceLanguage& language)
 }
 
 void MenuActions::handle(const QString& id) {
-  if (id == QLatin1String("help")) {
-    shell_.openUrl(websiteRoot_ + QStringLiteral("/manual/"));  // a failure is ignored
-  } else if (id == QLatin1String("website")) {
+  // The manual ("help") is embedded with the page, which shows it: it needs no network.
+  if (id == QLatin1String("website")) {
     shell_.openUrl(websiteRoot_);
   } else if (id == QLatin1String("about")) {
     messages_.inform(language_.text(QStringLiteral("关于 Vantri Quarn")), aboutText(websiteRoot_, language_));

@@ -44,7 +44,7 @@ void addItem(QMenu& menu, const MenuItem& item, const MenuHandlers& handlers) {
         return;
       }
       QAction* action = menu.addAction(item.label);
-      action->setShortcut(predefinedKeys(item.predefined));
+      action->setShortcuts(predefinedShortcuts(item.predefined));
       // The page handles the editing keys itself (its own undo, the grid's
       // copy and paste): the menu shows them but leaves them to the page.
       if (isEditItem(item.predefined)) action->setShortcutContext(Qt::WidgetShortcut);
@@ -88,6 +88,19 @@ QKeySequence predefinedKeys(Predefined item) {
     case Predefined::Separator: break;
   }
   return {};
+}
+
+QList<QKeySequence> predefinedShortcuts(Predefined item) {
+  if (item != Predefined::CloseWindow) {
+    const QKeySequence keys = predefinedKeys(item);
+    return keys.isEmpty() ? QList<QKeySequence>{} : QList<QKeySequence>{keys};
+  }
+  // Quitting: Ctrl+Q is what Linux and Windows users press (and what the menu
+  // shows); the platform's close keys (Ctrl+W, Ctrl+F4) keep working beside it.
+  QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_Q)};
+  for (const QKeySequence& close : QKeySequence::keyBindings(QKeySequence::Close))
+    if (!keys.contains(close)) keys << close;
+  return keys;
 }
 
 }  // namespace quarn

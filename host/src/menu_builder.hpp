@@ -26,4 +26,7 @@ QKeySequence acceleratorKeys(const QString& accelerator);
 // The platform's own keys for a predefined item.
 QKeySequence predefinedKeys(Predefined item);
 
+// Every key sequence that triggers a predefined item, the one the menu shows first.
+QList<QKeySequence> predefinedShortcuts(Predefined item);
+
 }  // namespace quarn

@@ -30,10 +30,24 @@ MenuItem MenuItem::platform(Predefined predefined, QString label) {
   return item;
 }
 
+QString menuTextOfName(const QString& name) {
+  QString text;
+  text.reserve(name.size());
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    const bool bidiControl = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                             (u >= 0x2066 && u <= 0x2069);
+    if (bidiControl) continue;
+    if (c == QLatin1Char('&')) text += QLatin1Char('&');
+    text += c;
+  }
+  return text;
+}
+
 std::vector<MenuItem> recentProjectItems(const QStringList& recentPaths) {
   std::vector<MenuItem> items;
   for (int i = 0; i < recentPaths.size() && i < maxRecentProjects; ++i) {
-    items.push_back(MenuItem::command(QStringLiteral("recent-%1").arg(i), stemOf(recentPaths[i])));
+    items.push_back(MenuItem::command(QStringLiteral("recent-%1").arg(i), menuTextOfName(stemOf(recentPaths[i]))));
     items.back().userText = true;
   }
   if (items.empty())

@@ -37,6 +37,11 @@ std::vector<MenuItem> menuBarModel(const QStringList& recentPaths);
 // The same menus with every label but the user's own passed through translate.
 std::vector<MenuItem> localizedMenu(std::vector<MenuItem> menu, const std::function<QString(const QString&)>& translate);
 
+// A name as the user typed it, for a native menu: bidirectional control characters
+// (which could reorder what the name shows) are dropped and "&" is doubled, so it shows
+// as itself rather than marking a shortcut letter.
+QString menuTextOfName(const QString& name);
+
 // The "最近打开" submenu's items alone.
 std::vector<MenuItem> recentProjectItems(const QStringList& recentPaths);
 

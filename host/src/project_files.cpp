@@ -64,65 +64,82 @@ void ProjectFiles::saveProject(const QString& defaultName, const QString& conten
   const auto chosen = dialogs_.saveFile(QStringLiteral("保存 Quarn 项目"), projectFilter, defaultName);
   if (!chosen) return reply(Answer::resolve());
   const QString path = QDir::toNativeSeparators(withProjectSuffix(*chosen));
-  queue_.run(path, [path, content] {
-    if (writeFileAtomically(path, content.toUtf8())) return Answer::resolve();  // reported as a cancel
-    return Answer::resolve(path);
-  }, std::move(reply));
+  grants_.allowChosen(path);
+  write(path, content, std::move(reply));
 }
 
 void ProjectFiles::saveProjectTo(const QString& path, const QString& content, Reply reply) {
-  queue_.run(path, [path, content] {
-    if (const auto refused = refusedProjectPath(path)) return Answer::reject(*refused);
-    if (const auto error = writeFileAtomically(path, content.toUtf8())) return Answer::reject(*error);
+  write(path, content, std::move(reply));
+}
+
+// The path as the page knows it is the answer; the grant's path is where the bytes go.
+void ProjectFiles::write(const QString& path, const QString& content, Reply reply) {
+  if (const auto refused = refusedProjectPath(path)) return reply(Answer::reject(*refused));
+  const FileGrant grant = grants_.check(path, FileAccess::Write);
+  if (grant.refusal) return reply(Answer::reject(*grant.refusal));
+  queue_.run(grant.path, [path, target = grant.path, content] {
+    if (const auto error = writeFileAtomically(target, content.toUtf8())) return Answer::reject(*error);
     return Answer::resolve(path);
-  }, std::move(reply));
+  }, remembered(path, std::move(reply)));
 }
 
 void ProjectFiles::saveProjectDefault(const QString& name, const QString& content, Reply reply) {
   const FolderChoice folder = chooseProjectsFolder(places_);
   if (!folder.ok) return reply(Answer::reject(folder.error));
   const QString path = QDir::toNativeSeparators(QDir(folder.folder).filePath(projectFileName(name)));
-  queue_.run(path, [path, content] {
-    if (const auto error = writeFileAtomically(path, content.toUtf8())) return Answer::reject(*error);
-    return Answer::resolve(path);
-  }, std::move(reply));
+  write(path, content, std::move(reply));
 }
 
 void ProjectFiles::openProjectFile(Reply reply) {
   const auto chosen = dialogs_.openFile(QStringLiteral("打开 Quarn 项目"), openFilter);
   if (!chosen) return reply(Answer::resolve());
   const QString path = QDir::toNativeSeparators(*chosen);
-  queue_.run(path, [path] {
-    const TextRead read = readUtf8File(path);
-    if (!read.ok) return Answer::resolve();  // reported as a cancel
-    return Answer::resolve(projectRecord(path, read.text));
-  }, std::move(reply));
+  grants_.allowChosen(path);
+  read(path, std::move(reply));
 }
 
-void ProjectFiles::readProjectFile(const QString& path, Reply reply) {
-  queue_.run(path, [path] {
-    if (const auto refused = refusedProjectPath(path)) return Answer::reject(*refused);
-    const TextRead read = readUtf8File(path);
+void ProjectFiles::readProjectFile(const QString& path, Reply reply) { read(path, std::move(reply)); }
+
+void ProjectFiles::read(const QString& path, Reply reply) {
+  if (const auto refused = refusedProjectPath(path)) return reply(Answer::reject(*refused));
+  const FileGrant grant = grants_.check(path, FileAccess::Read);
+  if (grant.refusal) return reply(Answer::reject(*grant.refusal));
+  queue_.run(grant.path, [path, source = grant.path] {
+    const TextRead read = readUtf8File(source);
     if (!read.ok) return Answer::reject(read.error);
     return Answer::resolve(projectRecord(path, read.text));
-  }, std::move(reply));
+  }, remembered(path, std::move(reply)));
 }
 
 void ProjectFiles::deleteProjectFile(const QString& path, Reply reply) {
   if (const auto refused = refusedCharacters(path)) return reply(Answer::reject(*refused));
   if (!hasProjectExtension(path)) return reply(Answer::reject(QStringLiteral("只允许删除 .quarn 项目文件")));
-  queue_.run(path, [path] {
-    QFile file(path);
+  const FileGrant grant = grants_.check(path, FileAccess::Delete);
+  if (grant.refusal) return reply(Answer::reject(*grant.refusal));
+  queue_.run(grant.path, [target = grant.path, trash = trash_] {
+    QFile file(target);
+    // The system's trash where there is one, so a deletion can be undone there.
+    if (trash && file.moveToTrash()) return Answer::resolve();
     if (!file.remove()) return Answer::reject(file.errorString());
     return Answer::resolve();
   }, std::move(reply));
 }
 
 void ProjectFiles::projectFileExists(const QString& path, Reply reply) {
-  queue_.run(path, [path] {
-    if (const auto refused = refusedProjectPath(path)) return Answer::reject(*refused);
-    return Answer::resolve(QFileInfo(path).isFile());
+  if (const auto refused = refusedProjectPath(path)) return reply(Answer::reject(*refused));
+  const FileGrant grant = grants_.check(path, FileAccess::Read);
+  if (grant.refusal) return reply(Answer::reject(*grant.refusal));
+  queue_.run(grant.path, [target = grant.path] {
+    return Answer::resolve(QFileInfo(target).isFile());
   }, std::move(reply));
+}
+
+// A file the page opened or wrote heads the host's recent list once the work succeeded.
+Reply ProjectFiles::remembered(const QString& path, Reply reply) {
+  return [this, path, reply = std::move(reply)](const Answer& answer) {
+    if (answer.ok) grants_.remember(path);
+    reply(answer);
+  };
 }
 
 }  // namespace quarn

@@ -3,6 +3,7 @@
 // the host never looks inside a project. Reads and writes run on the file queue, so
 // each command answers through its reply once the disk work is done.
 #include "answer.hpp"
+#include "file_grants.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/places.hpp"
 
@@ -14,8 +15,10 @@ class FileQueue;
 
 class ProjectFiles {
  public:
-  ProjectFiles(Dialogs& dialogs, const Places& places, FileQueue& queue)
-      : dialogs_(dialogs), places_(places), queue_(queue) {}
+  // Only the files grants allows are read, written or deleted. trash: deleted files go
+  // to the system's trash where it has one.
+  ProjectFiles(Dialogs& dialogs, const Places& places, FileQueue& queue, FileGrants& grants, bool trash = true)
+      : dialogs_(dialogs), places_(places), queue_(queue), grants_(grants), trash_(trash) {}
 
   void saveProject(const QString& defaultName, const QString& content, Reply reply);
   void saveProjectTo(const QString& path, const QString& content, Reply reply);
@@ -26,9 +29,15 @@ class ProjectFiles {
   void projectFileExists(const QString& path, Reply reply);
 
  private:
+  void write(const QString& path, const QString& content, Reply reply);
+  void read(const QString& path, Reply reply);
+  Reply remembered(const QString& path, Reply reply);
+
   Dialogs& dialogs_;
   const Places& places_;
   FileQueue& queue_;
+  FileGrants& grants_;
+  bool trash_;
 };
 
 // True when the path's extension is "quarn" in any mix of ASCII letter cases.

@@ -1,7 +1,5 @@
 #include "projects_folder.hpp"
 
-#include "identity.hpp"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,32 +31,34 @@ bool probeWritable(const QString& folder) {
   return true;
 }
 
-QString fallbackFolder(const Places& places) {
-  const auto localAppData = places.environment("LOCALAPPDATA");
-  if (localAppData && !localAppData->isEmpty())
-    return QDir(QDir(*localAppData).filePath(QLatin1String(identity::productName)))
-        .filePath(QStringLiteral("projects"));
-  const QString appData = places.appDataFolder();
-  // Never a folder relative to wherever the program happened to be started.
-  if (appData.isEmpty()) return QString();
-  return QDir(appData).filePath(QStringLiteral("projects"));
+// Only absolute folders: never one relative to wherever the program was started.
+QString within(const QString& folder, const QString& name) {
+  if (folder.isEmpty() || QDir::isRelativePath(folder)) return QString();
+  return QDir(folder).filePath(name);
 }
 
 }  // namespace
 
+QString projectsFolderPath(const Places& places) {
+  const QString documents = within(places.documentsFolder(), QStringLiteral("Quarn 项目"));
+  return QDir::toNativeSeparators(documents.isEmpty() ? fallbackFolder(places) : documents);
+}
+
+QString fallbackFolder(const Places& places) {
+  return QDir::toNativeSeparators(within(places.appDataFolder(), QStringLiteral("projects")));
+}
+
 FolderChoice chooseProjectsFolder(const Places& places) {
-  const QString base = places.programFolder().value_or(QStringLiteral("."));
-  const QString candidate = QDir(base).filePath(QStringLiteral("projects"));
-  QString chosen;
-  if (!createFolder(candidate) && probeWritable(candidate)) {
-    chosen = candidate;
-  } else {
-    chosen = fallbackFolder(places);
-    if (chosen.isEmpty()) return {false, {}, QStringLiteral("找不到可写入的项目文件夹")};
-    createFolder(chosen);
+  const QString preferred = projectsFolderPath(places);
+  if (!preferred.isEmpty() && !createFolder(preferred) && probeWritable(preferred)) return {true, preferred, {}};
+  const QString fallback = fallbackFolder(places);
+  if (fallback.isEmpty() || fallback == preferred) {
+    if (preferred.isEmpty()) return {false, {}, QStringLiteral("找不到可写入的项目文件夹")};
+    if (const auto error = createFolder(preferred)) return {false, {}, *error};
+    return {false, {}, QStringLiteral("没有写入权限")};
   }
-  if (const auto error = createFolder(chosen)) return {false, {}, *error};
-  return {true, QDir::toNativeSeparators(chosen), {}};
+  if (const auto error = createFolder(fallback)) return {false, {}, *error};
+  return {true, fallback, {}};
 }
 
 QString projectFileName(const QString& name) {

@@ -32,12 +32,13 @@ class Transport : public ::testing::Test {
   Transport()
       : page([](const QString&) { return true; }),
         updates(state, page, launcher, shell, UpdatePlaces{}, [] {}),
-        projects(dialogs, places, files),
+        grants(pathFacts, QString(), [] { return QString(); }),
+        projects(dialogs, places, files, grants),
         draft(places, files),
         exports(dialogs, files, printer),
         language(qtTexts),
         menu(window, MenuHandlers{}, language),
-        bridge(CommandServices{projects, draft, exports, menu, shell, updates, language}),
+        bridge(CommandServices{projects, draft, exports, menu, shell, updates, language, grants}),
         transport(bridge, [this] { return trusted; }) {
     QObject::connect(&transport, &BridgeTransport::answered, [this](const QString& id, bool ok, const QVariant& value) {
       received.push_back({id, ok, jsonText(QJsonValue::fromVariant(value))});
@@ -59,6 +60,8 @@ class Transport : public ::testing::Test {
   PageCalls page;
   UpdateService updates;
   FileQueue files;
+  SystemPathFacts pathFacts;
+  FileGrants grants;
   ProjectFiles projects;
   DraftFile draft;
   FakePrinter printer;

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -55,13 +56,17 @@ class Bridge : public ::testing::Test {
   Bridge()
       : pageCalls([](const QString&) { return true; }),
         updates(updateState, pageCalls, launcher, shell, UpdatePlaces{}, [] {}),
-        projects(dialogs, places, files),
+        // The whole temporary folder stands for the projects folder here; the rule itself
+        // has a table of its own.
+        grants(pathFacts, QString(), [this] { return dir.path(); }),
+        projects(dialogs, places, files, grants, false),
         draft(places, files),
         exports(dialogs, files, printer),
         language(qtTexts),
         menu(window, MenuHandlers{}, language),
-        bridge(CommandServices{projects, draft, exports, menu, shell, updates, language}) {
+        bridge(CommandServices{projects, draft, exports, menu, shell, updates, language, grants}) {
     places.program = at("program");
+    places.documents = at("docs");
     places.appData = at("appdata/Vantri Quarn");
     QObject::connect(&bridge, &CommandBridge::answered, [this](const QString& id, bool ok, const QJsonValue& v) {
       answers.push_back({id, ok, v});
@@ -70,6 +75,9 @@ class Bridge : public ::testing::Test {
   }
 
   QString at(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
+  static QString jsonObjectText(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+  }
   QString expand(const char* text) const {
     return QString::fromUtf8(text).replace(QStringLiteral("{dir}"), dir.path());
   }
@@ -111,6 +119,8 @@ class Bridge : public ::testing::Test {
   PageCalls pageCalls;
   UpdateService updates;
   FileQueue files;
+  SystemPathFacts pathFacts;
+  FileGrants grants;
   ProjectFiles projects;
   DraftFile draft;
   FakePrinter printer;
@@ -166,8 +176,8 @@ const BridgeCase bridgeCases[] = {
      {"{dir}/a.quarn"}, {{"a.quarn", "old and longer"}}, true, R"("{dir}/a.quarn")", {{"a.quarn", "new"}}},
     {"SaveProjectCancelled", "save_project", R"({"defaultName":"a.quarn","content":"x"})",
      {cancel}, {}, true, "null", {{"a.quarn", nullptr}}},
-    {"SaveProjectFailedWriteIsNull", "save_project", R"({"defaultName":"a.quarn","content":"x"})",
-     {"{dir}/missing/a.quarn"}, {}, true, "null", {{"missing/a.quarn", nullptr}}},
+    {"SaveProjectFailedWriteSaysWhy", "save_project", R"({"defaultName":"a.quarn","content":"x"})",
+     {"{dir}/missing/a.quarn"}, {}, false, "文件夹不存在", {{"missing/a.quarn", nullptr}}},
     {"SaveProjectMissingContent", "save_project", R"({"defaultName":"a.quarn"})",
      {}, {}, false, "命令 save_project 缺少参数 content", {}},
     {"SaveProjectAddsTheSuffixToABareName", "save_project", R"({"defaultName":"report","content":"doc"})",
@@ -186,7 +196,7 @@ const BridgeCase bridgeCases[] = {
     {"SaveProjectToWritesWithoutDialog", "save_project_to", R"({"path":"{dir}/b.quarn","content":"text"})",
      {}, {{"b.quarn", "previous"}}, true, R"("{dir}/b.quarn")", {{"b.quarn", "text"}}},
     {"SaveProjectToRejectsAFailedWrite", "save_project_to", R"({"path":"{dir}/missing/b.quarn","content":"x"})",
-     {}, {}, false, anyText, {{"missing/b.quarn", nullptr}}},
+     {}, {}, false, "文件夹不存在", {{"missing/b.quarn", nullptr}}},
     {"SaveProjectToAcceptsJson", "save_project_to", R"({"path":"{dir}/b.Json","content":"text"})",
      {}, {}, true, R"("{dir}/b.Json")", {{"b.Json", "text"}}},
     {"SaveProjectToRefusesANul", "save_project_to", R"({"path":"{dir}/a\u0000b.quarn","content":"x"})",
@@ -211,17 +221,17 @@ const BridgeCase bridgeCases[] = {
      {}, {}, false, "命令 save_project_to 缺少参数 path", {}},
     // save_project_default
     {"SaveProjectDefaultWritesIntoTheProjectsFolder", "save_project_default", R"({"name":"a|b?","content":"doc"})",
-     {}, {}, true, R"("{dir}/program/projects/a_b_.quarn")", {{"program/projects/a_b_.quarn", "doc"}}},
+     {}, {}, true, R"("{dir}/docs/Quarn 项目/a_b_.quarn")", {{"docs/Quarn 项目/a_b_.quarn", "doc"}}},
     {"SaveProjectDefaultNamesAnEmptyName", "save_project_default", R"({"name":"  ","content":"doc"})",
-     {}, {}, true, R"("{dir}/program/projects/未命名项目.quarn")", {{"program/projects/未命名项目.quarn", "doc"}}},
+     {}, {}, true, R"("{dir}/docs/Quarn 项目/未命名项目.quarn")", {{"docs/Quarn 项目/未命名项目.quarn", "doc"}}},
     {"SaveProjectDefaultOverwrites", "save_project_default", R"({"name":"same","content":"second"})",
-     {}, {{"program/projects/same.quarn", "first"}}, true, R"("{dir}/program/projects/same.quarn")",
-     {{"program/projects/same.quarn", "second"}}},
+     {}, {{"docs/Quarn 项目/same.quarn", "first"}}, true, R"("{dir}/docs/Quarn 项目/same.quarn")",
+     {{"docs/Quarn 项目/same.quarn", "second"}}},
     {"SaveProjectDefaultFallsBackToAppData", "save_project_default", R"({"name":"p","content":"doc"})",
-     {}, {{"program/projects", "a file where the folder should be"}}, true,
+     {}, {{"docs/Quarn 项目", "a file where the folder should be"}}, true,
      R"("{dir}/appdata/Vantri Quarn/projects/p.quarn")", {{"appdata/Vantri Quarn/projects/p.quarn", "doc"}}},
     {"SaveProjectDefaultRejectsWhenNoFolderWorks", "save_project_default", R"({"name":"p","content":"doc"})",
-     {}, {{"program/projects", "file"}, {"appdata", "file"}}, false, anyText, {}},
+     {}, {{"docs/Quarn 项目", "file"}, {"appdata", "file"}}, false, anyText, {}},
     {"SaveProjectDefaultNameNotText", "save_project_default", R"({"name":7,"content":"doc"})",
      {}, {}, false, "命令 save_project_default 的参数 name 必须是文本", {}},
     // open_project_file
@@ -230,9 +240,12 @@ const BridgeCase bridgeCases[] = {
     {"OpenProjectFileTakesNoArguments", "open_project_file", "null",
      {"{dir}/o.json"}, {{"o.json", "{}"}}, true, R"({"path":"{dir}/o.json","content":"{}"})", {}},
     {"OpenProjectFileCancelled", "open_project_file", "{}", {cancel}, {}, true, "null", {}},
-    {"OpenProjectFileNotUtf8IsNull", "open_project_file", "{}",
-     {"{dir}/bad.quarn"}, {{"bad.quarn", "\xff\xfe\xfd"}}, true, "null", {}},
-    {"OpenProjectFileUnreadableIsNull", "open_project_file", "{}", {"{dir}/missing.quarn"}, {}, true, "null", {}},
+    {"OpenProjectFileNotUtf8SaysWhy", "open_project_file", "{}",
+     {"{dir}/bad.quarn"}, {{"bad.quarn", "\xc3\x28\xfd"}}, false, "文件不是有效的 UTF-8 文本", {}},
+    {"OpenProjectFileReadsUtf16WithItsMark", "open_project_file", "{}",
+     {"{dir}/u16.quarn"}, {{"u16.quarn", "\xfe\xff\x4e\x2d"}}, true,
+     R"({"path":"{dir}/u16.quarn","content":"中"})", {}},
+    {"OpenProjectFileUnreadableSaysWhy", "open_project_file", "{}", {"{dir}/missing.quarn"}, {}, false, anyText, {}},
     // read_project_file
     {"ReadProjectFileAnswersTheText", "read_project_file", R"({"path":"{dir}/r.quarn"})",
      {}, {{"r.quarn", "document"}}, true, R"({"path":"{dir}/r.quarn","content":"document"})", {}},
@@ -305,8 +318,8 @@ const BridgeCase bridgeCases[] = {
      {"{dir}/g.png"}, {}, true, "null", {{"g.png", nullptr}}},
     {"SavePngBadBase64KeepsAnExistingFile", "save_png", R"({"defaultName":"g.png","data":"%%%"})",
      {"{dir}/g.png"}, {{"g.png", "old"}}, true, "null", {{"g.png", "old"}}},
-    {"SavePngFailedWriteIsNull", "save_png", R"({"defaultName":"g.png","data":"iVBORw0K"})",
-     {"{dir}/missing/g.png"}, {}, true, "null", {}},
+    {"SavePngFailedWriteSaysWhy", "save_png", R"({"defaultName":"g.png","data":"iVBORw0K"})",
+     {"{dir}/missing/g.png"}, {}, false, "文件夹不存在", {}},
     {"SavePngMissingData", "save_png", R"({"defaultName":"g.png"})",
      {}, {}, false, "命令 save_png 缺少参数 data", {}},
     {"SavePdfWritesDecodedBytes", "save_pdf", R"({"defaultName":"g.pdf","data":"JVBERi0xLjQ="})",
@@ -338,8 +351,16 @@ const BridgeCase bridgeCases[] = {
      {"{dir}/g.svg"}, {}, true, R"("{dir}/g.svg")", {{"g.svg", ""}}},
     {"SaveSvgCancelled", "save_svg", R"({"defaultName":"g.svg","content":"<svg/>"})",
      {cancel}, {}, true, "null", {{"g.svg", nullptr}}},
-    {"SaveSvgFailedWriteIsNull", "save_svg", R"({"defaultName":"g.svg","content":"<svg/>"})",
-     {"{dir}/missing/g.svg"}, {}, true, "null", {}},
+    {"SaveSvgFailedWriteSaysWhy", "save_svg", R"({"defaultName":"g.svg","content":"<svg/>"})",
+     {"{dir}/missing/g.svg"}, {}, false, "文件夹不存在", {}},
+    // save_csv
+    {"SaveCsvWritesTheTextsBytes", "save_csv", R"({"defaultName":"表 1.csv","content":"\ufeff\"a\",\"b\"\n1,2"})",
+     {"{dir}/t.csv"}, {{"t.csv", "old"}}, true, R"("{dir}/t.csv")", {{"t.csv", "\xef\xbb\xbf\"a\",\"b\"\n1,2"}}},
+    {"SaveCsvCancelled", "save_csv", R"({"defaultName":"t.csv","content":"x"})", {cancel}, {}, true, "null", {}},
+    {"SaveCsvFailedWriteSaysWhy", "save_csv", R"({"defaultName":"t.csv","content":"x"})",
+     {"{dir}/missing/t.csv"}, {}, false, "文件夹不存在", {}},
+    {"SaveCsvContentNotText", "save_csv", R"({"defaultName":"t.csv","content":1})",
+     {}, {}, false, "命令 save_csv 的参数 content 必须是文本", {}},
     {"SaveSvgMissingDefaultName", "save_svg", R"({"content":"<svg/>"})",
      {}, {}, false, "命令 save_svg 缺少参数 defaultName", {}},
     // open_external
@@ -437,8 +458,15 @@ TEST_F(Bridge, QuitAppAsksToEndWithoutAnswering) {
   EXPECT_TRUE(answers.empty());
 }
 
-TEST_F(Bridge, SetRecentProjectsRebuildsTheWindowsMenu) {
-  call("set_recent_projects", R"({"paths":["/p/one.quarn","/p/two.quarn"]})");
+// The host keeps the recent list: the page may reorder it and drop entries, but a path
+// the host never opened or wrote for it does not get in.
+TEST_F(Bridge, SetRecentProjectsRebuildsTheWindowsMenuFromFilesTheHostKnows) {
+  const QString one = at("one.quarn"), two = at("two.quarn");
+  ASSERT_TRUE(call("save_project_to", jsonObjectText({{"path", one}, {"content", "1"}})).ok);
+  ASSERT_TRUE(call("save_project_to", jsonObjectText({{"path", two}, {"content", "2"}})).ok);
+  EXPECT_EQ(grants.recent(), (QStringList{two, one}));
+  call("set_recent_projects", jsonObjectText({{"paths", QJsonArray{one, "/etc/passwd.quarn", two}}}));
+  EXPECT_EQ(grants.recent(), (QStringList{one, two}));
   QApplication::processEvents();
   QMenuBar* bar = window.menuBar();
   auto* first = bar->findChild<QAction*>(QStringLiteral("recent-0"));
@@ -451,7 +479,9 @@ TEST_F(Bridge, SetRecentProjectsRebuildsTheWindowsMenu) {
 }
 
 TEST_F(Bridge, SetLanguageRelabelsTheMenuInTheChosenLanguageAndRefusesOthers) {
-  call("set_recent_projects", R"({"paths":["/p/实验 A.quarn"]})");
+  const QString known = at("实验 A.quarn");
+  ASSERT_TRUE(call("save_project_to", jsonObjectText({{"path", known}, {"content", "1"}})).ok);
+  call("set_recent_projects", jsonObjectText({{"paths", QJsonArray{known}}}));
   struct Case {
     const char* args;
     bool ok;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/resource.h>
 
@@ -104,6 +105,102 @@ TEST_F(AtomicWrite, ReadsOnlyRegularFilesUpToTheLimit) {
 
   writeBytes(at("edge.quarn"), QByteArray(1024, 'x'));
   EXPECT_TRUE(readUtf8File(at("edge.quarn")).ok);
+}
+
+// What the disk says after a failed write, scripted.
+class FakeDisk final : public DiskFacts {
+ public:
+  bool folderExists(const QString&) const override { return exists; }
+  bool readOnlyVolume(const QString&) const override { return readOnly; }
+  bool writable(const QString& path) const override { return path.endsWith(QLatin1String(".quarn")) ? fileWritable : folderWritable; }
+  qint64 freeBytes(const QString&) const override { return free; }
+  bool exists = true, readOnly = false, folderWritable = true, fileWritable = true;
+  qint64 free = -1;
+};
+
+TEST_F(AtomicWrite, AFailedWriteSaysWhyInTheUsersWords) {
+  writeBytes(at("old.quarn"), "old");
+  struct Case {
+    const char* name;
+    const char* file;
+    void (*disk)(FakeDisk&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"folder gone", "new.quarn", [](FakeDisk& d) { d.exists = false; }, "文件夹不存在"},
+      {"read-only volume", "new.quarn", [](FakeDisk& d) { d.readOnly = true; d.folderWritable = false; }, "磁盘是只读的"},
+      {"folder not writable", "new.quarn", [](FakeDisk& d) { d.folderWritable = false; }, "没有写入权限"},
+      {"existing file not writable", "old.quarn", [](FakeDisk& d) { d.fileWritable = false; }, "没有写入权限"},
+      {"new file not writable counts not", "new.quarn", [](FakeDisk& d) { d.fileWritable = false; }, "system text"},
+      {"disk full", "new.quarn", [](FakeDisk& d) { d.free = 1000; }, "磁盘空间不足"},
+      {"room enough", "new.quarn", [](FakeDisk& d) { d.free = 10 * 1024 * 1024; }, "system text"},
+      {"room unknown", "new.quarn", [](FakeDisk&) {}, "system text"},
+  };
+  for (const Case& c : cases) {
+    FakeDisk disk;
+    c.disk(disk);
+    EXPECT_EQ(writeFailureText(at(c.file), 4096, QStringLiteral("system text"), disk), QString::fromUtf8(c.expected))
+        << c.name;
+  }
+  EXPECT_EQ(writeFailureText(at("new.quarn"), 1, QString(), FakeDisk()), QStringLiteral("无法写入文件"));
+}
+
+TEST_F(AtomicWrite, AMissingFolderIsSaidSo) {
+  EXPECT_EQ(writeFileAtomically(at("missing/a.quarn"), "x"), QStringLiteral("文件夹不存在"));
+}
+
+// A disk that really is full: a small tmpfs, where mounting one is allowed.
+TEST_F(AtomicWrite, AFullDiskIsSaidSoAndKeepsTheOldFile) {
+  const QString mountPoint = at("small");
+  QDir().mkpath(mountPoint);
+  const QByteArray target = QFile::encodeName(mountPoint);
+  if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + target + "' 2>/dev/null").constData()) != 0)
+    GTEST_SKIP() << "no permission to mount a small file system here";
+  const QString path = QDir(mountPoint).filePath(QStringLiteral("p.quarn"));
+  const auto first = writeFileAtomically(path, QByteArray(100 * 1024, 'a'));
+  const auto second = writeFileAtomically(path, QByteArray(200 * 1024, 'b'));
+  const auto kept = readBytes(path);
+  std::system(("mount -o remount,ro '" + target + "'").constData());
+  const auto readOnly = writeFileAtomically(QDir(mountPoint).filePath(QStringLiteral("q.quarn")), "x");
+  std::system(("umount '" + target + "'").constData());
+  EXPECT_FALSE(first);
+  EXPECT_EQ(second, QStringLiteral("磁盘空间不足"));
+  EXPECT_EQ(kept, QByteArray(100 * 1024, 'a'));
+  EXPECT_EQ(readOnly, QStringLiteral("磁盘是只读的"));
+}
+
+// Writing through a link would change whatever it points at: the link itself is replaced.
+TEST_F(AtomicWrite, ReplacesALinkNeverItsTarget) {
+  writeBytes(at("target.json"), "precious");
+  ASSERT_TRUE(QFile::link(at("target.json"), at("link.json")));
+  ASSERT_FALSE(writeFileAtomically(at("link.json"), "new"));
+  EXPECT_EQ(readBytes(at("target.json")), QByteArray("precious"));
+  EXPECT_EQ(readBytes(at("link.json")), QByteArray("new"));
+  EXPECT_FALSE(QFileInfo(at("link.json")).isSymLink());
+}
+
+TEST_F(AtomicWrite, ReadsUtf16WithItsMarkAndRefusesOtherText) {
+  struct Case {
+    QByteArray bytes;
+    std::optional<QString> text;  // nothing: refused
+  };
+  const Case cases[] = {
+      {QByteArray("\xef\xbb\xbf{}"), QStringLiteral("{}")},
+      {QByteArray("\xff\xfe{\0\x2d\x4e}\0", 8), QStringLiteral("{中}")},
+      {QByteArray("\xfe\xff\0{\x4e\x2d\0}", 8), QStringLiteral("{中}")},
+      {QByteArray("\xff\xfe{\0}", 5), std::nullopt},            // half a character at the end
+      {QByteArray("\xff\xfe\x00\xd8{\0", 6), std::nullopt},     // a lone surrogate
+      {QByteArray("{\0}", 3), std::nullopt},                     // binary, though valid UTF-8
+      {QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), std::nullopt},
+      {QByteArray("{\"a\":\"\xe5\xae\x9e\"}"), QStringLiteral("{\"a\":\"实\"}")},
+  };
+  for (const Case& c : cases) {
+    writeBytes(at("t.quarn"), c.bytes);
+    const TextRead read = readUtf8File(at("t.quarn"));
+    EXPECT_EQ(read.ok, c.text.has_value()) << c.bytes.toHex().constData();
+    if (c.text) EXPECT_EQ(read.text, *c.text) << c.bytes.toHex().constData();
+    else EXPECT_FALSE(read.error.isEmpty());
+  }
 }
 
 TEST(Base64, DecodesOnlyTheStandardAlphabet) {

@@ -39,15 +39,21 @@ class MenuActionsTest : public ::testing::Test {
   MenuActions actions;
 };
 
-TEST_F(MenuActionsTest, HelpAndWebsiteOpenTheBrowserWithoutThePage) {
-  choose("help");
+TEST_F(MenuActionsTest, WebsiteOpensTheBrowserWithoutThePage) {
   choose("website");
-  EXPECT_EQ(shell.opened, (QStringList{"https://quarn.vantri.example/manual/", "https://quarn.vantri.example"}));
+  EXPECT_EQ(shell.opened, (QStringList{"https://quarn.vantri.example"}));
   EXPECT_TRUE(statements.isEmpty());
   shell.failure = QStringLiteral("refused");
-  choose("help");  // a refusal is ignored
+  choose("website");  // a refusal is ignored
   EXPECT_TRUE(statements.isEmpty());
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// The manual is embedded with the page: the page shows it, offline too.
+TEST_F(MenuActionsTest, HelpAsksThePageForTheEmbeddedManual) {
+  choose("help");
+  EXPECT_EQ(statements, QStringList{"window.quarnMenu && window.quarnMenu(\"help\");"});
+  EXPECT_TRUE(shell.opened.isEmpty());
 }
 
 TEST_F(MenuActionsTest, AboutShowsTheVersionAndWebsiteInTheInterfaceLanguage) {

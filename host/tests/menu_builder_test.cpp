@@ -84,7 +84,7 @@ TEST_F(MenuBuilder, PredefinedItemsUseThePlatformsKeys) {
   for (const auto& [label, item, keys] : cases) {
     QAction* a = titled(*bar, QString::fromUtf8(label));
     ASSERT_NE(a, nullptr) << label;
-    EXPECT_EQ(a->shortcut(), QKeySequence(keys)) << label;
+    EXPECT_TRUE(a->shortcuts().contains(QKeySequence(keys))) << label;
     // Editing keys are shown in the menu but reach the page.
     const bool edit = item != Predefined::CloseWindow && item != Predefined::FullScreen;
     EXPECT_EQ(a->shortcutContext(), edit ? Qt::WidgetShortcut : Qt::WindowShortcut) << label;
@@ -94,6 +94,20 @@ TEST_F(MenuBuilder, PredefinedItemsUseThePlatformsKeys) {
     EXPECT_EQ(predefined.front(), item) << label;
   }
   EXPECT_TRUE(commands.isEmpty());
+}
+
+// Quit answers Ctrl+Q (shown in the menu) and still the platform's close keys.
+TEST_F(MenuBuilder, QuitTakesCtrlQAndTheCloseKeys) {
+  auto bar = build({});
+  QAction* quit = titled(*bar, QStringLiteral("退出"));
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+  for (const QKeySequence& close : QKeySequence::keyBindings(QKeySequence::Close))
+    EXPECT_TRUE(quit->shortcuts().contains(close)) << close.toString().toStdString();
+  EXPECT_TRUE(quit->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+W"))));
+  QAction* undo = titled(*bar, QStringLiteral("撤销"));
+  ASSERT_NE(undo, nullptr);
+  EXPECT_FALSE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Q"))));
 }
 
 TEST_F(MenuBuilder, RebuildReplacesTheWindowsBar) {

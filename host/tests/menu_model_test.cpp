@@ -113,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecentCase{"Seven",
                    {"/p/a.quarn", "/p/b.quarn", "/p/a.quarn", "/p/d.v2.quarn", "/p/.quarn", "/p/f.quarn", "/p/g.quarn"},
                    {"a [recent-0]", "b [recent-1]", "a [recent-2]", "d.v2 [recent-3]", ".quarn [recent-4]"}},
-        RecentCase{"NoLastComponent", {"/"}, {"/ [recent-0]"}}),
+        RecentCase{"NoLastComponent", {"/"}, {"/ [recent-0]"}},
+        RecentCase{"AmpersandShownAsItself", {"/p/R&D results.quarn", "/p/&&.quarn"}, {"R&&D results [recent-0]", "&&&& [recent-1]"}},
+        RecentCase{"BidiControlsDropped",
+                   {QString::fromUtf8("/p/\u202Eabc.exe\u202C.quarn"), QString::fromUtf8("/p/a\u200Fb\u2066c\u2069\u061Cd.quarn")},
+                   {"abc.exe [recent-0]", "abcd [recent-1]"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

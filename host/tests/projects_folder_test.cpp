@@ -45,81 +45,62 @@ class ProjectsFolder : public ::testing::Test {
   FakePlaces places;
 };
 
-TEST_F(ProjectsFolder, UsesAWritableProgramFolderAndLeavesNoProbe) {
-  places.program = at("program");
-  places.env.insert("LOCALAPPDATA", at("local"));
-  const FolderChoice choice = chooseProjectsFolder(places);
-  ASSERT_TRUE(choice.ok) << choice.error.toStdString();
-  EXPECT_EQ(choice.folder, at("program/projects"));
-  EXPECT_TRUE(entriesOf(at("program/projects")).isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(at("local")));
+// "Quarn 项目" in the documents folder, made on first use; the per-user data folder
+// when documents cannot be used; never beside the program, never relative.
+TEST_F(ProjectsFolder, ChoosesTheDocumentsFolderFirstAndFallsBackToTheDataFolder) {
+  struct Case {
+    const char* name;
+    const char* documents;  // relative to the temporary folder; "" unknown; "/rel" a relative one
+    const char* appData;
+    const char* blocker;    // a file written where a folder should be, or nullptr
+    const char* expected;   // relative to the temporary folder; nullptr: no folder
+  };
+  const Case cases[] = {
+      {"documents", "docs", "data", nullptr, "docs/Quarn 项目"},
+      {"documents made with its parents", "home/user/Documents", "data", nullptr, "home/user/Documents/Quarn 项目"},
+      {"documents blocked", "docs", "data", "docs/Quarn 项目", "data/projects"},
+      {"probe blocked", "docs", "data", "docs/Quarn 项目/.write_probe/", "data/projects"},
+      {"no documents folder", "", "data", nullptr, "data/projects"},
+      {"relative documents folder", "/rel", "data", nullptr, "data/projects"},
+      {"nothing known", "", "", nullptr, nullptr},
+      {"both blocked", "docs", "data", "docs/Quarn 项目", nullptr},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir scratch;
+    const auto in = [&](const char* relative) { return QDir(scratch.path()).filePath(QString::fromUtf8(relative)); };
+    places.documents = c.documents[0] == '/' ? QStringLiteral("relative/docs") : c.documents[0] ? in(c.documents) : QString();
+    places.appData = c.appData[0] ? in(c.appData) : QString();
+    if (c.blocker) {
+      const QString blocker = in(c.blocker);
+      if (blocker.endsWith('/')) QDir().mkpath(blocker);
+      else writeBytes(blocker, "not a folder");
+    }
+    if (std::string(c.name) == "both blocked") writeBytes(in("data"), "not a folder");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(scratch.path());
+    const FolderChoice choice = chooseProjectsFolder(places);
+    QDir::setCurrent(previous);
+    if (!c.expected) {
+      EXPECT_FALSE(choice.ok) << c.name;
+      EXPECT_FALSE(choice.error.isEmpty()) << c.name;
+      EXPECT_FALSE(QFileInfo::exists(in("relative"))) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(choice.ok) << c.name << ": " << choice.error.toStdString();
+    EXPECT_EQ(choice.folder, in(c.expected)) << c.name;
+    EXPECT_TRUE(QFileInfo(choice.folder).isDir()) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(QDir(choice.folder).filePath(".write_probe"))) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(in("relative"))) << c.name << ": never a relative folder";
+  }
 }
 
-struct FallbackCase {
-  const char* name;
-  bool blockCreation;  // "projects" beside the program is a file, so it cannot be created
-  bool blockProbe;     // the probe's name is taken by a folder, so writing it fails
-  const char* localAppData;  // nullptr: not set
-  const char* expected;      // relative to the temporary folder
-};
-
-class ProjectsFolderFallback : public ProjectsFolder, public ::testing::WithParamInterface<FallbackCase> {};
-
-TEST_P(ProjectsFolderFallback, ChoosesThePerUserFolder) {
-  const FallbackCase& c = GetParam();
-  places.program = at("program");
-  places.appData = at("appdata/Vantri Quarn");
-  if (c.blockCreation) writeBytes(at("program/projects"), "not a folder");
-  if (c.blockProbe) QDir().mkpath(at("program/projects/.write_probe"));
-  if (c.localAppData) places.env.insert("LOCALAPPDATA", c.localAppData[0] ? at(c.localAppData) : QString());
-
-  const FolderChoice choice = chooseProjectsFolder(places);
-  ASSERT_TRUE(choice.ok) << choice.error.toStdString();
-  EXPECT_EQ(choice.folder, at(QString::fromUtf8(c.expected)));
-  EXPECT_TRUE(QFileInfo(choice.folder).isDir());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProjectsFolderFallback,
-    ::testing::Values(
-        FallbackCase{"CreationFailsWithLocalAppData", true, false, "local", "local/Vantri Quarn/projects"},
-        FallbackCase{"ProbeFailsWithLocalAppData", false, true, "local", "local/Vantri Quarn/projects"},
-        FallbackCase{"CreationFailsWithoutLocalAppData", true, false, nullptr, "appdata/Vantri Quarn/projects"},
-        FallbackCase{"ProbeFailsWithoutLocalAppData", false, true, nullptr, "appdata/Vantri Quarn/projects"},
-        FallbackCase{"EmptyLocalAppDataCountsAsUnset", true, false, "", "appdata/Vantri Quarn/projects"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ProjectsFolder, UnknownProgramFolderMeansTheCurrentFolder) {
-  const QString previous = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dir.path()));
-  places.program.reset();
-  const FolderChoice choice = chooseProjectsFolder(places);
-  QDir::setCurrent(previous);
-  ASSERT_TRUE(choice.ok) << choice.error.toStdString();
-  EXPECT_EQ(choice.folder, QStringLiteral("./projects"));
-  EXPECT_TRUE(QFileInfo(at("projects")).isDir());
-}
-
-TEST_F(ProjectsFolder, FailsWithTheSystemsTextWhenNoFolderCanBeMade) {
-  places.program = at("program");
-  writeBytes(at("program/projects"), "not a folder");
-  writeBytes(at("appdata"), "not a folder either");
-  places.appData = at("appdata/Vantri Quarn");
-  const FolderChoice choice = chooseProjectsFolder(places);
-  EXPECT_FALSE(choice.ok);
-  EXPECT_FALSE(choice.error.isEmpty());
-}
-
-TEST_F(ProjectsFolder, NeverFallsBackToARelativeFolder) {
-  places.program = at("program");
-  writeBytes(at("program/projects"), "not a folder");
-  places.appData.clear();
-  const QString previous = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dir.path()));
-  const FolderChoice choice = chooseProjectsFolder(places);
-  QDir::setCurrent(previous);
-  EXPECT_FALSE(choice.ok);
-  EXPECT_FALSE(QFileInfo::exists(at("projects")));
+TEST_F(ProjectsFolder, ThePathIsNamedWithoutMakingIt) {
+  places.documents = at("docs");
+  EXPECT_EQ(projectsFolderPath(places), at("docs/Quarn 项目"));
+  EXPECT_FALSE(QFileInfo::exists(at("docs")));
+  places.documents.clear();
+  places.appData = at("data");
+  EXPECT_EQ(projectsFolderPath(places), at("data/projects"));
 }
 
 }  // namespace

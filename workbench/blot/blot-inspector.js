@@ -52,12 +52,14 @@ function blotWidthSelect(stored) {
 
 function bandRowLine(row) {
   var id = esc(row.id);
-  var height = typeof row.height === 'number' && row.height ? row.height : BAND_ROW_HEIGHT.fallback;
+  var follows = !(typeof row.height === 'number' && row.height) && !!row.image && row.aspect > 0;
+  var height = typeof row.height === 'number' && row.height ? row.height : follows ? '' : BAND_ROW_HEIGHT.fallback;
   return '<div class="blot-row-line">' +
     '<input class="insp-input" type="text" data-blot-row="' + id + '" data-row-field="antibody" value="' + esc(row.antibody) +
     '" placeholder="抗体名" aria-label="抗体名" spellcheck="false">' +
     '<input class="insp-input blot-row-height" type="number" min="16" max="160" data-blot-row="' + id +
-    '" data-row-field="height" value="' + esc(height) + '" title="行高 px" aria-label="行高 px">' +
+    '" data-row-field="height" value="' + esc(height) + '"' + (follows ? ' placeholder="自动"' : '') +
+    ' title="行高 px" aria-label="行高 px">' +
     '<button type="button" class="btn btn-small" data-cmd="replaceBand" data-row-id="' + id + '" title="替换条带图">图</button>' +
     '<button type="button" class="btn btn-small" data-cmd="delBlotRow" data-row-id="' + id + '" title="删除该行">×</button>' +
     '</div>';
@@ -86,8 +88,10 @@ function editBlotField(field) {
   } else if (field.hasAttribute('data-blot-row')) {
     var row = findBandRow(blot, field.getAttribute('data-blot-row'));
     if (!row) return true;
-    if (field.getAttribute('data-row-field') === 'height') row.height = bandRowHeight(field.value);
-    else row.antibody = field.value;
+    if (field.getAttribute('data-row-field') !== 'height') row.antibody = field.value;
+    // A strip row left blank follows its strip again.
+    else if (row.image && row.aspect > 0) setStripRowHeight(row, stripRowHeight(field.value));
+    else row.height = bandRowHeight(field.value);
   } else {
     return false;
   }

@@ -11,6 +11,18 @@ function bandRowHeight(value) {
   return Math.max(BAND_ROW_HEIGHT.min, Math.min(BAND_ROW_HEIGHT.max, n));
 }
 
+// A typed height of a strip row: blank means the row follows its strip's
+// proportions (null); anything else is a height as above.
+function stripRowHeight(value) {
+  return String(value == null ? '' : value).trim() === '' ? null : bandRowHeight(value);
+}
+
+// Stores a strip row's height, or leaves it to the strip when null.
+function setStripRowHeight(row, height) {
+  if (height === null) delete row.height;
+  else row.height = height;
+}
+
 function blotRows(blot) {
   if (!Array.isArray(blot.rows)) blot.rows = [];
   return blot.rows;
@@ -28,7 +40,7 @@ function addBlot() {
   if (!state.project) return;
   if (!Array.isArray(state.project.blots)) state.project.blots = [];
   var blots = state.project.blots;
-  var blot = QuarnBlot.newBlot('拼图 ' + (blots.length + 1));
+  var blot = QuarnBlot.newBlot(interfaceText('拼图 ' + (blots.length + 1)));
   blots.push(blot);
   state.activeBlotId = blot.id;
   state.view = 'blot';

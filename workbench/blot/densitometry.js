@@ -89,7 +89,7 @@ function relativeToControl(values, control) {
 function laneTable(name, yLabel, laneNames, rowsOfValues) {
   var table = createTable('column', name);
   table.yLabel = yLabel;
-  table.xLabel = '泳道';
+  table.xLabel = interfaceText('泳道');
   table.columns = laneNames.map(function (laneName, lane) {
     return { name: laneName, values: rowsOfValues.map(function (values) { return values[lane]; }) };
   });
@@ -138,7 +138,7 @@ function densitometryTables(blot, laneNames, outcomes) {
   }
   var project = state.project;
   if (!Array.isArray(project.tables)) project.tables = [];
-  var densities = laneTable('灰度定量 · ' + blotName, '积分灰度', laneNames,
+  var densities = laneTable(interfaceText('灰度定量 · ' + blotName), interfaceText('积分灰度'), laneNames,
     measured.map(function (o) { return o.values; }));
   project.tables.push(densities);
 
@@ -149,7 +149,7 @@ function densitometryTables(blot, laneNames, outcomes) {
   var others = measured.filter(function (o) { return o !== control; });
   var summary = '已生成灰度定量表';
   if (control && others.length) {
-    project.tables.push(laneTable('相对表达量 · ' + blotName, '相对表达量', laneNames, others.map(function (o) {
+    project.tables.push(laneTable(interfaceText('相对表达量 · ' + blotName), interfaceText('相对表达量'), laneNames, others.map(function (o) {
       return relativeToControl(o.values, control.values);
     })));
     summary = '已生成灰度定量表和相对表达量表；内参：' + String(control.row.antibody).trim();

@@ -61,14 +61,15 @@ function showCropper(image) {
   }
   var session = { blotId: blot.id, image: image, selection: null, drag: null };
   var antibody = state.cropAntibody == null ? 'Target' : state.cropAntibody;
-  var height = state.cropHeight == null ? BAND_ROW_HEIGHT.fallback : state.cropHeight;
+  // Blank: the row is as tall as keeps the strip's proportions.
+  var height = state.cropHeight == null ? '' : state.cropHeight;
   openModal('<h2 class="modal-title">裁剪条带</h2>' +
     '<p class="modal-text">在胶图上拖拽框选一条条带（一行），确认后加入当前拼图；可反复框选多行。</p>' +
     '<div class="crop-stage" id="cropStage"><div class="crop-box" id="cropBox" hidden></div></div>' +
     '<div class="crop-fields">' +
     '<label class="crop-field"><span class="insp-label">抗体名</span><input class="insp-input" type="text" id="cropAntibody" value="' +
     esc(antibody) + '" spellcheck="false" autocomplete="off"></label>' +
-    '<label class="crop-field crop-field-height"><span class="insp-label">行高</span><input class="insp-input" type="number" min="16" max="160" id="cropHeight" value="' +
+    '<label class="crop-field crop-field-height"><span class="insp-label">行高</span><input class="insp-input" type="number" min="16" max="160" id="cropHeight" placeholder="自动" value="' +
     esc(height) + '"></label></div>' +
     '<p class="insp-muted" id="cropHint">' + esc(CROP_HINT_START) + '</p>' +
     '<div class="modal-actions"><button type="button" class="btn" data-modal-cancel>关闭</button>' +
@@ -166,7 +167,8 @@ function confirmCrop(session) {
   var antibodyField = byId('cropAntibody');
   var heightField = byId('cropHeight');
   var antibody = (antibodyField ? antibodyField.value : '').trim() || 'Target';
-  var height = bandRowHeight(heightField ? heightField.value : '');
+  var height = stripRowHeight(heightField ? heightField.value : '');
+  var aspect = geometry.dw / geometry.dh;
   state.cropAntibody = antibody;
   state.cropHeight = height;
   if (state.pendingBandRow) {
@@ -175,12 +177,15 @@ function confirmCrop(session) {
     if (row) {
       row.image = strip;
       row.antibody = antibody;
-      row.height = height;
+      row.aspect = aspect;
+      setStripRowHeight(row, height);
     }
     state.pendingBandRow = null;
     toast('已替换条带图');
   } else {
-    blotRows(blot).push({ id: uid('row'), antibody: antibody, height: height, image: strip });
+    var added = { id: uid('row'), antibody: antibody, image: strip, aspect: aspect };
+    setStripRowHeight(added, height);
+    blotRows(blot).push(added);
     toast('已添加一条条带，可继续框选');
   }
   session.selection = null;

@@ -86,7 +86,7 @@ function barControls(graph, table) {
 
 function signifRows(graph, table) {
   var marks = Array.isArray(graph.signif) ? graph.signif : [];
-  var groups = (Array.isArray(table.columns) ? table.columns : []).filter(function (column) { return column && !column.isX; })
+  var groups = groupColumns(table)
     .map(function (column, index) { return [String(index), column.name == null ? '' : String(column.name)]; });
   return marks.map(function (mark, i) {
     mark = mark || {};
@@ -113,7 +113,8 @@ function axisControls(graph, isXY) {
     '<div class="insp-row insp-pair">' +
     '<input class="insp-input" type="text" data-graph-field="yMin" value="' + esc(boundText(graph.yMin)) + '" placeholder="Y 最小" aria-label="Y 最小" spellcheck="false" autocomplete="off">' +
     '<input class="insp-input" type="text" data-graph-field="yMax" value="' + esc(boundText(graph.yMax)) + '" placeholder="Y 最大" aria-label="Y 最大" spellcheck="false" autocomplete="off"></div>' +
-    (isXY ? graphCheckRow('X 轴对数刻度', 'logX', graph.logX === true) : '') +
+    // A dose chart is logarithmic unless the box was cleared.
+    (isXY ? graphCheckRow('X 轴对数刻度', 'logX', graph.type === 'dose' ? graph.logX !== false : graph.logX === true) : '') +
     graphCheckRow('显示横向网格', 'showGrid', graph.showGrid === true) +
     graphCheckRow('显示图例', 'showLegend', graph.showLegend === true);
 }

@@ -51,6 +51,20 @@ function showGraphNote(stage, text, failed) {
     '<p class="chart-summary"></p>';
 }
 
+// The unit of the table's X title: what its last brackets hold, up to a
+// comma ("浓度 (nM)" and "Dose (µM, log)" give nM and µM); none without.
+function xUnitOf(table) {
+  if (!table) return '';
+  var title = table.xLabel ? String(table.xLabel) : '';
+  if (!title) {
+    var columns = Array.isArray(table.columns) ? table.columns : [];
+    var x = columns.filter(function (c) { return c && c.isX; })[0] || columns[0];
+    title = x && x.name != null ? String(x.name) : '';
+  }
+  var match = /[(（]([^()（）]*)[)）][^()（）]*$/.exec(title);
+  return match ? match[1].split(/[,，;；]/)[0].trim() : '';
+}
+
 // The parts of "每组 n = 5 / 5 · 误差线：SEM · 主题：期刊" and the like. Each
 // part is its own text on the page, so the interface translation matches it
 // alone.
@@ -67,7 +81,10 @@ function graphSummaryParts(graph, figure) {
   var fit = figure.fit;
   if (fit) {
     if (figure.fitType === 'linear') parts.push('线性拟合 R² = ' + QuarnStats.fmt(fit.r2, 3));
-    else if (figure.fitType === 'fourpl') parts.push('四参数拟合 R² = ' + QuarnStats.fmt(fit.r2, 3) + ' · EC50 = ' + QuarnStats.fmt(fit.ec50, 3) + ' nM');
+    else if (figure.fitType === 'fourpl') {
+      var unit = xUnitOf(graphTable(graph));
+      parts.push('四参数拟合 R² = ' + QuarnStats.fmt(fit.r2, 3) + ' · EC50 = ' + QuarnStats.fmt(fit.ec50, 3) + (unit ? ' ' + unit : ''));
+    }
     else if (figure.fitType === 'exp') parts.push('指数拟合 R² = ' + QuarnStats.fmt(fit.r2, 3));
   }
   parts.push('主题：' + chartTheme(graph.theme).label);

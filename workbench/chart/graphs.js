@@ -46,7 +46,7 @@ function newGraph(table, count) {
   var isXY = tableLayout(table) === 'xy';
   return {
     id: uid('g'),
-    name: '图表 ' + (count + 1),
+    name: interfaceText('图表 ' + (count + 1)),
     tableId: table.id,
     type: isXY ? 'xy' : 'columnScatter',
     theme: 'journal',
@@ -56,7 +56,7 @@ function newGraph(table, count) {
     showError: true,
     showLegend: false,
     showGrid: false,
-    xTitle: table.xLabel ? String(table.xLabel) : isXY ? '' : '组别',
+    xTitle: table.xLabel ? String(table.xLabel) : isXY ? '' : interfaceText('组别'),
     yTitle: table.yLabel ? String(table.yLabel) : 'Y',
     title: '',
     width: 760,
@@ -65,12 +65,14 @@ function newGraph(table, count) {
 }
 
 // The name counts the graphs and does not look for gaps, so after a
-// deletion two graphs may share a name.
-function addGraphFrom(table) {
+// deletion two graphs may share a name. `shape`, when given, adjusts the new
+// graph before it is stored.
+function addGraphFrom(table, shape) {
   var project = state.project;
   if (!project || !table) return null;
   if (!Array.isArray(project.graphs)) project.graphs = [];
   var graph = newGraph(table, project.graphs.length);
+  if (shape) shape(graph);
   project.graphs.push(graph);
   state.activeGraphId = graph.id;
   state.view = 'graph';
@@ -83,7 +85,52 @@ function graphFromTable() {
   return addGraphFrom(currentRecord('table'));
 }
 
+// Significance marks for the pairs a t test or ANOVA result found
+// significant, with the stars of their (adjusted) P values.
+function marksFromResult(result) {
+  var pairs = result && Array.isArray(result.pairs) ? result.pairs : [];
+  return pairs.filter(function (pair) {
+    return pair && Number.isInteger(pair.a) && Number.isInteger(pair.b) && typeof pair.p === 'number' && pair.p < 0.05;
+  }).map(function (pair) {
+    return { a: pair.a, b: pair.b, label: QuarnStats.stars(pair.p) };
+  });
+}
+
+// The graph a result draws: its kind decides the chart and what it carries.
+function shapeGraphForResult(graph, result, table) {
+  var kind = result.engine && result.engine.kind;
+  var payload = result.engine && isRecord(result.engine.payload) ? result.engine.payload : {};
+  graph.resultId = result.id;
+  if (kind === 'fourpl') {
+    graph.type = 'dose';
+    graph.fit = 'fourpl';
+    graph.logX = true;
+  } else if (kind === 'linear' || kind === 'corr') {
+    graph.type = 'corr';
+    graph.fit = 'linear';
+    graph.showEquation = true;
+  } else if (kind === 'ttest' || kind === 'anova') {
+    graph.signif = marksFromResult(result);
+  }
+  if ((kind === 'fourpl' || kind === 'linear' || kind === 'corr') && !graph.xTitle) {
+    var x = getCol(table, payload.x);
+    if (x) graph.xTitle = recordName(x);
+  }
+}
+
 function graphFromResult() {
   var result = currentRecord('result');
-  return result ? addGraphFrom(tableById(result.tableId)) : null;
+  if (!result) return null;
+  var table = tableById(result.tableId);
+  return addGraphFrom(table, function (graph) { shapeGraphForResult(graph, result, table); });
+}
+
+// After a result is rebuilt, the graphs made from it show its new marks.
+function followResult(result) {
+  var graphs = state.project && Array.isArray(state.project.graphs) ? state.project.graphs : [];
+  var kind = result && result.engine && result.engine.kind;
+  if (kind !== 'ttest' && kind !== 'anova') return;
+  graphs.forEach(function (graph) {
+    if (isRecord(graph) && graph.resultId === result.id) graph.signif = marksFromResult(result);
+  });
 }

@@ -13,10 +13,13 @@ var VantriChat = (function () {
   var NOTICE_MS = 10000;
   var FLASH_MS = 1000;
   var CHIME = [[0, 880], [0.16, 1320], [0.36, 880], [0.52, 1320]];
+  var SUPPORT_MAIL = 'support@vantri.example';
+  // How long the chat server may take to answer before it counts as out of reach.
+  var REACH_MS = 10000;
 
   var chat = {
     open: false, ready: false, unread: 0, closedCount: 0,
-    url: '', origin: '', overlay: null, frame: null, badge: null,
+    url: '', origin: '', overlay: null, frame: null, badge: null, offline: null, reachable: null, probing: null,
     notice: null, noticeTimer: null, flashTimer: null, baseTitle: '',
     audio: null, unlocked: false
   };
@@ -48,10 +51,15 @@ var VantriChat = (function () {
     overlay.hidden = true;
     overlay.innerHTML = '<div class="chat-box" role="dialog" aria-label="在线客服">' +
       '<iframe class="chat-frame" title="Morwen在线客服"></iframe>' +
+      '<div class="chat-offline" hidden><b class="chat-offline-head">客服暂时连接不上</b>' +
+      '<p class="chat-offline-line">请检查网络连接后重试，也可以发邮件给我们：</p>' +
+      '<p class="chat-offline-mail"><a data-chat="mail" data-no-i18n href="mailto:' + SUPPORT_MAIL + '">' + SUPPORT_MAIL + '</a></p>' +
+      '<button type="button" class="btn btn-small" data-chat="retry">重试</button></div>' +
       '<div class="chat-bar"><button type="button" data-chat="outside">新窗口打开</button>' +
       '<button type="button" data-chat="close">关闭</button></div></div>';
     chat.overlay = overlay;
     chat.frame = overlay.querySelector('iframe');
+    chat.offline = overlay.querySelector('.chat-offline');
     chat.frame.addEventListener('load', function () {
       chat.ready = true;
       if (chat.open) post('vantri-chat-open');
@@ -60,14 +68,16 @@ var VantriChat = (function () {
     // The chat page is remote: it starts loading once the workbench itself
     // has loaded, so a slow or unreachable chat server never holds up the
     // page's start.
-    if (document.readyState === 'complete') chat.frame.src = chat.url;
-    else window.addEventListener('load', function () { chat.frame.src = chat.url; }, { once: true });
+    if (document.readyState === 'complete') loadFrame();
+    else window.addEventListener('load', loadFrame, { once: true });
     chat.badge = document.getElementById('supportDot');
 
     overlay.addEventListener('click', function (event) {
       var button = event.target.closest('[data-chat]');
-      if (button && button.getAttribute('data-chat') === 'close') close();
-      else if (button) openOutside();
+      var action = button ? button.getAttribute('data-chat') : '';
+      if (action === 'close') close();
+      else if (action === 'retry') loadFrame();
+      else if (button && action !== 'mail') openOutside();   // the address is a plain mailto link
       else if (!event.target.closest('.chat-box')) close();
     });
     window.addEventListener('message', onMessage);
@@ -81,6 +91,50 @@ var VantriChat = (function () {
     ['pointerdown', 'touchstart', 'keydown', 'click'].forEach(function (type) {
       document.addEventListener(type, unlockAudio, true);
     });
+  }
+
+  // The frame cannot tell whether the chat page came or the browser's own
+  // error page did (both end in a load event), so the address is asked for
+  // beside it: no answer at all means the server is out of reach, and the
+  // panel then shows a short message and the support address in place of
+  // the frame. Any answer counts as reached.
+  function probe() {
+    var done = false;
+    return new Promise(function (resolve) {
+      var timer = setTimeout(function () { if (!done) { done = true; resolve(false); } }, REACH_MS);
+      var settle = function (ok) {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        resolve(ok);
+      };
+      try {
+        fetch(chat.url, { method: 'HEAD', mode: 'no-cors', cache: 'no-store', credentials: 'omit' })
+          .then(function () { settle(true); }, function () { settle(false); });
+      } catch (e) {
+        settle(false);
+      }
+    });
+  }
+
+  function showReach(reached) {
+    chat.reachable = reached;
+    if (chat.offline) chat.offline.hidden = reached;
+    if (chat.frame) chat.frame.hidden = !reached;
+    if (chat.overlay) chat.overlay.classList.toggle('is-offline', !reached);
+  }
+
+  // (Re)loads the chat page once the server answers; until then, and when it
+  // does not, the offline message stands.
+  function loadFrame() {
+    if (chat.probing) return chat.probing;
+    chat.probing = probe().then(function (reached) {
+      chat.probing = null;
+      showReach(reached);
+      if (reached && chat.frame.getAttribute('src') !== chat.url) chat.frame.src = chat.url;
+      return reached;
+    });
+    return chat.probing;
   }
 
   function onMessage(event) {
@@ -102,6 +156,8 @@ var VantriChat = (function () {
     hideNotice();
     stopFlash();
     unlockAudio();
+    // Out of reach before: try again now that the user asks for it.
+    if (chat.reachable === false) loadFrame();
     if (chat.ready) post('vantri-chat-open');
   }
 

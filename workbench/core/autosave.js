@@ -45,9 +45,14 @@ function autosaveText() {
   }
 }
 
+// Local storage holds about 10 MB per page (5 M characters); offering it
+// more only costs a copy of the whole text before it refuses.
+var LOCAL_DRAFT_MAX_CHARS = 5 * 1024 * 1024;
+
 // False when the store refuses the text (unavailable, or full); the
 // previous autosave then stays.
 function storeLocally(key, text) {
+  if (text.length > LOCAL_DRAFT_MAX_CHARS) return false;
   try {
     localStorage.setItem(key, text);
     return true;

@@ -123,13 +123,3 @@ function setAnalysisMenu(open) {
   if (button) button.setAttribute('aria-expanded', open ? 'true' : 'false');
 }
 
-// The manual is a page of the maker's site. The desktop asks the host to
-// show it in the system's browser and opens it itself when that fails.
-function openManual() {
-  var url = SITE_ROOT + '/manual/';
-  if (isDesktop()) {
-    hostInvoke('open_external', { url: url }).catch(function () { window.open(url, '_blank'); });
-  } else {
-    window.open(url, '_blank', 'noopener');
-  }
-}

@@ -39,18 +39,15 @@ function hasTabOnFilledLine(text) {
 // anywhere; a file whose every line is split by semicolons comes from a
 // spreadsheet of a locale that writes decimal commas; else the comma.
 function tableFileLayout(text) {
-  if (hasTabOnFilledLine(text)) return { records: delimitedRecords(text, '\t'), decimalComma: false };
+  if (hasTabOnFilledLine(text)) {
+    var tabbed = delimitedRecords(text, '\t');
+    return { records: tabbed, decimalComma: usesDecimalComma(tabbed) };
+  }
   if (text.indexOf(';') >= 0) {
     var records = delimitedRecords(text, ';');
-    if (records.every(function (fields) { return fields.length > 1; })) return { records: records, decimalComma: true };
+    if (records.every(function (fields) { return fields.length > 1; })) return { records: records, decimalComma: true, semicolon: true };
   }
   return { records: delimitedRecords(text, ','), decimalComma: false };
-}
-
-// A field of a decimal-comma file: its commas are decimal points. A field
-// that also holds a point then reads as unreadable, never as another number.
-function decimalCommaNum(field) {
-  return num(String(field).replace(/,/g, '.'));
 }
 
 // The header is a first line with at least one field that is text rather
@@ -69,17 +66,19 @@ function tableFromDelimited(text, fileName) {
   var read = layout.decimalComma ? decimalCommaNum : num;
   var width = 0;
   rows.forEach(function (fields) { width = Math.max(width, fields.length); });
+  var problem = blockLimitProblem('无法导入', rows.length, width);
+  if (problem) return { problem: problem };
   var header = isHeaderLine(rows[0], read) ? rows.shift() : null;
   var columns = [];
   for (var c = 0; c < width; c++) {
     columns.push({
-      name: header ? (header[c] ? header[c] : '列 ' + (c + 1)) : '组 ' + (c + 1),
+      name: header ? (header[c] ? header[c] : interfaceText('列 ' + (c + 1))) : interfaceText('组 ' + (c + 1)),
       values: rows.map(function (fields) { return c < fields.length ? read(fields[c]) : null; })
     });
   }
   var table = createTable('column', String(fileName || '').replace(/\.(csv|tsv|txt)$/i, ''));
   table.columns = columns;
-  return { table: table, dataLines: rows.length, decimalComma: layout.decimalComma };
+  return { table: table, dataLines: rows.length, decimalComma: layout.decimalComma, semicolon: !!layout.semicolon };
 }
 
 var ENCODING_WORDS = { 'gb18030': 'GB18030 编码', 'utf-16': 'UTF-16 编码' };
@@ -88,7 +87,8 @@ var ENCODING_WORDS = { 'gb18030': 'GB18030 编码', 'utf-16': 'UTF-16 编码' };
 // comma- or tab-separated UTF-8.
 function importedMessage(made, encoding) {
   var detected = [];
-  if (made.decimalComma) detected.push('分号分隔、小数逗号');
+  if (made.semicolon) detected.push('分号分隔、小数逗号');
+  else if (made.decimalComma) detected.push('小数逗号');
   if (Object.prototype.hasOwnProperty.call(ENCODING_WORDS, encoding)) detected.push(ENCODING_WORDS[encoding]);
   var message = '已导入 ' + made.dataLines + ' 行数据';
   return detected.length ? message + '（已按' + detected.join('、') + '导入）' : message;
@@ -101,6 +101,10 @@ function importCsvFile(file) {
     var made = tableFromDelimited(decoded.text, file.name);
     if (!made) {
       toast('文件为空');
+      return;
+    }
+    if (made.problem) {
+      toast(made.problem);
       return;
     }
     if (!Array.isArray(state.project.tables)) state.project.tables = [];

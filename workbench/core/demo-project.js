@@ -113,12 +113,76 @@ function demoProject() {
   ];
 
   var schematic = demoSchematic();
-  return {
+  return demoInInterfaceLanguage({
     name: '转染效率与剂量反应',
     tables: tables,
     graphs: graphs,
     blots: [demoBlot()],
     schematics: schematic ? [schematic] : [],
     results: []
-  };
+  });
+}
+
+// The demonstration's own names in English: an English user gets an
+// English demonstration with the same numbers.
+var DEMO_ENGLISH = {
+  '转染效率与剂量反应': 'Transfection efficiency and dose response',
+  '转染效率 · 四组': 'Transfection efficiency · four groups',
+  '转染效率（%）': 'Transfection efficiency (%)',
+  '对照': 'Control',
+  '低剂量': 'Low dose',
+  '中剂量': 'Medium dose',
+  '高剂量': 'High dose',
+  '剂量-反应曲线': 'Dose–response curve',
+  '抑制率（%）': 'Inhibition (%)',
+  '抑制率 (%)': 'Inhibition (%)',
+  '浓度 (nM)': 'Concentration (nM)',
+  '浓度 (nM, log)': 'Concentration (nM, log)',
+  '相关性 · 表达量': 'Correlation · expression',
+  '蛋白灰度值': 'Protein band density',
+  'mRNA 相对表达量': 'Relative mRNA expression',
+  '细胞活力 · CCK-8': 'Cell viability · CCK-8',
+  '细胞活力（%）': 'Cell viability (%)',
+  '5-FU 低': '5-FU low',
+  '5-FU 中': '5-FU medium',
+  '5-FU 高': '5-FU high',
+  '联合组': 'Combination',
+  '凋亡率 · 流式': 'Apoptosis · flow cytometry',
+  '凋亡率（%）': 'Apoptosis (%)',
+  '顺铂': 'Cisplatin',
+  '顺铂 + siFBXO16': 'Cisplatin + siFBXO16',
+  '划痕愈合 · 时间曲线': 'Wound healing · time course',
+  '愈合率（%）': 'Wound closure (%)',
+  '时间 (h)': 'Time (h)',
+  '蛋白表达 · 灰度定量': 'Protein expression · densitometry',
+  '相对灰度': 'Relative density',
+  '转染效率 · 柱状散点': 'Transfection efficiency · bars and points',
+  '相关性散点': 'Correlation scatter',
+  '细胞活力 · 空心柱状': 'Cell viability · hollow bars',
+  '凋亡率 · 柱状散点': 'Apoptosis · bars and points',
+  '划痕愈合 · 折线': 'Wound healing · lines',
+  '划痕愈合曲线': 'Wound healing curve',
+  '蛋白表达 · 箱线图': 'Protein expression · box plot',
+  '转染效率 · 显著性标记': 'Transfection efficiency · significance marks',
+  'FBXO16 敲低 · 免疫印迹': 'FBXO16 knock-down · Western blot',
+  '淋巴结转移 · 示例': 'Lymph node metastasis · sample'
+};
+
+function demoText(text) {
+  if (typeof text !== 'string' || !text) return text;
+  return Object.prototype.hasOwnProperty.call(DEMO_ENGLISH, text) ? DEMO_ENGLISH[text] : interfaceText(text);
+}
+
+function demoInInterfaceLanguage(project) {
+  if (typeof QuarnI18n === 'undefined' || QuarnI18n.lang() !== 'en') return project;
+  function named(record, keys) { keys.forEach(function (key) { record[key] = demoText(record[key]); }); }
+  named(project, ['name']);
+  project.tables.forEach(function (table) {
+    named(table, ['name', 'yLabel', 'xLabel']);
+    table.columns.forEach(function (column) { named(column, ['name']); });
+  });
+  project.graphs.forEach(function (graph) { named(graph, ['name', 'title', 'xTitle', 'yTitle']); });
+  project.blots.forEach(function (blot) { named(blot, ['name']); });
+  project.schematics.forEach(function (doc) { named(doc, ['name']); });
+  return project;
 }

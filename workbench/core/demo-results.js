@@ -17,6 +17,7 @@ function demoResult(project) {
     var result = null;
     try {
       result = rebuildByKind(w.kind, w.payload, w.table);
+      if (result && typeof writeResultIn === 'function') writeResultIn(result, interfaceLanguage(), w.table);
     } catch (e) {
       // The demonstration must still open when one analysis fails.
       result = null;

@@ -12,5 +12,5 @@ function demoSchematic() {
   var doc = template.make();
   if (!doc) return null;
   doc.name = '淋巴结转移 · 示例';
-  return doc;
+  return typeof schematicInInterfaceLanguage === 'function' ? schematicInInterfaceLanguage(doc) : doc;
 }

@@ -37,8 +37,8 @@ function downloadBlob(data, mime, fileName) {
 
 // Desktop: hands the bytes to one of the host's save commands ("save_svg"
 // takes the text as `content`, the others base64 as `data`). A path answer
-// is toasted after `donePrefix`; no path (cancelled, or the host could not
-// write) says nothing; a rejected command downloads the same bytes instead.
+// is toasted after `donePrefix`; no path (cancelled) says nothing; a failed
+// write says why; a host that cannot run the command makes it a download.
 // Resolves to the path or null.
 function saveOnDesktop(command, fileName, mime, data, donePrefix) {
   var isText = typeof data === 'string';
@@ -51,8 +51,9 @@ function saveOnDesktop(command, fileName, mime, data, donePrefix) {
     if (!path) return null;
     toast(donePrefix + path);
     return path;
-  }, function () {
-    downloadBlob(data, mime, fileName);
+  }, function (error) {
+    if (hostCannotRun(error)) downloadBlob(data, mime, fileName);
+    else toast('导出失败：' + errorText(error));
     return null;
   });
 }
@@ -295,9 +296,15 @@ function tableCsvText(table) {
   return '\ufeff' + lines.join('\n');
 }
 
+var CSV_MIME = 'text/csv;charset=utf-8';
+
+// The desktop asks where to put it, like the figures; a browser downloads it.
 function exportCsvTable() {
   var table = currentRecord('table');
   if (!table) return;
-  downloadBlob(tableCsvText(table), 'text/csv;charset=utf-8', safeName(table.name) + '.csv');
+  var text = tableCsvText(table);
+  var fileName = safeName(table.name) + '.csv';
+  if (isDesktop()) return saveOnDesktop('save_csv', fileName, CSV_MIME, text, '已导出 CSV：');
+  downloadBlob(text, CSV_MIME, fileName);
   toast('已导出 CSV');
 }

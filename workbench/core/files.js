@@ -51,9 +51,10 @@ function saveProjectFile(saveAs) {
       rememberRecent(written, project.name);
       toast('项目已保存：' + written);
       return written;
-    }, function () {
-      // The file may have become unwritable since it was opened: let the
-      // user pick another place instead.
+    }, function (error) {
+      // The file may have become unwritable since it was opened: say why, and
+      // let the user pick another place instead.
+      toast('保存失败：' + errorText(error));
       if (state.filePath === path) state.filePath = null;
       return saveWithDialog(project, text, fileName);
     });
@@ -71,8 +72,8 @@ function saveProjectFile(saveAs) {
   });
 }
 
-// An empty answer is a cancelled dialog (or a write the host could not do):
-// nothing changes.
+// An empty answer is a cancelled dialog: nothing changes. A failed write
+// rejects with its reason.
 function saveWithDialog(project, text, fileName) {
   return hostInvoke('save_project', { defaultName: fileName, content: text }).then(function (path) {
     if (!path) return null;
@@ -80,8 +81,9 @@ function saveWithDialog(project, text, fileName) {
     rememberRecent(path, project.name);
     toast('项目已保存：' + path);
     return path;
-  }, function () {
-    downloadBlob(text, PROJECT_MIME, fileName);
+  }, function (error) {
+    if (hostCannotRun(error)) downloadBlob(text, PROJECT_MIME, fileName);
+    else toast('保存失败：' + errorText(error));
     return null;
   });
 }

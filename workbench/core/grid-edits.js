@@ -355,6 +355,13 @@ function bindSheet() {
     if (cell) onCellDoubleClick(cell);
   });
   wrap.addEventListener('contextmenu', function (event) {
+    var colhead = event.target.closest && event.target.closest('.sheet-colhead');
+    if (colhead) {
+      var name = colhead.querySelector('[data-col]');
+      event.preventDefault();
+      openColumnMenu(sheetTable(colhead), Number(name.getAttribute('data-col')), event.clientX, event.clientY);
+      return;
+    }
     var head = event.target.closest && event.target.closest('.sheet-rows .sheet-rowhead');
     if (!head) return;
     event.preventDefault();
@@ -387,6 +394,11 @@ function bindSheet() {
   wrap.addEventListener('click', function (event) {
     var button = event.target.closest('[data-del-col]');
     if (button) deleteColumn(sheetTable(button), Number(button.getAttribute('data-del-col')));
+    var menu = event.target.closest('[data-col-menu]');
+    if (menu) {
+      var box = menu.getBoundingClientRect();
+      openColumnMenu(sheetTable(menu), Number(menu.getAttribute('data-col-menu')), box.left, box.bottom + 2);
+    }
   });
   bindSheetWindow(wrap);
 }

@@ -78,18 +78,23 @@ function openRowMenu(head, x, y) {
   if (!rows || r < rows.top || r > rows.bottom) {
     selectCells({ r: r, c: 0 }, { r: r, c: Math.max(0, tableColumns(table).length - 1) });
   }
+  openSheetMenu(ROW_MENU_ITEMS, x, y);
+}
+
+// The grid's small menu of `items` ({ text, run }) at x, y.
+function openSheetMenu(items, x, y) {
   closeRowMenu();
   var menu = document.createElement('div');
   menu.className = 'sheet-menu';
   menu.setAttribute('role', 'menu');
-  ROW_MENU_ITEMS.forEach(function (item, i) {
+  items.forEach(function (item) {
     var button = document.createElement('button');
     button.type = 'button';
     button.setAttribute('role', 'menuitem');
     button.textContent = item.text;
     button.addEventListener('click', function () {
       closeRowMenu();
-      ROW_MENU_ITEMS[i].run();
+      item.run();
     });
     menu.appendChild(button);
   });
@@ -113,4 +118,14 @@ function closeRowMenu() {
   var menu = document.querySelector('.sheet-menu');
   if (menu) menu.remove();
   document.removeEventListener('mousedown', closeRowMenuOutside, true);
+}
+
+// The column header's menu: "设为 X 列" on the other columns of an XY
+// table, and deleting the column while the table has more than one.
+function openColumnMenu(table, c, x, y) {
+  var columns = tableColumns(table);
+  var items = [];
+  if (table.type === 'xy' && xColumnIndex(table) !== c) items.push({ text: '设为 X 列', run: function () { setXColumn(table, c); } });
+  if (columns.length > 1) items.push({ text: '删除该列', run: function () { deleteColumn(table, c); } });
+  if (items.length) openSheetMenu(items, x, y);
 }

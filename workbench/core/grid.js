@@ -94,13 +94,15 @@ function columnName(column) {
 function sheetHtml(table) {
   var columns = tableColumns(table);
   var deletable = columns.length > 1;
+  var xColumn = xColumnIndex(table);
   // Spell checking is switched off once for the whole grid (the setting is
   // inherited by every box).
   var html = '<div class="sheet" role="grid" aria-multiselectable="true" spellcheck="false" data-table="' + esc(table.id) + '"><div class="sheet-row sheet-head"><span class="sheet-corner"></span>';
   columns.forEach(function (column, c) {
     html += '<span class="sheet-colhead">' +
-      (column && column.isX ? '<span class="sheet-xtag">X</span>' : '') +
+      (c === xColumn ? '<span class="sheet-xtag">X</span>' : '') +
       '<input class="sheet-colname" data-col="' + c + '" value="' + esc(columnName(column)) + '" aria-label="列名" spellcheck="false" autocomplete="off">' +
+      (table.type === 'xy' ? '<button type="button" class="sheet-colmenu" data-col-menu="' + c + '" title="列操作" aria-haspopup="menu">▾</button>' : '') +
       (deletable ? '<button type="button" class="sheet-coldel" data-del-col="' + c + '" title="删除该列">×</button>' : '') +
       '</span>';
   });

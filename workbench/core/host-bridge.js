@@ -4,7 +4,7 @@
 
 var APP_VERSION = '0.3.22';
 
-// The maker's web site: the manual lives at /manual/ there.
+// The maker's web site (the online workbench, the chat page).
 var SITE_ROOT = 'https://quarn.vantri.example';
 
 function hostBridge() {
@@ -14,6 +14,15 @@ function hostBridge() {
 
 function isDesktop() {
   return hostBridge() !== null;
+}
+
+// The host rejects a command with its reason (a failed write, a refused path),
+// which the page tells the user; only a missing host, or one that does not
+// know the command, means the page should do the work another way.
+function hostCannotRun(error) {
+  if (!hostBridge()) return true;
+  var text = error && error.message !== undefined ? error.message : String(error);
+  return /^未知命令：/.test(text);
 }
 
 // Every host command answers through a promise; without a host the promise

@@ -26,6 +26,7 @@ function renderInspector() {
   // An inspector may also fill the box itself and return nothing.
   if (typeof html === 'string') box.innerHTML = html;
   addFoldButton(box);
+  markShortened();
 }
 
 function addFoldButton(box) {
@@ -69,7 +70,7 @@ function inspectorMessage(text) {
 function groupOverview(table) {
   var stats = typeof QuarnStats !== 'undefined' && QuarnStats && typeof QuarnStats.fmt === 'function' ? QuarnStats : fallbackStats;
   var columns = table && Array.isArray(table.columns) ? table.columns : [];
-  return columns.filter(function (column) { return column && !column.isX; }).map(function (column) {
+  return groupColumns(table).map(function (column) {
     var values = stats.clean(column.values);
     var n = values.length;
     return {

@@ -19,6 +19,7 @@ var MENU_ACTIONS = {
   'my-projects': function () { runCommand('myProjects'); },
   'delete-project': function () { runCommand('deleteProject'); },
   'support': function () { runCommand('support'); },
+  'help': function () { runCommand('manual'); },
   'lang-zh': function () { runCommand('applyPref', null, 'zh'); },
   'lang-en': function () { runCommand('applyPref', null, 'en'); },
   'theme-light': function () { runCommand('applyPref', null, 'light'); },

@@ -8,6 +8,8 @@ var NUM_SPACE = /[ \t\n\r\v\f\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u
 // backs off in linear time (a long run of digits ending in a letter would
 // otherwise take quadratic time and freeze the page).
 var NUM_DECIMAL = /^[+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$/;
+var NUM_GROUPED = /^[+-]?[0-9]{1,3}(?:,[0-9]{3})+(?:\.[0-9]*)?(?:[eE][+-]?[0-9]+)?$/;
+var NUM_DOT_GROUPED = /^[+-]?[0-9]{1,3}(?:\.[0-9]{3})+(?:,[0-9]*)?$/;
 var NUM_PREFIXED = /^0(?:[xX]([0-9a-fA-F]+)|[oO]([0-7]+)|[bB]([01]+))$/;
 
 function num(value) {
@@ -15,9 +17,16 @@ function num(value) {
   if (value === null || value === undefined) return null;
   var text = String(value)
     .replace(NUM_SPACE, '')
-    .replace(/[,%]/g, '')
+    .replace(/%/g, '')
     .replace(/\u2212/g, '-');
   if (text === '') return null;
+  // A comma groups thousands only in whole groups of three ("1,234",
+  // "12,345.6"); a single comma anywhere else is a decimal comma ("1,5").
+  if (text.indexOf(',') >= 0) {
+    if (NUM_GROUPED.test(text)) text = text.replace(/,/g, '');
+    else if (text.indexOf(',') === text.lastIndexOf(',') && text.indexOf('.') < 0) text = text.replace(',', '.');
+    else return null;
+  }
   var n = null;
   if (NUM_DECIMAL.test(text)) {
     // Number() rounds a validated decimal to the nearest double.
@@ -33,3 +42,34 @@ function num(value) {
   }
   return isFinite(n) ? n : null;
 }
+
+// A cell of a block or file written with decimal commas: "." groups
+// thousands there ("1.234,5" is 1234.5, "1.000" is 1000), "," is the point.
+function decimalCommaNum(value) {
+  if (typeof value === 'number' || value === null || value === undefined) return num(value);
+  var text = String(value).replace(NUM_SPACE, '');
+  if (NUM_DOT_GROUPED.test(text)) text = text.replace(/\./g, '');
+  if (text.indexOf('.') >= 0 && text.indexOf(',') >= 0) return null;
+  return num(text.replace(',', '.'));
+}
+
+// Whether the pieces of a block or file are written with decimal commas:
+// some piece can only be read that way ("0,1", "21,60", "1.234,5",
+// "1.234.567") and none can only be read with a decimal point ("0.15",
+// "1,234.5").
+function usesDecimalComma(rows) {
+  var comma = false;
+  for (var i = 0; i < rows.length; i++) {
+    for (var j = 0; j < rows[i].length; j++) {
+      var text = String(rows[i][j]).replace(NUM_SPACE, '');
+      if (NUM_COMMA_ONLY.test(text) || (NUM_DOT_GROUPED.test(text) && (text.indexOf(',') >= 0 || text.split('.').length > 2))) comma = true;
+      else if (NUM_POINT_ONLY.test(text) || (text.indexOf(',') >= 0 && text.indexOf('.') > text.indexOf(','))) return false;
+    }
+  }
+  return comma;
+}
+
+// "12,1", "0,15", "1234,5": a comma that cannot group thousands.
+var NUM_COMMA_ONLY = /^[+-]?(?:[0-9]*,(?:[0-9]{1,2}|[0-9]{4,})|[0-9]{4,},[0-9]+|0,[0-9]+)$/;
+// "0.15", "12.5", "3.14159": a point that cannot group thousands.
+var NUM_POINT_ONLY = /^[+-]?(?:[0-9]*\.(?:[0-9]{1,2}|[0-9]{4,})|[0-9]{4,}\.[0-9]+|0\.[0-9]+)$/;

@@ -11,7 +11,7 @@ function pasteBlock(text) {
   var rows = lines.map(function (line) { return splitFields(line, delimiter); });
   var width = 0;
   rows.forEach(function (pieces) { width = Math.max(width, pieces.length); });
-  return { rows: rows, width: width };
+  return { rows: rows, width: width, decimalComma: usesDecimalComma(rows) };
 }
 
 // Columns appended for a block reaching past the table count the X column,
@@ -32,7 +32,7 @@ function writeBlock(table, block, row, col) {
       var column = table.columns[col + j];
       // A loaded file may hold a column that is not a record; it is left alone.
       if (!isRecord(column)) return;
-      var value = num(piece);
+      var value = block.decimalComma ? decimalCommaNum(piece) : num(piece);
       ensureRow(column, row + i)[row + i] = value;
       setKeptText(column, row + i, value === null && piece.trim() !== '' ? piece : null);
     });
@@ -44,6 +44,11 @@ function pasteIntoTable(text, row, col) {
   var table = activeTable();
   var block = table ? pasteBlock(text) : null;
   if (!block) return null;
+  var problem = blockLimitProblem('无法粘贴', block.rows.length, block.width);
+  if (problem) {
+    toast(problem);
+    return null;
+  }
   var size = writeBlock(table, block, row, col);
   recordStep('粘贴');
   renderGrid(table);

@@ -23,9 +23,11 @@ function tellHostLanguage() {
 }
 
 // A text the page translation cannot reach, in the interface language: one
-// the browser shows outside the page (a save picker's file type), or a note
-// or caption drawn inside a figure canvas, which the translation leaves
-// alone.
+// the browser shows outside the page (a save picker's file type), a note or
+// caption drawn inside a figure canvas, which the translation leaves alone,
+// or a default name or text the workbench writes into the project. Those
+// take the language of the moment they are made and keep it: they are the
+// user's texts from then on.
 function interfaceText(text) {
   return typeof QuarnI18n === 'undefined' ? text : QuarnI18n.t(text);
 }

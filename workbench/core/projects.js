@@ -38,7 +38,7 @@ function writeRecent(list) {
 function rememberRecent(path, name) {
   if (!path) return;
   var list = recentProjects().filter(function (entry) { return entry.path !== path; });
-  list.unshift({ path: path, name: name || '未命名项目', at: Date.now() });
+  list.unshift({ path: path, name: name || interfaceText('未命名项目'), at: Date.now() });
   writeRecent(list);
   syncRecentMenu();
 }
@@ -68,7 +68,7 @@ function isSelectedProject(path) {
 }
 
 function projectRowHtml(entry) {
-  var name = entry.name || '未命名项目';
+  var name = entry.name || interfaceText('未命名项目');
   var path = esc(entry.path);
   return '<div class="project-row">' +
     '<input type="checkbox" class="project-pick" data-cmd="projectPick" data-path="' + path + '"' +
@@ -148,19 +148,34 @@ function confirmDeletion(heading, question, warning, onConfirm, onCancel) {
     '<br>' + esc(warning) + '</p>', '删除', onConfirm, { onCancel: onCancel });
 }
 
+// The file's name and its folder, as the confirmation shows them.
+function fileAndFolder(path) {
+  var text = String(path);
+  var cut = Math.max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
+  return cut < 0 ? { file: text, folder: '' } : { file: text.slice(cut + 1), folder: text.slice(0, cut) || text.slice(0, 1) };
+}
+
+// A file is told apart by its path alone: deleting another file of the same
+// project name leaves the open project alone. Deleting the open project's own
+// file keeps the project open, tied to no file.
 function deleteRecentProject(path, name) {
   var back = function () { renderDesktopProjects(false); };
-  confirmDeletion('删除项目', '确定删除「' + (name || '未命名项目') + '」？', '项目文件会从磁盘彻底删除，不可恢复。', function () {
+  var place = fileAndFolder(path);
+  var isOpen = state.filePath === path;
+  var where = '文件 ' + place.file + ' 位于 ' + place.folder;
+  var warning = isOpen ? '这是当前打开的项目的文件；删除后项目仍然打开，成为未保存的项目。' : '文件会移到系统回收站。';
+  openModal('<h2 class="modal-title">删除项目</h2><p class="modal-text">' + esc('确定删除「' + (name || '未命名项目') + '」？') +
+    '<br>' + esc(where) + '<br>' + esc(warning) + '</p>', '删除', function () {
     hostInvoke('delete_project_file', { path: path }).then(function () {
       forgetRecent(path);
-      blankProject(true);
+      if (state.filePath === path) state.filePath = null;
       back();
       toast('项目已删除');
     }, function (error) {
       back();
       toast('删除失败：' + errorText(error));
     });
-  }, back);
+  }, { onCancel: back });
 }
 
 // One file after another; the dialog comes back once the last has answered.
@@ -168,7 +183,7 @@ function deleteSelectedProjects() {
   var paths = myProjects.selection.slice();
   if (!paths.length) return;
   var back = function () { renderDesktopProjects(false); };
-  confirmDeletion('删除项目', '确定删除所选 ' + paths.length + ' 个项目文件？', '文件会从磁盘彻底删除，不可恢复。', function () {
+  confirmDeletion('删除项目', '确定删除所选 ' + paths.length + ' 个项目文件？', '文件会移到系统回收站。', function () {
     var deleted = 0;
     var failed = 0;
     paths.reduce(function (previous, path) {
@@ -183,7 +198,6 @@ function deleteSelectedProjects() {
         });
       });
     }, Promise.resolve()).then(function () {
-      if (deleted) blankProject(true);
       back();
       toast(failed ? '已删除 ' + deleted + ' 个，' + failed + ' 个删除失败' : '已删除 ' + deleted + ' 个项目');
     });

@@ -99,8 +99,12 @@ function removeWelcome() {
 
 function onWindowResize() {
   applyNavOverflow();
+  markShortened();
   if (state.view === 'schematic' && typeof applySchemZoom === 'function') applySchemZoom();
 }
+
+// The names an untouched new project has, in either language.
+var UNNAMED_PROJECTS = ['未命名项目', '新建项目', 'Untitled project', 'New project'];
 
 // The project the start-up installs, given the autosave (or none). A draft
 // that is empty and was never named gives way to the demonstration; a
@@ -108,14 +112,14 @@ function onWindowResize() {
 function startupProject(saved) {
   var project = saved && typeof saved === 'object' ? saved : null;
   if (project && !project.blank && projectIsEmpty(project) &&
-      (!project.name || project.name === '未命名项目' || project.name === '新建项目')) {
+      (!project.name || UNNAMED_PROJECTS.indexOf(project.name) >= 0)) {
     project = null;
   }
   if (!project) {
     project = demoProject();
     demoResult(project);
   }
-  if (!project.name) project.name = '未命名项目';
+  if (!project.name) project.name = interfaceText('未命名项目');
   ['graphs', 'blots', 'schematics', 'results'].forEach(function (list) {
     if (!Array.isArray(project[list])) project[list] = [];
   });
@@ -145,7 +149,7 @@ function installShownProject(project) {
 
 function showProjectName(project) {
   var box = byId('projectName');
-  if (box) box.value = project && project.name ? project.name : '未命名项目';
+  if (box) box.value = project && project.name ? project.name : interfaceText('未命名项目');
 }
 
 function loadDemo() {

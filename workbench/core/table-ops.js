@@ -21,7 +21,7 @@ function addCol() {
   if (!table) return;
   if (!Array.isArray(table.columns)) table.columns = [];
   var n = table.columns.filter(function (column) { return !(column && column.isX); }).length + 1;
-  table.columns.push({ name: table.type === 'xy' ? 'Y' + n : '组 ' + n, values: newColumnValues(tableRowCount(table)) });
+  table.columns.push({ name: table.type === 'xy' ? 'Y' + n : interfaceText('组 ' + n), values: newColumnValues(tableRowCount(table)) });
   recordStep('添加列');
   renderGrid(table);
   renderInspector();
@@ -57,21 +57,42 @@ function clearTable() {
 
 var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表' };
 
-// Back and forth adds a new X column each time; the old one stays as a
-// series.
+// XY → Column → XY gives back the same X column: going to "column" keeps
+// the former X column as a group marked `wasX` (a row-number column the
+// switch made and nobody changed goes away again, so no fake group stays),
+// and going to "xy" marks it X again; only a table without one gets a new
+// X column of row numbers.
 function switchTableType(table, type) {
   if (!table || table.type === type || !Object.prototype.hasOwnProperty.call(TABLE_TYPE_NAMES, type)) return;
   var columns = tableColumns(table);
   if (type === 'xy') {
-    var rows = tableRowCount(table);
-    var xs = [];
-    for (var r = 1; r <= rows; r++) xs.push(r);
-    table.columns = [{ name: 'X', isX: true, values: xs }].concat(columns);
+    var former = -1;
+    columns.forEach(function (column, i) { if (former < 0 && isRecord(column) && column.wasX) former = i; });
+    if (former >= 0) {
+      table.columns = columns.map(function (column, i) {
+        if (!isRecord(column) || !column.wasX) return column;
+        var copy = copyOwnFields(column, 'wasX');
+        if (i === former) copy.isX = true;
+        return copy;
+      });
+    } else {
+      var rows = tableRowCount(table);
+      var xs = [];
+      for (var r = 1; r <= rows; r++) xs.push(r);
+      table.columns = [{ name: 'X', isX: true, madeX: true, values: xs }].concat(columns);
+    }
     table.type = 'xy';
     if (!table.xLabel) table.xLabel = 'X';
   } else {
-    table.columns = columns.map(function (column) {
-      return isRecord(column) ? copyOwnFields(column, 'isX') : column;
+    var x = xColumnIndex(table);
+    table.columns = [];
+    columns.forEach(function (column, i) {
+      if (!isRecord(column)) { table.columns.push(column); return; }
+      if (i === x && column.madeX && isRowNumbers(column.values)) return;
+      var copy = copyOwnFields(column, 'isX');
+      delete copy.madeX;
+      if (i === x) copy.wasX = true;
+      table.columns.push(copy);
     });
     table.type = 'column';
   }
@@ -84,11 +105,34 @@ function switchTableType(table, type) {
   toast('表类型已切换为 ' + TABLE_TYPE_NAMES[type]);
 }
 
+function isRowNumbers(values) {
+  return Array.isArray(values) && values.every(function (v, i) { return v === i + 1; });
+}
+
+// "设为 X 列": the column becomes the table's one X column.
+function setXColumn(table, c) {
+  var columns = tableColumns(table);
+  if (!table || table.type !== 'xy' || !isRecord(columns[c])) return;
+  table.columns = columns.map(function (column, i) {
+    if (!isRecord(column)) return column;
+    var copy = copyOwnFields(column, 'isX');
+    if (i === c) copy.isX = true;
+    return copy;
+  });
+  recordStep('设为 X 列');
+  renderGrid(table);
+  renderInspector();
+  if (typeof renderGraphView === 'function') renderGraphView();
+  scheduleSave();
+  restartStatTimer(table.id);
+  toast('已设为 X 列', UNDO_ACTION);
+}
+
 function addTable() {
   var project = state.project;
   if (!project) return;
   if (!Array.isArray(project.tables)) project.tables = [];
-  var table = createTable('column', '数据表 ' + (project.tables.length + 1));
+  var table = createTable('column', interfaceText('数据表 ' + (project.tables.length + 1)));
   project.tables.push(table);
   state.activeTableId = table.id;
   state.view = 'data';

@@ -30,6 +30,7 @@ function shownView() {
 }
 
 function renderView() {
+  markShortened();
   var shown = shownView();
   Object.keys(VIEW_SECTIONS).forEach(function (view) {
     var section = byId(VIEW_SECTIONS[view]);

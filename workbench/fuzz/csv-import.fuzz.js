@@ -18,6 +18,10 @@ function fuzzCase(input) {
   if (typeof decoded.text !== 'string') fuzzFail('decoding gave no text');
   var made = tableFromDelimited(decoded.text, 'f.csv');
   if (made === null) return 'empty';
+  if (made.problem) {
+    if (!/^无法导入：共 \d+ (列|个单元格)，超过 \d+ (列|个)的上限$/.test(made.problem)) fuzzFail('an unclear refusal');
+    return 'refused';
+  }
   var columns = made.table.columns;
   columns.forEach(function (column) {
     if (typeof column.name !== 'string') fuzzFail('a column name that is not text');

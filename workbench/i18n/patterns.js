@@ -7,10 +7,12 @@ var I18N_SIGN = { '正': 'positive', '负': 'negative' };
 var I18N_FAILURES = {
   '打开失败': 'Open failed: ', '分析失败': 'Analysis failed: ', '保存失败': 'Save failed: ',
   '检查更新失败': 'Update check failed: ', '删除失败': 'Delete failed: ',
-  '图表渲染失败': 'Chart rendering failed: ', '拼图渲染失败': 'Blot rendering failed: '
+  '图表渲染失败': 'Chart rendering failed: ', '拼图渲染失败': 'Blot rendering failed: ',
+  '导出失败': 'Export failed: '
 };
 var I18N_IMPORT_READINGS = [
   ['分号分隔、小数逗号', 'semicolon-separated with decimal commas'],
+  ['小数逗号', 'decimal commas'],
   ['GB18030 编码', 'GB18030 encoded'],
   ['UTF-16 编码', 'UTF-16 encoded']
 ];
@@ -76,14 +78,15 @@ var I18N_PATTERNS = [
     return (m[1] === '撤销' ? 'Undone: ' : 'Redone: ') + translateString(m[2]);
   }],
   [/^连 (\d+) 行 × (\d+) 列$/, '$1 rows × $2 columns'],
-  [/^表类型已切换为 (.+)$/, 'Table type switched to $1'],
+  [/^表类型已切换为 (.+)$/, function (m) { return 'Table type switched to ' + translateString(m[1]); }],
+  [/^列 (\d+)$/, 'Column $1'],
   [/^已保存项目：(.+)$/, 'Project saved: $1'],
   [/^已打开项目：(.+)$/, 'Project opened: $1'],
   [/^已另存为：(.+)$/, 'Saved as: $1'],
   // A failure's reason is often a message of its own: it goes through the
   // same look-up here, ahead of the plain forms below that would leave it as
   // it came.
-  [/^(打开失败|分析失败|保存失败|检查更新失败|删除失败|图表渲染失败|拼图渲染失败)：(.+)$/, function (m) {
+  [/^(打开失败|分析失败|保存失败|检查更新失败|删除失败|图表渲染失败|拼图渲染失败|导出失败)：(.+)$/, function (m) {
     return I18N_FAILURES[m[1]] + translateString(m[2]);
   }],
   [/^打开失败：(.+)$/, 'Open failed: $1'],
@@ -93,6 +96,9 @@ var I18N_PATTERNS = [
   [/^已导出 PDF：(.+)$/, 'PDF exported: $1'],
   [/^已导出 PDF（位图）：(.+)$/, 'PDF exported (bitmap): $1'],
   [/^已导出 PDF（矢量，(\d+) × (\d+) mm）：(.+)$/, 'PDF exported (vector, $1 × $2 mm): $3'],
+  [/^已导出 CSV：(.+)$/, 'CSV exported: $1'],
+  [/^文件 (.+) 位于 (.+)$/, 'File $1 in $2'],
+  [/^已导出结果 CSV：(.+)$/, 'Result CSV exported: $1'],
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
   [/^已导出 (PNG|TIFF)（(\d+) × (\d+) 像素，(\d+) dpi）：(.+)$/, '$1 exported ($2 × $3 pixels, $4 dpi): $5'],
   [/^已导出 (PNG|TIFF)（(\d+) × (\d+) 像素，(\d+) dpi）$/, '$1 exported ($2 × $3 pixels, $4 dpi)'],
@@ -164,6 +170,8 @@ var I18N_PATTERNS = [
   [/^线性拟合 R² = (.+)$/, 'Linear fit R² = $1'],
   [/^指数拟合 R² = (.+)$/, 'Exponential fit R² = $1'],
   [/^相关（r = (.+)$/, 'Correlation (r = $1'],
+  // A paired test's conclusion ends with a note on the rows it used.
+  [/^(.+。) (配对分析仅纳入两组都有数值的行。)$/, function (m) { return translateString(m[1]) + ' ' + translateString(m[2]); }],
   [/^两组差异具有统计学意义（(.+)），(.+)，均值差 (.+)。$/, function (m) {
     var comparison = m[2].replace(' 高于 ', ' higher than ').replace(' 低于 ', ' lower than ');
     return 'The two groups differ significantly (' + m[1] + '); ' + comparison + ', mean difference ' + m[3] + '.';
@@ -252,6 +260,12 @@ var I18N_PATTERNS = [
   [/^不是普通文件：(.+)$/, 'Not a regular file: $1'],
   [/^文件超过 (.+) MB，无法打开$/, 'The file is larger than $1 MB and cannot be opened'],
   [/^服务器返回 HTTP (.+)$/, 'The server returned HTTP $1'],
+  [/^(无法粘贴|无法导入)：共 (\d+) 列，超过 (\d+) 列的上限$/, function (m) {
+    return (m[1] === '无法粘贴' ? 'Cannot paste' : 'Cannot import') + ': ' + m[2] + ' columns, over the limit of ' + m[3] + ' columns';
+  }],
+  [/^(无法粘贴|无法导入)：共 (\d+) 个单元格，超过 (\d+) 个的上限$/, function (m) {
+    return (m[1] === '无法粘贴' ? 'Cannot paste' : 'Cannot import') + ': ' + m[2] + ' cells, over the limit of ' + m[3] + ' cells';
+  }],
   [/^安装包超过 (\d+) MB 的大小上限$/, 'The installer is larger than the limit of $1 MB'],
   [/^浏览器存储不可用（(.+)）$/, 'Browser storage is unavailable ($1)'],
   [/^自动保存失败：(.+)$/, function (m) { return 'Autosave failed: ' + translateString(m[1]); }],

@@ -4,6 +4,7 @@
 // snapshot first.
 
 var SCHEM_LINK_ARROWS = ['arrow', 'arrowdash', 'arrowact', 'inhib'];
+var SCHEM_TEXT_HINT = '双击编辑文字';
 
 // The schematics list of the project, made a list when it is not one.
 function schematicList() {
@@ -16,7 +17,7 @@ function addCompToSchematic(key, x, y) {
   var doc = currentRecord('schematic');
   if (!doc) {
     var list = schematicList();
-    doc = QuarnSchematic.newDoc('示意图 ' + (list.length + 1));
+    doc = QuarnSchematic.newDoc(interfaceText('示意图 ' + (list.length + 1)));
     list.push(doc);
     state.activeSchematicId = doc.id;
     state.view = 'schematic';
@@ -31,6 +32,11 @@ function addCompToSchematic(key, x, y) {
   }
   var item = QuarnSchematic.addItem(doc, key, Math.round(x), Math.round(y));
   if (!item) return;
+  // A new text item shows a hint until it is edited; in English it starts
+  // with the hint written in, as the engine's own hint is Chinese.
+  if (key === 'text' && item.text === undefined && interfaceText(SCHEM_TEXT_HINT) !== SCHEM_TEXT_HINT) {
+    item.text = interfaceText(SCHEM_TEXT_HINT);
+  }
   state.schemSel = item.id;
   renderAll();
   toast('已添加「' + QuarnSchematic.compName(key) + '」，可拖动调整位置');

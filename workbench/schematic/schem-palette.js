@@ -17,10 +17,22 @@ function ensureSchemPalette() {
   state.schemPaletteReady = true;
 }
 
+// The text component's preview is a written word: it comes in both
+// languages and the style sheet shows the interface's one (the palette is
+// built once and outlives a language switch).
+var SCHEM_PREVIEW_WORDS = [['>Aa 文字<', '>Aa Text<']];
+
+function palettePreview(entry) {
+  var english = SCHEM_PREVIEW_WORDS.reduce(function (svg, pair) { return svg.split(pair[0]).join(pair[1]); }, entry.preview);
+  if (english === entry.preview) return '<span class="schem-comp-preview" data-no-i18n>' + entry.preview + '</span>';
+  return '<span class="schem-comp-preview only-zh" data-no-i18n>' + entry.preview + '</span>' +
+    '<span class="schem-comp-preview only-en" data-no-i18n>' + english + '</span>';
+}
+
 function paletteButton(entry) {
   return '<button type="button" class="schem-comp" draggable="true" data-comp="' + esc(entry.key) + '" title="' +
-    esc(entry.name + '：点击添加，或拖到画布') + '"><span class="schem-comp-preview" data-no-i18n>' + entry.preview +
-    '</span><span class="schem-comp-name">' + esc(entry.name) + '</span></button>';
+    esc(entry.name + '：点击添加，或拖到画布') + '">' + palettePreview(entry) +
+    '<span class="schem-comp-name">' + esc(entry.name) + '</span></button>';
 }
 
 function onPaletteClick(event) {

@@ -12,7 +12,7 @@ function showNewSchematic(doc) {
 
 function addSchematic() {
   if (!state.project) return;
-  showNewSchematic(QuarnSchematic.newDoc('示意图 ' + (schematicList().length + 1), 960, 620));
+  showNewSchematic(QuarnSchematic.newDoc(interfaceText('示意图 ' + (schematicList().length + 1)), 960, 620));
   toast('已新建示意图，从左侧元件库添加元件');
 }
 
@@ -26,6 +26,20 @@ function openSchemTemplateModal() {
     '<div class="schem-template-grid">' + cards + '</div>', null, null, { bare: true, wide: true });
 }
 
+// A schematic the workbench made (a template, the demonstration) in the
+// interface language: its name, captions and texts. Names and readings the
+// dictionary does not know stay as they are.
+function schematicInInterfaceLanguage(doc) {
+  if (!doc) return doc;
+  if (typeof doc.name === 'string') doc.name = interfaceText(doc.name);
+  (Array.isArray(doc.items) ? doc.items : []).forEach(function (item) {
+    if (!isRecord(item)) return;
+    if (typeof item.label === 'string' && item.label) item.label = interfaceText(item.label);
+    if (typeof item.text === 'string' && item.text) item.text = interfaceText(item.text);
+  });
+  return doc;
+}
+
 function applySchematicTemplate(key) {
   if (!state.project) return;
   var template = QuarnSchematic.templates().filter(function (t) { return t.key === key; })[0];
@@ -33,6 +47,6 @@ function applySchematicTemplate(key) {
   var doc = template.make();
   if (!doc) return;
   doc.name = template.name;
-  showNewSchematic(doc);
+  showNewSchematic(schematicInInterfaceLanguage(doc));
   toast('已新建模板：' + template.name);
 }

@@ -6,7 +6,7 @@ function runAnalysis(kind, payload) {
   if (!table || !state.project) return undefined;
   var result;
   try {
-    result = rebuildByKind(kind, payload, table);
+    result = writeResultIn(rebuildByKind(kind, payload, table), interfaceLanguage(), table);
   } catch (e) {
     toast('分析失败：' + (e && e.message ? e.message : String(e)));
     return undefined;
@@ -36,7 +36,7 @@ function refreshResults(tableId) {
     if (!isRecord(result) || result.tableId !== tableId || !isRecord(result.engine)) return;
     var fresh;
     try {
-      fresh = rebuildByKind(result.engine.kind, result.engine.payload, table);
+      fresh = writeResultIn(rebuildByKind(result.engine.kind, result.engine.payload, table), resultLanguage(result), table);
     } catch (e) {
       return;
     }
@@ -49,6 +49,7 @@ function refreshResults(tableId) {
     });
     result.engine = kept.engine;
     rebuilt.push(result);
+    if (typeof followResult === 'function') followResult(result);
   });
   if (renamed) renderNav();
   if (shownView() === 'result' && rebuilt.indexOf(currentRecord('result')) >= 0) renderView();

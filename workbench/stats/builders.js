@@ -79,6 +79,8 @@ function buildTTest(table, payload) {
   r.sections.push(paired
     ? assumptionSection([{ name: '差值（A − B）', values: pairedDifferences(valuesA, valuesB) }], false, 'ttest')
     : assumptionSection([{ name: nameA, values: valuesA }, { name: nameB, values: valuesB }], true, 'ttest'));
+  // The compared pair by group index, for graphs made from this result.
+  r.pairs = [{ a: payload.a, b: payload.b, p: t.p }];
   if (t.p < 0.05) {
     var direction = esc(nameA) + (t.meanDiff > 0 ? ' 高于 ' : ' 低于 ') + esc(nameB);
     r.note = '<b>结论：</b>两组差异具有统计学意义（' + QuarnStats.pText(t.p) + '），' + direction +
@@ -207,6 +209,8 @@ function buildAnova(table, payload) {
       })));
   }
   r.sections.push(assumptionSection(groups.filter(function (g) { return QuarnStats.clean(g.values).length > 0; }), true, 'anova'));
+  // The compared pairs by group index, for graphs made from this result.
+  r.pairs = post ? namedPairIndexes(tableGroups(table), post.pairs) : anovaPairIndexes(tableGroups(table), res);
   r.note = '<b>结论：</b>F(' + resultInt(res.dfB) + ', ' + resultInt(res.dfW) + ') = ' + resultF3(res.F) + '，' +
     QuarnStats.pText(res.p) + '，η² = ' + resultF3(res.eta2) + '。' +
     (res.p < 0.05 ? '共 ' + significantPairs + ' ' + labels.note : '各组均值差异未达到统计学显著。');
@@ -239,6 +243,38 @@ function buildKruskal(table) {
   r.note = '<b>结论：</b>H(' + resultInt(res.df) + ') = ' + resultF3(res.H) + '，' + QuarnStats.pText(res.p) + '。' +
     (res.p < 0.05 ? '共 ' + significantPairs + ' 对分组差异显著（Dunn 检验，Bonferroni 校正后）。' : '各组分布差异未达到统计学显著。');
   return r;
+}
+
+// The compared pairs by group index among the table's groups, with their
+// adjusted P values. The groups the analysis kept come in table order, so
+// each is found at or after the one before it (names may repeat).
+function anovaPairIndexes(groups, res) {
+  var index = {};
+  var at = 0;
+  (res.groups || []).forEach(function (g, k) {
+    while (at < groups.length && recordName(groups[at]) !== g.name) at += 1;
+    index[k] = at < groups.length ? at : -1;
+    at += 1;
+  });
+  var pairs = [];
+  var k = 0;
+  var count = (res.groups || []).length;
+  for (var i = 0; i < count; i++) {
+    for (var j = i + 1; j < count; j++) {
+      var pair = (res.pairs || [])[k++];
+      if (pair && index[i] >= 0 && index[j] >= 0) pairs.push({ a: index[i], b: index[j], p: pair.p });
+    }
+  }
+  return pairs;
+}
+
+// Post-hoc pairs name their groups: each name is found among the table's
+// groups (the first of that name).
+function namedPairIndexes(groups, pairs) {
+  var names = groups.map(recordName);
+  return (pairs || []).map(function (pair) {
+    return { a: names.indexOf(pair.a), b: names.indexOf(pair.b), p: pair.p };
+  }).filter(function (pair) { return pair.a >= 0 && pair.b >= 0; });
 }
 
 // The X and Y variables of the three X/Y analyses, or nothing after the toast.

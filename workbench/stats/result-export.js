@@ -154,7 +154,8 @@ function resultHead(section) {
 function resultToText(r) {
   var lines = [recordName(r), r.subtitle || '', r.date || '', ''];
   (Array.isArray(r.sections) ? r.sections : []).filter(isRecord).forEach(function (section) {
-    lines.push('【' + resultCellText(section.title) + '】');
+    var title = resultCellText(section.title);
+    lines.push(resultLanguage(r) === 'en' ? '[' + title + ']' : '【' + title + '】');
     if (section.type !== 'text') {
       lines.push(resultHead(section).join('\t'));
       resultRows(section).forEach(function (cells) { lines.push(cells.join('\t')); });
@@ -201,6 +202,9 @@ function exportResultCsv() {
     toast('该结果没有表格');
     return;
   }
-  downloadBlob(resultCsvText(section), 'text/csv;charset=utf-8', safeName(r.name) + '.csv');
+  var text = resultCsvText(section);
+  var fileName = safeName(r.name) + '.csv';
+  if (isDesktop()) return saveOnDesktop('save_csv', fileName, CSV_MIME, text, '已导出结果 CSV：');
+  downloadBlob(text, CSV_MIME, fileName);
   toast('已导出结果 CSV');
 }

@@ -30,7 +30,7 @@ function recordName(record) {
 
 // The groups of a table: its columns that are not the X column.
 function tableGroups(table) {
-  return tableColumns(table).filter(function (column) { return isRecord(column) && !column.isX; });
+  return groupColumns(table).filter(isRecord);
 }
 
 var ROW_NUMBERS = -1;

@@ -89,13 +89,13 @@ function resultPaperInner(r) {
   var projectName = state.project ? state.project.name : '';
   var sections = Array.isArray(r.sections) ? r.sections.filter(isRecord) : [];
   return '<div class="rp-head"><div>' +
-    '<div class="rp-kicker">' + esc(r.kindLabel || '统计分析') + '</div>' +
+    '<div class="rp-kicker">' + esc(r.kindLabel || resultFrameText(r, '统计分析')) + '</div>' +
     '<h2>' + esc(r.name) + '</h2>' +
     '<div class="rp-sub">' + esc(r.subtitle || '') + '</div></div>' +
     '<div class="rp-sub">' + esc(r.date || '') + '</div></div>' +
     sections.map(resultSectionMarkup).join('') +
     (r.note ? '<div class="rp-note">' + noteMarkup(r.note) + '</div>' : '') +
-    '<div class="rp-meta"><span>' + esc(projectName) + '</span><span>' + esc(RESULT_FOOTER) + '</span></div>';
+    '<div class="rp-meta"><span>' + esc(projectName) + '</span><span>' + esc(resultFrameText(r, RESULT_FOOTER)) + '</span></div>';
 }
 
 function renderResultView() {

@@ -104,8 +104,9 @@ test('addBlot appends a numbered new blot, shows it and says so', () => {
   assert.deepStrictEqual(Object.keys(made), ['id', 'name', 'width', 'labelW', 'meta', 'lanes', 'rows']);
   assert.match(made.id, /^bl[0-9a-z]+$/);
   assert.strictEqual(made.name, '拼图 2');
-  assert.deepStrictEqual(made.meta, { time: '72h', cellLine: 'Cell Line: HCT116', leftTop: '7.5pmol' });
-  assert.deepStrictEqual(made.lanes, ['siNC', 'siRNA0', 'siRNA1', 'siRNA2', 'siRNA3']);
+  // None of the demonstration's texts, which could be published by mistake.
+  assert.deepStrictEqual(made.meta, { time: '', cellLine: '', leftTop: '' });
+  assert.deepStrictEqual(made.lanes, ['1', '2', '3', '4', '5']);
   assert.deepStrictEqual([made.width, made.labelW, made.rows], [760, 94, []]);
   assert.strictEqual(page.ctx.state.activeBlotId, made.id);
   assert.strictEqual(page.ctx.state.view, 'blot');

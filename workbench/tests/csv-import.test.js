@@ -111,7 +111,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     {
       label: 'a quoted field keeps its delimiter, its line break and its doubled quotes',
       text: '"剂量, nM","说明 ""A""",值\r\n"1,5","两行\r\n文字",3\r\n',
-      columns: [['剂量, nM', [15]], ['说明 "A"', [null]], ['值', [3]]], lines: 1, decimalComma: false,
+      columns: [['剂量, nM', [1.5]], ['说明 "A"', [null]], ['值', [3]]], lines: 1, decimalComma: false,
     },
     {
       label: 'a quoted number keeps its thousands separator as one field',
@@ -135,9 +135,9 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
       columns: [['Zeit', [0, 6]], ['Kontrolle', [1.2, 2.5]], ['Behandlung', [1.3, null]]],
     },
     {
-      label: 'decimal commas: a point beside a comma is unreadable, not another number',
-      text: '1,5;2\n1.234,5;-0,25e1\n', lines: 2, decimalComma: true,
-      columns: [['组 1', [1.5, null]], ['组 2', [2, -2.5]]],
+      label: 'decimal commas: points group thousands in whole groups of three; any other point beside a comma is unreadable',
+      text: '1,5;2\n1.234,5;-0,25e1\n12.345;1.000\n1.23,4;1.234.567\n', lines: 4, decimalComma: true,
+      columns: [['组 1', [1.5, 1234.5, 12345, null]], ['组 2', [2, -2.5, 1000, 1234567]]],
     },
     {
       label: 'a header with comma-free text names and quoted semicolons',
@@ -149,7 +149,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     },
     {
       label: 'a tab wins over semicolons',
-      text: 'a;x\tb\n1,5\t2', lines: 1, decimalComma: false, columns: [['a;x', [15]], ['b', [2]]],
+      text: 'a;x\tb\n1,5\t2', lines: 1, decimalComma: true, columns: [['a;x', [1.5]], ['b', [2]]],
     },
   ];
   for (const c of cases) {
@@ -188,5 +188,20 @@ test('a file is read as UTF-8, UTF-16 by its mark, or GB18030 when it is not UTF
     await ctx.importCsvFile({ name: 'f.csv', arrayBuffer: bytesOf(bytes) });
     assert.deepStrictEqual(plain(ctx.state.project.tables[0].columns), [{ name: '时间', values: [0] }, { name: '对照', values: [1.5] }], label);
     assert.deepStrictEqual(toasts(), [message], label);
+  }
+});
+
+test('an imported file past 1 000 columns or 1 000 000 cells makes no table and says why', () => {
+  const { ctx } = loadPage();
+  const line = (n) => Array(n).fill('2').join(',');
+  const cases = [
+    { text: line(1000) + '\n' + line(1000), problem: null },
+    { text: 'a\n' + line(100001), problem: '无法导入：共 100001 列，超过 1000 列的上限' },
+    { text: Array(2001).fill(line(500)).join('\n'), problem: '无法导入：共 1000500 个单元格，超过 1000000 个的上限' },
+  ];
+  for (const c of cases) {
+    const made = ctx.tableFromDelimited(c.text, 'wide.csv');
+    if (c.problem) assert.deepStrictEqual(plain(made), { problem: c.problem });
+    else assert.strictEqual(made.table.columns.length, 1000);
   }
 });

@@ -167,6 +167,17 @@ test('table CSV export downloads under the table name and says so', () => {
   assert.deepStrictEqual(empty.seen, []);
 });
 
+test('on the desktop the table CSV goes through the host save dialog', async () => {
+  const { ctx, seen } = exportPage({ host: () => Promise.resolve('/home/u/a_b_ c.csv') });
+  ctx.state.project = { tables: [{ id: 't1', name: 'a/b: c', columns: [{ name: 'x', values: [1, 2.5] }] }] };
+  ctx.state.activeTableId = 't1';
+  await ctx.exportCsvTable();
+  assert.deepStrictEqual(seen, [
+    ['host', 'save_csv', { defaultName: 'a_b_ c.csv', content: '\ufeff"x"\n1\n2.5' }],
+    ['toast', '已导出 CSV：/home/u/a_b_ c.csv'],
+  ]);
+});
+
 test('saving through the host: path, cancel, rejection', async () => {
   const png = new Uint8Array([137, 80, 78, 71]);
   const cases = [
@@ -176,7 +187,10 @@ test('saving through the host: path, cancel, rejection', async () => {
       args: { defaultName: 'a.png', data: 'iVBORw==' }, result: '/f/a.png', after: [['toast', 'P：/f/a.png']] },
     { label: 'a Blob, cancelled', answer: () => Promise.resolve(null), command: 'save_pdf', data: new Blob([png]),
       args: { defaultName: 'a.pdf', data: 'iVBORw==' }, result: null, after: [] },
-    { label: 'rejected: the same bytes downloaded', answer: () => Promise.reject(new Error('disk')), command: 'save_png', data: png,
+    { label: 'a failed write: the reason told', answer: () => Promise.reject('磁盘空间不足'), command: 'save_png', data: png,
+      args: { defaultName: 'a.png', data: 'iVBORw==' }, result: null, after: [['toast', '导出失败：磁盘空间不足']] },
+    { label: 'a host without the command: the same bytes downloaded', answer: () => Promise.reject(new Error('未知命令：save_png')),
+      command: 'save_png', data: png,
       args: { defaultName: 'a.png', data: 'iVBORw==' }, result: null, after: [['download', png, 'image/png', 'a.png']] },
   ];
   for (const c of cases) {

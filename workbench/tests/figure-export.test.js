@@ -103,7 +103,7 @@ test('desktop exports: the host command, its file name and its bytes', async () 
   }
 });
 
-test('desktop exports: cancel says nothing, a rejected command downloads the bytes', async () => {
+test('desktop exports: cancel says nothing, a failed write says why, a host without the command downloads the bytes', async () => {
   const cases = [
     ['exportSvg', 'image/svg+xml;charset=utf-8', 'IL-6_ 24h_48h.svg'],
     ['exportPng', 'image/png', 'IL-6_ 24h_48h@3x.png'],
@@ -114,7 +114,10 @@ test('desktop exports: cancel says nothing, a rejected command downloads the byt
     const cancelled = figurePage({ hostAnswer: () => Promise.resolve(null) });
     await cancelled.ctx[action]();
     assert.deepStrictEqual(cancelled.seen.filter((s) => s[0] === 'toast' || s[0] === 'download'), [], action);
-    const rejected = figurePage({ hostAnswer: () => Promise.reject(new Error('bridge gone')) });
+    const failed = figurePage({ hostAnswer: () => Promise.reject('没有写入权限') });
+    await failed.ctx[action]();
+    assert.deepStrictEqual(failed.seen.filter((s) => s[0] === 'toast' || s[0] === 'download'), [['toast', '导出失败：没有写入权限']], action);
+    const rejected = figurePage({ hostAnswer: () => Promise.reject(new Error('未知命令：' + action)) });
     await rejected.ctx[action]();
     assert.deepStrictEqual(rejected.seen.filter((s) => s[0] === 'toast' || s[0] === 'download'), [['download', mime, name]], action);
   }

@@ -40,7 +40,13 @@ test('desktop saving: every branch of save as, save to the file and save into th
       commands: ['save_project'], filePath: '/old.quarn', recent: [], toasts: [],
     },
     {
-      label: 'save as, the host fails: the document is downloaded', saveAs: true, answers: { save_project: new Error('bridge') },
+      label: 'save as, the write fails: the reason is told, nothing downloaded', saveAs: true,
+      answers: { save_project: new Error('磁盘空间不足') },
+      commands: ['save_project'], filePath: null, recent: [], toasts: ['保存失败：磁盘空间不足'],
+    },
+    {
+      label: 'save as, a host without the command: the document is downloaded', saveAs: true,
+      answers: { save_project: new Error('未知命令：save_project') },
       commands: ['save_project'], filePath: null, recent: [], toasts: [], download: true,
     },
     {
@@ -52,12 +58,12 @@ test('desktop saving: every branch of save as, save to the file and save into th
       label: 'the current file is unwritable: the save dialog opens', start: '/ro/x.quarn',
       answers: { save_project_to: 'reject:Permission denied', save_project: '/home/x.quarn' },
       commands: ['save_project_to', 'save_project'], filePath: '/home/x.quarn', recent: [['/home/x.quarn', '细胞/活力: 第1批?']],
-      toasts: ['项目已保存：/home/x.quarn'],
+      toasts: ['保存失败：Permission denied', '项目已保存：/home/x.quarn'],
     },
     {
       label: 'unwritable and then cancelled: the file tie is gone', start: '/ro/x.quarn',
       answers: { save_project_to: 'reject:Permission denied', save_project: null },
-      commands: ['save_project_to', 'save_project'], filePath: null, recent: [], toasts: [],
+      commands: ['save_project_to', 'save_project'], filePath: null, recent: [], toasts: ['保存失败：Permission denied'],
     },
     {
       label: 'never saved: into the projects folder', answers: { save_project_default: '/app/projects/细胞_活力_ 第1批_.quarn' },

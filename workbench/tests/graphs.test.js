@@ -353,3 +353,68 @@ test('theme chips and canvas buttons', () => {
   ctx.runCommand('addSignif');
   assert.deepStrictEqual(seen, []);
 });
+
+test('a graph made from a result carries its analysis, and its marks follow rebuilds', () => {
+  const elements = { graphTitle: element(), graphChip: element(), chartStage: element() };
+  const ctx = loadCore({
+    window: {}, QuarnChart, QuarnStats,
+    document: { getElementById: (id) => elements[id] || null },
+    setTimeout, clearTimeout,
+  }, ['stats', 'chart']);
+  for (const name of ['renderAll', 'renderNav', 'renderInspector', 'renderView', 'renderGraphView', 'scheduleSave', 'toast']) ctx[name] = () => {};
+  ctx.state.project = ctx.demoProject();
+  const project = ctx.state.project;
+  const column = {
+    id: 't_marks', name: 'marks', type: 'column', xLabel: '', yLabel: '',
+    columns: [
+      { id: 'c0', name: '对照', values: [10, 11, 12, 10.5, 11.5] },
+      { id: 'c1', name: '低', values: [10.2, 11.1, 12.3, 10.4, 11.2] },
+      { id: 'c2', name: '高', values: [30, 31, 33, 29, 32] },
+    ],
+  };
+  const dose = {
+    id: 't_dose', name: 'dose', type: 'xy', xLabel: '剂量 (µM)', yLabel: '',
+    columns: [
+      { id: 'x', name: '剂量 (µM)', isX: true, values: [0.1, 1, 10, 100, 1000, 3000] },
+      { id: 'y', name: 'Y', values: [2, 10, 40, 80, 95, 97] },
+    ],
+  };
+  project.tables.push(column, dose);
+  const make = (kind, payload, table) => {
+    const result = ctx.rebuildByKind(kind, payload, table);
+    result.engine = { kind, payload };
+    project.results.push(result);
+    ctx.state.activeResultId = result.id;
+    return { result, graph: ctx.graphFromResult() };
+  };
+
+  const anova = make('anova', {}, column);
+  // Bonferroni-adjusted: both pairs with 高 are significant, 对照 vs 低 is not.
+  assert.deepStrictEqual(plain(anova.graph.signif).map((m) => [m.a, m.b]), [[0, 2], [1, 2]]);
+  for (const mark of anova.graph.signif) assert.match(mark.label, /^\*+$/);
+  const ttest = make('ttest', { a: 0, b: 2 }, column);
+  assert.deepStrictEqual(plain(ttest.graph.signif).map((m) => [m.a, m.b, m.label]), [[0, 2, '***']]);
+  assert.strictEqual(make('ttest', { a: 0, b: 1 }, column).graph.signif.length, 0);
+
+  // A value change rebuilds the results, and the marks move with them.
+  column.columns[1].values = [40, 41, 42, 43, 44];
+  ctx.refreshResults('t_marks');
+  assert.deepStrictEqual(plain(anova.graph.signif).map((m) => [m.a, m.b]), [[0, 1], [0, 2], [1, 2]]);
+  column.columns[2].values = [10, 11, 12, 10.5, 11.5];
+  ctx.refreshResults('t_marks');
+  assert.deepStrictEqual(plain(ttest.graph.signif), []);
+
+  const fit = make('fourpl', { x: 0, y: 1 }, dose).graph;
+  assert.deepStrictEqual([fit.type, fit.fit, fit.logX], ['dose', 'fourpl', true]);
+  const drawn = QuarnChart.render(fit, dose);
+  assert.strictEqual(drawn.fitType, 'fourpl');
+  assert.ok(drawn.fit);
+  // The caption's EC50 takes the unit of the table's X title.
+  const caption = ctx.graphSummaryParts(fit, drawn).join(' · ');
+  assert.match(caption, / µM · /);
+  assert.doesNotMatch(caption, /nM/);
+
+  const regression = make('linear', { x: 0, y: 1 }, dose).graph;
+  assert.deepStrictEqual([regression.type, regression.fit, regression.showEquation], ['corr', 'linear', true]);
+  assert.match(QuarnChart.render(regression, dose).svg, />y = [^<]*R² = [^<]*<\/text>/);
+});

@@ -38,6 +38,7 @@ const MENU_CASES = [
   ['my-projects', ['myProjects']],
   ['delete-project', ['deleteProject']],
   ['support', ['support']],
+  ['help', ['manual']],
   ['lang-zh', ['applyPref', 'zh']],
   ['lang-en', ['applyPref', 'en']],
   ['theme-light', ['applyPref', 'light']],
@@ -53,7 +54,7 @@ test('each native menu action runs its operation once', () => {
 });
 
 test('menu actions the page does not list are ignored', () => {
-  for (const action of ['help', 'reload', 'toString', '__proto__', 'recent-', 'recent-x', 'recent--1', 'SAVE', '']) {
+  for (const action of ['website', 'reload', 'toString', '__proto__', 'recent-', 'recent-x', 'recent--1', 'SAVE', '']) {
     const { ctx, seen } = menuPage({ recent: JSON.stringify([{ path: '/a.quarn' }]) });
     ctx.quarnMenu(action);
     assert.deepStrictEqual(seen, [], action);

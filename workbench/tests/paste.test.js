@@ -32,10 +32,10 @@ test('a pasted block lands cell by cell from the box that received it', () => {
       columns: [['a', eight(1)], ['b', eight(5)]],
     },
     {
-      label: 'with a tab anywhere the comma is a thousands separator',
+      label: 'with a tab anywhere the comma is a decimal comma or a thousands separator, by its digits',
       table: table('column', [col('a', eight()), col('b', eight())]),
       text: '1,5\t2\n"1,234.5"\t', at: [0, 0], size: { rows: 2, cols: 2 },
-      columns: [['a', eight(15, 1234.5)], ['b', eight(2, null)]],
+      columns: [['a', eight(1.5, 1234.5)], ['b', eight(2, null)]],
     },
     {
       label: 'three columns into the last of three appends 组 4 and 组 5',
@@ -116,4 +116,30 @@ test('columns of a loaded file that are not records are skipped, not fatal', () 
   ctx.state.activeTableId = 't1';
   assert.doesNotThrow(() => ctx.addRow());
   assert.strictEqual(t.columns[0].values.length, 9);
+});
+
+test('a paste past 1 000 columns or 1 000 000 cells is refused with a message and changes nothing', () => {
+  const row = (n) => Array(n).fill('1').join('\t');
+  const cases = [
+    { label: '1 000 columns fit', text: row(1000), refused: null },
+    { label: '1 001 columns', text: row(1001), refused: '无法粘贴：共 1001 列，超过 1000 列的上限' },
+    { label: '1 000 × 1 000 cells fit', text: Array(1000).fill(row(1000)).join('\n'), refused: null },
+    { label: '1 001 lines of 1 000', text: Array(1001).fill(row(1000)).join('\n'), refused: '无法粘贴：共 1001000 个单元格，超过 1000000 个的上限' },
+  ];
+  for (const c of cases) {
+    const { ctx, named, toasts } = loadPage();
+    ctx.scheduleSave = () => {};
+    const t = table('column', [col('a', eight())]);
+    ctx.state.project = { name: 'P', tables: [t] };
+    ctx.state.activeTableId = 't1';
+    const size = ctx.pasteIntoTable(c.text, 0, 0);
+    if (c.refused) {
+      assert.strictEqual(size, null, c.label);
+      assert.deepStrictEqual(toasts(), [c.refused], c.label);
+      assert.deepStrictEqual(plain(t.columns), [{ name: 'a', values: eight() }], c.label);
+      assert.strictEqual(named('renderGrid').length, 0, c.label);
+    } else {
+      assert.ok(size && size.cols >= 1000, c.label);
+    }
+  }
 });

@@ -224,30 +224,33 @@ test('my projects with an empty list shows only the hint; names and paths are es
   assert.ok(!odd.dialog().html.includes('<i>'));
 });
 
-test('deleting one file from the list: asks, deletes, forgets, empties the workbench; failure and cancel keep everything', async () => {
+test('deleting one file from the list acts on its path only: asks with the file and folder, deletes, forgets; the open project stays', async () => {
   const cases = [
-    ['deleted', () => null, ['/b.quarn'], '项目已删除', true],
-    ['refused', () => Promise.reject(new Error('只允许删除 .quarn 项目文件')), ['/a.quarn', '/b.quarn'], '删除失败：只允许删除 .quarn 项目文件', false],
+    // label, the file deleted, the open file, host answer, recent left, toast, the open file afterwards, the warning line
+    ['another file', '/p/a.quarn', '/q/a.quarn', () => null, ['/q/a.quarn'], '项目已删除', '/q/a.quarn', '文件会移到系统回收站。'],
+    ['the open project\'s own file', '/p/a.quarn', '/p/a.quarn', () => null, ['/q/a.quarn'], '项目已删除', null,
+      '这是当前打开的项目的文件；删除后项目仍然打开，成为未保存的项目。'],
+    ['refused', '/p/a.quarn', '/q/a.quarn', () => Promise.reject(new Error('只允许删除 .quarn 项目文件')), ['/p/a.quarn', '/q/a.quarn'],
+      '删除失败：只允许删除 .quarn 项目文件', '/q/a.quarn', '文件会移到系统回收站。'],
   ];
-  for (const [label, answer, left, toastText, emptied] of cases) {
-    const page = desktopPage({ recent: entries(['/a.quarn', '/b.quarn']), answers: { delete_project_file: answer } });
-    page.ctx.state.filePath = '/b.quarn';  // a different project is open
+  for (const [label, deleted, open, answer, left, toastText, openAfter, warning] of cases) {
+    const page = desktopPage({ recent: entries(['/p/a.quarn', '/q/a.quarn']), answers: { delete_project_file: answer } });
+    page.ctx.state.filePath = open;
+    const tables = plain(page.ctx.state.project.tables);
     page.ctx.showMyProjects();
-    page.ctx.runCommand('projectDelete', target({ 'data-path': '/a.quarn' }));
+    page.ctx.runCommand('projectDelete', target({ 'data-path': deleted }));
     const confirm = page.dialog();
     assert.strictEqual(confirm.html,
-      '<h2 class="modal-title">删除项目</h2><p class="modal-text">确定删除「P0」？<br>项目文件会从磁盘彻底删除，不可恢复。</p>');
+      '<h2 class="modal-title">删除项目</h2><p class="modal-text">确定删除「P0」？<br>文件 a.quarn 位于 /p<br>' + warning + '</p>', label);
     assert.strictEqual(confirm.okText, '删除');
     confirm.ok();
     await settle();
-    assert.deepStrictEqual(page.deletes(), ['/a.quarn'], label);
+    assert.deepStrictEqual(page.deletes(), [deleted], label);
     assert.deepStrictEqual(page.recentPaths(), left, label);
     assert.deepStrictEqual(page.toasts(), [toastText], label);
-    assert.strictEqual(Boolean(page.ctx.state.project.blank), emptied, label);
-    if (emptied) {
-      assert.deepStrictEqual(plain(page.ctx.state.project.tables), [], label);
-      assert.strictEqual(page.ctx.state.filePath, null, label);
-    }
+    assert.ok(!page.ctx.state.project.blank, label + ': the open project stays');
+    assert.deepStrictEqual(plain(page.ctx.state.project.tables), tables, label);
+    assert.strictEqual(page.ctx.state.filePath, openAfter, label);
     assert.ok(page.dialog().html.includes('我的项目'), label + ': back to the list');
   }
 
@@ -271,7 +274,7 @@ test('batch deletion runs one file after another and reports failures; the faile
   page.ctx.runCommand('projectsDeleteSelected');
   const confirm = page.dialog();
   assert.strictEqual(confirm.html,
-    '<h2 class="modal-title">删除项目</h2><p class="modal-text">确定删除所选 3 个项目文件？<br>文件会从磁盘彻底删除，不可恢复。</p>');
+    '<h2 class="modal-title">删除项目</h2><p class="modal-text">确定删除所选 3 个项目文件？<br>文件会移到系统回收站。</p>');
   confirm.ok();
   const answered = [];
   for (const outcome of ['ok', 'fail', 'ok']) {
@@ -286,8 +289,8 @@ test('batch deletion runs one file after another and reports failures; the faile
   assert.deepStrictEqual(answered, ['/a.quarn', '/b.quarn', '/c.quarn']);
   assert.deepStrictEqual(page.toasts(), ['已删除 2 个，1 个删除失败']);
   assert.deepStrictEqual(page.recentPaths(), ['/b.quarn', '/d.quarn']);
-  assert.ok(page.ctx.state.project.blank);
-  assert.strictEqual(page.ctx.state.filePath, null);
+  assert.ok(!page.ctx.state.project.blank, 'the open project stays open');
+  assert.strictEqual(page.ctx.state.filePath, null, 'its file was deleted: it is tied to none');
   const view = dialogView(page.dialog().html);
   assert.deepStrictEqual(view.rows, [['/b.quarn', true], ['/d.quarn', false]]);
   assert.deepStrictEqual(view.deleteButton, ['删除所选（1）', true]);

@@ -56,27 +56,53 @@ test('清空 leaves eight empty cells in every column and keeps names, type and 
   assert.deepStrictEqual(toasts(), ['已清空']);
 });
 
-test('switching the type adds an X column, removes the X marks, and adds another X on the way back', () => {
+test('switching the type: a new X column of row numbers, gone again unchanged; a changed X comes back as X', () => {
   const table = { id: 't', type: 'column', xLabel: '', columns: ['a', 'b', 'c', 'd', 'e'].map((name) => ({ name, values: [1, 2] })) };
   const { ctx, toasts, named } = withTable(table);
   ctx.switchTableType(table, 'xy');
   assert.strictEqual(table.type, 'xy');
   assert.strictEqual(table.xLabel, 'X');
-  assert.deepStrictEqual(plain(table.columns[0]), { name: 'X', isX: true, values: [1, 2, 3, 4, 5, 6, 7, 8] });
+  assert.deepStrictEqual(plain(table.columns[0]), { name: 'X', isX: true, madeX: true, values: [1, 2, 3, 4, 5, 6, 7, 8] });
   assert.deepStrictEqual(names(table), ['X', 'a', 'b', 'c', 'd', 'e']);
   ctx.switchTableType(table, 'xy');
   assert.strictEqual(table.columns.length, 6, 'the same type again does nothing');
+  // Back to columns: the untouched row numbers leave no fake group.
   ctx.switchTableType(table, 'column');
   assert.strictEqual(table.type, 'column');
-  assert.ok(table.columns.every((c) => !('isX' in c)));
-  assert.deepStrictEqual(plain(table.columns[0]), { name: 'X', values: [1, 2, 3, 4, 5, 6, 7, 8] });
+  assert.deepStrictEqual(names(table), ['a', 'b', 'c', 'd', 'e']);
   table.xLabel = 'dose';
   ctx.switchTableType(table, 'xy');
-  assert.deepStrictEqual(names(table), ['X', 'X', 'a', 'b', 'c', 'd', 'e']);
+  assert.deepStrictEqual(names(table), ['X', 'a', 'b', 'c', 'd', 'e']);
   assert.strictEqual(table.xLabel, 'dose');
-  assert.deepStrictEqual(toasts(), ['表类型已切换为 XY 表', '表类型已切换为 Column 分组表', '表类型已切换为 XY 表']);
-  assert.strictEqual(named('renderGraphView').length, 3);
+  // A real X column (typed values) stays as a group and comes back as X.
+  table.columns[0].values[0] = 0.1;
+  ctx.switchTableType(table, 'column');
+  assert.deepStrictEqual(names(table), ['X', 'a', 'b', 'c', 'd', 'e']);
+  assert.ok(table.columns.every((c) => !('isX' in c)));
+  assert.strictEqual(table.columns[0].wasX, true);
+  ctx.switchTableType(table, 'xy');
+  assert.deepStrictEqual(names(table), ['X', 'a', 'b', 'c', 'd', 'e']);
+  assert.deepStrictEqual(plain(table.columns.map((c) => !!c.isX)), [true, false, false, false, false, false]);
+  assert.ok(table.columns.every((c) => !('wasX' in c)));
+  assert.deepStrictEqual(toasts(), ['表类型已切换为 XY 表', '表类型已切换为 Column 分组表', '表类型已切换为 XY 表',
+    '表类型已切换为 Column 分组表', '表类型已切换为 XY 表']);
+  assert.strictEqual(named('renderGraphView').length, 5);
 });
+
+test('设为 X 列 moves the X mark; without a mark the first column is X, never a group', () => {
+  const table = { id: 't', type: 'xy', columns: [{ name: 'dose', values: [1, 10] }, { name: 'y', values: [5, 6] }, { name: 'conc', values: [3, 4] }] };
+  const { ctx } = withTable(table);
+  ctx.resetHistory();
+  assert.strictEqual(ctx.xColumnIndex(table), 0);
+  assert.deepStrictEqual(plain(ctx.groupColumns(table).map((c) => c.name)), ['y', 'conc']);
+  ctx.setXColumn(table, 2);
+  assert.deepStrictEqual(plain(table.columns.map((c) => !!c.isX)), [false, false, true]);
+  assert.deepStrictEqual(plain(ctx.groupColumns(table).map((c) => c.name)), ['dose', 'y']);
+  assert.strictEqual(ctx.xColumnIndex({ type: 'column', columns: table.columns }), -1);
+  ctx.undoStep();
+  assert.deepStrictEqual(plain(ctx.state.project.tables[0].columns.map((c) => !!c.isX)), [false, false, false]);
+});
+
 
 test('deleting a column: never the last one; the X column leaves no X mark behind', () => {
   const table = { id: 't', type: 'xy', columns: [{ name: 'X', isX: true, values: [1] }, { name: 'Y', values: [2] }] };
@@ -164,12 +190,13 @@ test('a column carrying its own "__proto__" member stays an ordinary column thro
     const { ctx } = withTable(table);
     ctx.switchTableType(table, 'xy');
     ctx.switchTableType(table, 'column');
-    const copied = table.columns[1];
-    assert.strictEqual(Object.getPrototypeOf(copied), Object.getPrototypeOf(table.columns[0]), label);
+    const copied = table.columns[0];
+    assert.strictEqual(table.columns.length, 1, 'the untouched row numbers went again');
+    assert.strictEqual(Object.getPrototypeOf(copied), Object.getPrototypeOf(ctx.copyOwnFields({}, '')), label);
     assert.ok(!copied.isX, label);
     assert.strictEqual(copied.name, 'a', label);
     // The member is kept as the document had it, and written back.
-    const written = JSON.parse(ctx.documentText(table.columns[1], true));
+    const written = JSON.parse(ctx.documentText(table.columns[0], true));
     assert.deepStrictEqual(Object.keys(written).filter((k) => k !== 'isX'), Object.keys(JSON.parse(columnText)).filter((k) => k !== 'isX'), label);
   }
 });

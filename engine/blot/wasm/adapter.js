@@ -32,7 +32,8 @@ var QuarnBlot = (function (engine) {
       height: size(r.height),
       image: typeof r.image === 'string' ? r.image : '',
       bands: listOf(r.bands, band, 'bands'),
-      border: r.border !== false
+      border: r.border !== false,
+      aspect: size(r.aspect)
     };
   }
 

@@ -38,6 +38,7 @@ Row rowOf(const val& r) {
     row.image = r["image"].as<std::string>();
     row.bands = emscripten::convertJSArrayToNumberVector<double>(r["bands"]);
     row.border = r["border"].as<bool>();
+    row.aspect = r["aspect"].as<double>();
     return row;
 }
 

@@ -38,6 +38,9 @@ var QuarnChart = (function (engine) {
       connect: !!g.connect,
       fit: key(g.fit),
       logX: !!g.logX,
+      showEquation: !!g.showEquation,
+      // Only a cleared box makes a dose chart's X axis linear.
+      linearX: g.logX === false,
       yMin: finiteOrNull(g.yMin),
       yMax: finiteOrNull(g.yMax)
     };

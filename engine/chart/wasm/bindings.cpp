@@ -50,6 +50,8 @@ Graph graphOf(const val& s) {
     g.connect = s["connect"].as<bool>();
     g.fit = s["fit"].as<std::string>();
     g.logX = s["logX"].as<bool>();
+    g.showEquation = s["showEquation"].as<bool>();
+    g.linearX = s["linearX"].as<bool>();
     g.yMin = optionalNumber(s["yMin"]);
     g.yMax = optionalNumber(s["yMax"]);
     return g;

@@ -39,13 +39,14 @@ test('new blots: every default, in the stored field order, named as asked', () =
   assert.ok(time >= before && time <= after, blot.id);
   assert.deepEqual({ ...blot, id: '' }, {
     id: '', name: '拼图 3', width: 760, labelW: 94,
-    meta: { time: '72h', cellLine: 'Cell Line: HCT116', leftTop: '7.5pmol' },
-    lanes: ['siNC', 'siRNA0', 'siRNA1', 'siRNA2', 'siRNA3'], rows: [],
+    meta: { time: '', cellLine: '', leftTop: '' },
+    lanes: ['1', '2', '3', '4', '5'], rows: [],
   });
   for (const none of [undefined, null, '']) assert.equal(QuarnBlot.newBlot(none).name, '免疫印迹拼图');
-  // A new blot draws: header, note, five lanes and the empty-figure line at y 142.
+  // A new blot draws five numbered lanes and the empty-figure line at y 92, no notes.
   const svg = QuarnBlot.render(blot).svg;
-  assert.match(svg, /<text x="427" y="142" text-anchor="middle" font-size="12" fill="#a9a3b8">点击右上角「导入胶图」开始拼图<\/text>/);
+  assert.doesNotMatch(svg, /72h|HCT116|pmol|siRNA/);
+  assert.match(svg, /<text x="427" y="92" text-anchor="middle" font-size="12" fill="#a9a3b8">点击右上角「导入胶图」开始拼图<\/text>/);
 });
 
 test('lane names split at both commas, trimmed, without empty pieces', () => {

@@ -15,6 +15,8 @@ class Places {
   virtual std::optional<QString> environment(const char* name) const = 0;
   // The per-user application data folder ("…/Vantri Quarn"); empty when unknown.
   virtual QString appDataFolder() const = 0;
+  // The user's documents folder; empty when unknown.
+  virtual QString documentsFolder() const = 0;
 };
 
 }  // namespace quarn

@@ -20,4 +20,8 @@ QString SystemPlaces::appDataFolder() const {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString SystemPlaces::documentsFolder() const {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 }  // namespace quarn

@@ -8,6 +8,7 @@ class SystemPlaces final : public Places {
   std::optional<QString> programFolder() const override;
   std::optional<QString> environment(const char* name) const override;
   QString appDataFolder() const override;
+  QString documentsFolder() const override;
 };
 
 }  // namespace quarn

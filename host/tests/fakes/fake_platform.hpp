@@ -109,10 +109,12 @@ class FakePlaces final : public Places {
     return *found;
   }
   QString appDataFolder() const override { return appData; }
+  QString documentsFolder() const override { return documents; }
 
   std::optional<QString> program;
   QMap<QString, QString> env;
   QString appData;
+  QString documents;
 };
 
 }  // namespace quarn::testing

@@ -4,7 +4,7 @@ BUILD   := build
 JOBS    ?= 2
 NODE_PATH_EMSCRIPTEN := /usr/share/nodejs
 
-.PHONY: all deps native wasm web run test test-engine test-node test-e2e bench gallery fuzz fuzz-build clean
+.PHONY: all deps native wasm web run test test-engine test-node test-e2e bench gallery fuzz fuzz-build package clean
 
 all: web native
 
@@ -28,8 +28,12 @@ native: web
 run: deps all
 	@scripts/run $(BUILD)
 
-test: deps all fuzz-build
+test: deps all fuzz-build package
 	@scripts/test-all $(BUILD)
+
+# The Debian package build/quarn_<version>_<arch>.deb (the tests install it and remove it again).
+package: deps all
+	@scripts/package-deb $(BUILD)
 
 bench: deps all
 	@scripts/bench $(BUILD)

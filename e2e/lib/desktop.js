@@ -104,8 +104,8 @@ function removeHome(home) {
 }
 
 // Starts the program in its own process group (the engine's helper processes join it).
-// extraEnv adds to the program's environment.
-async function launchHost({ display, home, extraEnv = {} }) {
+// extraEnv adds to the program's environment; args are its command line.
+async function launchHost({ display, home, extraEnv = {}, args = [] }) {
   const port = await freePort();
   const env = { ...process.env };
   delete env.QT_QPA_PLATFORM;
@@ -119,7 +119,7 @@ async function launchHost({ display, home, extraEnv = {} }) {
     XDG_RUNTIME_DIR: path.join(home, 'runtime'),
     QUARN_REMOTE_DEBUG_PORT: String(port),
   }, extraEnv);
-  const child = spawn(PROGRAM, [], { env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(PROGRAM, args, { env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   child.stderr.on('data', (chunk) => {
     log = (log + chunk.toString()).slice(-20000);

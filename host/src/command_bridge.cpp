@@ -60,6 +60,7 @@ const CommandBridge::Command* CommandBridge::find(const QString& name) {
        {{"defaultName", ArgType::Text}, {"svg", ArgType::Text}, {"widthMm", ArgType::Number}, {"heightMm", ArgType::Number}},
        Run::Reply, &CommandBridge::savePdfVector},
       {"save_csv", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveCsv},
+      {"save_text", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveText},
       {"open_external", {{"url", ArgType::Text}}, Run::Reply, &CommandBridge::openExternal},
       {"update_install", {}, Run::Install, nullptr},
       {"quit_app", {}, Run::Quit, nullptr},
@@ -152,6 +153,10 @@ void CommandBridge::saveTiff(const QJsonObject& a, Reply reply) {
 void CommandBridge::saveCsv(const QJsonObject& a, Reply reply) {
   services_.exports.saveCsv(text(a, "defaultName"), text(a, "content"), std::move(reply));
 }
+void CommandBridge::saveText(const QJsonObject& a, Reply reply) {
+  services_.exports.saveText(text(a, "defaultName"), text(a, "content"), std::move(reply));
+}
+
 
 // The host keeps the list: the page may reorder it or drop entries, never add one.
 void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {

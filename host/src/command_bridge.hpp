@@ -76,6 +76,7 @@ class CommandBridge : public QObject {
   void saveTiff(const QJsonObject& args, Reply reply);
   void savePdfVector(const QJsonObject& args, Reply reply);
   void saveCsv(const QJsonObject& args, Reply reply);
+  void saveText(const QJsonObject& args, Reply reply);
   void openExternal(const QJsonObject& args, Reply reply);
 
   CommandServices services_;

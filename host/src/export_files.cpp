@@ -78,4 +78,9 @@ void ExportFiles::saveCsv(const QString& defaultName, const QString& content, Re
            std::move(reply));
 }
 
+void ExportFiles::saveText(const QString& defaultName, const QString& content, Reply reply) {
+  saveText(QStringLiteral("导出文本"), {QStringLiteral("文本文件"), {QStringLiteral("txt")}}, defaultName, content,
+           std::move(reply));
+}
+
 }  // namespace quarn

@@ -24,6 +24,7 @@ class ExportFiles {
   void savePdfVector(const QString& defaultName, const QString& svg, double widthMm, double heightMm, Reply reply);
   // The text's UTF-8 bytes as they are (the page puts the byte-order mark in front).
   void saveCsv(const QString& defaultName, const QString& content, Reply reply);
+  void saveText(const QString& defaultName, const QString& content, Reply reply);
 
  private:
   void saveBase64(const QString& title, const FileFilter& filter, const QString& defaultName,

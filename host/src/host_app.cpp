@@ -3,6 +3,7 @@
 #include "bridge_script.hpp"
 #include "bridge_transport.hpp"
 #include "identity.hpp"
+#include "page_started.hpp"
 #include "projects_folder.hpp"
 #include "window_size.hpp"
 
@@ -10,13 +11,13 @@
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <utility>
 
 namespace quarn {
 
@@ -43,27 +44,17 @@ const char* pageEditCommand(Predefined item) {
   }
 }
 
-// For the start-up benchmark: asks the page every few milliseconds whether the
-// workbench has started (every engine ready, the project shown), then prints one line.
-void reportWhenStarted(QPointer<QWebEnginePage> page) {
-  if (!page) return;
-  page->runJavaScript(QStringLiteral("typeof state === 'object' && !!state && !!state.project"),
-                      [page](const QVariant& started) {
-                        if (!page) return;
-                        if (started.toBool()) {
-                          std::printf("page-started ok\n");
-                          std::fflush(stdout);
-                          return;
-                        }
-                        QTimer::singleShot(5, page.data(), [page] { reportWhenStarted(page); });
-                      });
-}
-
-QWebEngineProfile* createProfile(QWebEngineUrlSchemeHandler* scheme) {
-  // A named profile keeps local storage on disk, in the per-user data folder.
-  auto* profile = new QWebEngineProfile(QStringLiteral("quarn"));
-  const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (!dataFolder.isEmpty()) profile->setPersistentStoragePath(dataFolder + QStringLiteral("/web-profile"));
+QWebEngineProfile* createProfile(QWebEngineUrlSchemeHandler* scheme, HostMode mode) {
+  // A named profile keeps local storage on disk, in the per-user data folder; a render
+  // leaves the user's storage alone and keeps nothing.
+  QWebEngineProfile* profile = nullptr;
+  if (mode == HostMode::Render) {
+    profile = new QWebEngineProfile();
+  } else {
+    profile = new QWebEngineProfile(QStringLiteral("quarn"));
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!dataFolder.isEmpty()) profile->setPersistentStoragePath(dataFolder + QStringLiteral("/web-profile"));
+  }
   profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
   profile->installUrlSchemeHandler(identity::scheme, scheme);
   scheme->setParent(profile);
@@ -88,26 +79,31 @@ QString recentListFile(const Places& places) {
 
 }  // namespace
 
-HostApp::HostApp()
-    : profile_(createProfile([this] {
-        auto* scheme = new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles()));
-        scheme->setOutbox(&outbox_);
-        return scheme;
-      }())),
-      page_(std::make_unique<WebPage>(profile_.get(), shell_, messages_)),
+HostApp::HostApp(Facilities facilities, HostMode mode)
+    : facilities_(std::move(facilities)),
+      mode_(mode),
+      profile_(createProfile(
+          [this] {
+            auto* scheme = new EmbeddedScheme(EmbeddedFiles(embeddedWebFiles()));
+            scheme->setOutbox(&outbox_);
+            return scheme;
+          }(),
+          mode)),
+      page_(std::make_unique<WebPage>(profile_.get(), facilities_.shell, facilities_.messages)),
       pageCalls_([this](const QString& statement) {
         if (!window_ || !page_) return false;
         page_->runJavaScript(statement);
         return true;
       }),
-      updates_(updateState_, pageCalls_, launcher_, shell_, systemUpdatePlaces(identity::websiteRoot()),
+      updates_(updateState_, pageCalls_, facilities_.launcher, facilities_.shell,
+               systemUpdatePlaces(identity::websiteRoot()),
                [this] {
                  files_.finishAll();  // as for quit_app: a started save is finished first
                  QCoreApplication::exit(0);
                }),
-      grants_(pathFacts_, recentListFile(places_), [this] { return projectsFolderPath(places_); }),
-      projects_(localizedDialogs_, places_, files_, grants_),
-      draft_(places_, files_),
+      grants_(pathFacts_, recentListFile(facilities_.places), [this] { return projectsFolderPath(facilities_.places); }),
+      projects_(localizedDialogs_, facilities_.places, files_, grants_),
+      draft_(facilities_.places, files_),
       exports_(localizedDialogs_, files_, printer_) {
   configure(*page_->settings());
 }
@@ -123,7 +119,7 @@ bool HostApp::start() {
   // catalogues the dialogs' own buttons stay in English.
   language_.use(QStringLiteral("zh"));
   // Handlers first, then the window and its page, then the setup step.
-  menuActions_ = std::make_unique<MenuActions>(shell_, messages_, pageCalls_, updates_, language_,
+  menuActions_ = std::make_unique<MenuActions>(facilities_.shell, facilities_.messages, pageCalls_, updates_, language_,
                                                identity::websiteRoot());
   window_ = std::make_unique<MainWindow>(updateState_);
   QObject::connect(window_.get(), &MainWindow::closeRequested, &pageCalls_, [this] {
@@ -134,7 +130,7 @@ bool HostApp::start() {
                              [this](Predefined item) { onPredefined(item); }},
       language_);
   commands_ = std::make_unique<CommandBridge>(
-      CommandServices{projects_, draft_, exports_, *menuBar_, shell_, updates_, language_, grants_});
+      CommandServices{projects_, draft_, exports_, *menuBar_, facilities_.shell, updates_, language_, grants_});
   QObject::connect(commands_.get(), &CommandBridge::quitRequested, [this] {
     files_.finishAll();  // a save the page started is never cut off half way
     QCoreApplication::exit(0);
@@ -144,8 +140,7 @@ bool HostApp::start() {
 }
 
 void HostApp::createWindow() {
-  dialogs_.setParentWindow(window_.get());
-  messages_.setParentWindow(window_.get());
+  facilities_.attachWindow(window_.get());
 
   transport_ = new BridgeTransport(*commands_, [page = page_.get()] { return page->isShowingApp(); }, page_.get());
   transport_->setOutbox(&outbox_);
@@ -153,20 +148,15 @@ void HostApp::createWindow() {
   channel_->registerObject(QLatin1String(bridgeChannelObject), transport_);
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
 
-  if (qEnvironmentVariableIsSet("QUARN_REPORT_PAGE_LOAD")) {
+  whenPageStarted(*page_, [this](bool ok) {
     // For the start-up benchmark only: one line once the first page has loaded and started.
-    QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(),
-                     [page = QPointer<QWebEnginePage>(page_.get()), reported = false](bool ok) mutable {
-                       if (reported) return;
-                       reported = true;
-                       if (ok) {
-                         reportWhenStarted(page);
-                       } else {
-                         std::printf("page-started failed\n");
-                         std::fflush(stdout);
-                       }
-                     });
-  }
+    if (qEnvironmentVariableIsSet("QUARN_REPORT_PAGE_LOAD")) {
+      std::printf(ok ? "page-started ok\n" : "page-started failed\n");
+      std::fflush(stdout);
+    }
+    pageStarted_ = ok;
+    openStartedFiles();
+  });
 
   // Loading first lets the engine start the page's renderer while the widgets are built.
   page_->load(QUrl(identity::startUrl()));
@@ -178,10 +168,26 @@ void HostApp::createWindow() {
 bool HostApp::setUp() {
   if (menuBar_->rebuild(grants_.recent())) return false;
   window_->setWindowTitle(identity::windowTitle());
-  placeOnMonitor(*window_, monitors_);
+  placeOnMonitor(*window_, facilities_.monitors);
   window_->show();
-  updates_.scheduleStartupCheck();
+  if (mode_ == HostMode::Desktop) updates_.scheduleStartupCheck();
   return true;
+}
+
+void HostApp::openFiles(const QStringList& paths) {
+  for (const QString& path : paths) grants_.allowChosen(path);
+  filesToOpen_ << paths;
+  if (window_) {
+    window_->raise();
+    window_->activateWindow();
+  }
+  openStartedFiles();
+}
+
+void HostApp::openStartedFiles() {
+  if (!pageStarted_) return;
+  const QStringList paths = std::exchange(filesToOpen_, {});
+  for (const QString& path : paths) pageCalls_.openFile(path);
 }
 
 void HostApp::onPredefined(Predefined item) {

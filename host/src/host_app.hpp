@@ -15,13 +15,8 @@
 #include "menu_bar.hpp"
 #include "platform/web_figure_printer.hpp"
 #include "native_language.hpp"
+#include "facilities.hpp"
 #include "page_calls.hpp"
-#include "platform/qt_dialogs.hpp"
-#include "platform/qt_message_box.hpp"
-#include "platform/qt_monitors.hpp"
-#include "platform/qt_shell.hpp"
-#include "platform/system_launcher.hpp"
-#include "platform/system_places.hpp"
 #include "project_files.hpp"
 #include "update_service.hpp"
 #include "update_state.hpp"
@@ -37,32 +32,42 @@ namespace quarn {
 
 class BridgeTransport;
 
+// How the host runs: as the desktop program, or for a command-line render (a profile
+// that keeps nothing on disk, no update check).
+enum class HostMode { Desktop, Render };
+
 class HostApp {
  public:
-  HostApp();
+  explicit HostApp(Facilities facilities, HostMode mode = HostMode::Desktop);
   ~HostApp();
 
   // Start-up: window, menu, size and place, then the update check. False when the menu
   // bar could not be built.
   bool start();
 
+  // Opens these project files in the page once it has started (the command line's
+  // files, or those a second launch handed over), and brings the window forward. The
+  // user named them, as in the open dialog: the page may read and write them.
+  void openFiles(const QStringList& paths);
+
+  // A file the user named to the program some other way (a render's project file).
+  void allowChosen(const QString& path) { grants_.allowChosen(path); }
+
+  QWebEnginePage& page() { return *page_; }
+
  private:
   void createWindow();
   bool setUp();
   void onPredefined(Predefined item);
+  void openStartedFiles();
 
   UpdateState updateState_;
   NativeLanguage nativeLanguage_;
   InterfaceLanguage language_{nativeLanguage_};
 
-  // Native facilities.
-  QtDialogs dialogs_;
-  LocalizedDialogs localizedDialogs_{dialogs_, language_};
-  QtMessageBox messages_;
-  QtShell shell_;
-  SystemLauncher launcher_;
-  QtMonitors monitors_;
-  SystemPlaces places_;
+  Facilities facilities_;
+  HostMode mode_;
+  LocalizedDialogs localizedDialogs_{facilities_.dialogs, language_};
 
   // Long texts between page and host; outlives the profile whose scheme serves them.
   BridgeOutbox outbox_;
@@ -85,6 +90,8 @@ class HostApp {
   std::unique_ptr<CommandBridge> commands_;
   BridgeTransport* transport_ = nullptr;
   QWebChannel* channel_ = nullptr;
+  bool pageStarted_ = false;
+  QStringList filesToOpen_;
 };
 
 }  // namespace quarn

@@ -1,5 +1,6 @@
 #pragma once
-// The two statements the host evaluates in the page: menu actions and update states.
+// The statements the host evaluates in the page: menu actions, update states and
+// project files to open.
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,8 @@ namespace quarn {
 
 QString menuActionStatement(const QString& id);
 QString updateStateStatement(const QJsonObject& payload);
+// The path goes in as a JSON string literal, whatever characters it holds.
+QString openFileStatement(const QString& path);
 inline QString reloadStatement() { return QStringLiteral("location.reload();"); }
 
 // Fire-and-forget evaluation in the window "main". Callable from any thread: every call
@@ -23,6 +26,7 @@ class PageCalls : public QObject {
   void menuAction(const QString& id);
   void updateState(const QJsonObject& payload);
   void reload();
+  void openFile(const QString& path);
 
  private:
   void post(const QString& statement);

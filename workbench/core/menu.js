@@ -1,5 +1,6 @@
-// The page's two entry points for the desktop host: quarnMenu (native menu
-// actions) and quarnUpdate (update states and the request to close).
+// The page's entry points for the desktop host: quarnMenu (native menu
+// actions), quarnUpdate (update states and the request to close) and
+// quarnOpenFile (a project file to open).
 
 var MENU_ACTIONS = {
   'undo': function () { runCommand('undo'); },
@@ -45,6 +46,13 @@ function openRecentEntry(index) {
     return;
   }
   openProjectByPath(entry.path);
+}
+
+// A project file the desktop program was asked to open: on its command line,
+// by a double click, or handed over by a second launch.
+function quarnOpenFile(path) {
+  if (typeof path !== 'string' || !path) return;
+  openProjectByPath(path);
 }
 
 function quarnUpdate(payload) {

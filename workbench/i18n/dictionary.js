@@ -291,6 +291,8 @@ var I18N_DICTIONARY = {
   '导出 PDF（位图）': 'Export PDF (Bitmap)',
   '导出图表 TIFF': 'Export Chart as TIFF',
   'TIFF 图片': 'TIFF images',
+  '导出文本': 'Export Text',
+  '文本文件': 'Text files',
 
   // Messages and toasts
   '已粘贴': 'Pasted',

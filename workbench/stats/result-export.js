@@ -192,19 +192,25 @@ function resultCsvText(section) {
   return '\ufeff' + lines.join('\n');
 }
 
+// The result's first table, the one its CSV holds; null for a result of text only.
+function resultTableSection(r) {
+  var sections = r && Array.isArray(r.sections) ? r.sections : [];
+  return sections.filter(function (s) { return isRecord(s) && s.type !== 'text'; })[0] || null;
+}
+
+// Resolves to the written path on the desktop (null when nothing was written).
 function exportResultCsv() {
   var r = shownResult();
-  if (!r) return;
-  var section = (Array.isArray(r.sections) ? r.sections : []).filter(function (s) {
-    return isRecord(s) && s.type !== 'text';
-  })[0];
+  if (!r) return Promise.resolve(null);
+  var section = resultTableSection(r);
   if (!section) {
     toast('该结果没有表格');
-    return;
+    return Promise.resolve(null);
   }
   var text = resultCsvText(section);
   var fileName = safeName(r.name) + '.csv';
   if (isDesktop()) return saveOnDesktop('save_csv', fileName, CSV_MIME, text, '已导出结果 CSV：');
   downloadBlob(text, CSV_MIME, fileName);
   toast('已导出结果 CSV');
+  return Promise.resolve(null);
 }

@@ -125,7 +125,7 @@ function exportPdf() {
     return Promise.resolve();
   }
   return saveVectorPdf(figureName() + '.pdf', layout.figure.svg, layout.widthMm, layout.heightMm).then(function (answer) {
-    if (answer === false) return exportPdfRaster();
+    return answer === false ? exportPdfRaster() : answer;
   });
 }
 

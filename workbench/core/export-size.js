@@ -85,6 +85,18 @@ function figureAtSize(kind, record, size, fallback) {
 // the dpi and pixel scale of its bitmaps. `sized` tells whether the record
 // chose the size. Null when there is no figure.
 function exportLayout() {
+  var layout = chosenExportLayout();
+  return layout && renderDpi ? layoutAtDpi(layout, renderDpi) : layout;
+}
+
+// The resolution a command-line render asks of every bitmap (--dpi), or null.
+var renderDpi = null;
+
+function layoutAtDpi(layout, dpi) {
+  return Object.assign({}, layout, { dpi: dpi, scale: layout.scale * dpi / layout.dpi });
+}
+
+function chosenExportLayout() {
   var source = figureSource();
   if (!source) return null;
   var size = source.record ? exportSizeOf(source.record) : null;

@@ -54,13 +54,10 @@ void ExportFiles::savePdfVector(const QString& defaultName, const QString& svg, 
   if (!path) return reply(Answer::resolve());
   printer_.print(svg, QSizeF(widthMm, heightMm), [this, path = *path, reply](const QByteArray& pdf) {
     if (pdf.isEmpty()) return reply(Answer::resolve());
-    queue_.run(path, [path, pdf] { return writtenOrNull(path, pdf); }, reply);
+    queue_.run(path, [path, pdf] { return written(path, pdf); }, reply);
   });
 }
 
-void ExportFiles::saveSvg(const QString& defaultName, const QString& content, Reply reply) {
-  const auto path = dialogs_.saveFile(QStringLiteral("导出图表 SVG"),
-                                      {QStringLiteral("SVG 矢量图"), {QStringLiteral("svg")}}, defaultName);
 void ExportFiles::saveText(const QString& title, const FileFilter& filter, const QString& defaultName,
                            const QString& content, Reply reply) {
   const auto path = dialogs_.saveFile(title, filter, defaultName);

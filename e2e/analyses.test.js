@@ -451,7 +451,7 @@ test('export failures: no result, no table, clipboard refused or missing, an ima
   await context.close();
 });
 
-test('desktop exports go to the host; cancel says nothing; a failing host gives a download', { timeout: 90000 }, async () => {
+test('desktop exports go to the host; cancel says nothing; a failed write says why; an older host gives a download', { timeout: 90000 }, async () => {
   const { context, page, errors } = await openWorkbench({ desktop: true });
   await page.click('#navResults .nav-item[title="线性回归 · 蛋白灰度值 ~ mRNA 相对表达量"]');
   const background = ['set_recent_projects', 'write_draft', 'read_draft', 'project_file_exists'];
@@ -483,8 +483,15 @@ test('desktop exports go to the host; cancel says nothing; a failing host gives 
   assert.strictEqual(await page.evaluate(() => document.getElementById('toast').textContent), '');
   assert.strictEqual(downloads, 0);
 
-  // A failing host: the same bytes as a download, without a message.
-  await answer({ save_png: { reject: 'disk full' }, save_pdf: { reject: 'disk full' } });
+  // A failing write says why, and nothing is downloaded behind the user's back.
+  await answer({ save_png: { reject: '磁盘空间不足' }, save_pdf: { reject: '磁盘空间不足' } });
+  await page.click('#viewResult [data-cmd="pngResult"]');
+  await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
+  assert.strictEqual(await toastText(page), '导出失败：磁盘空间不足');
+  assert.strictEqual(downloads, 0);
+
+  // A host that does not know the command: the same bytes as a download, without a message.
+  await answer({ save_png: { reject: '未知命令：save_png' }, save_pdf: { reject: '未知命令：save_pdf' } });
   const png = await download(page, () => page.click('#viewResult [data-cmd="pngResult"]'));
   assert.deepStrictEqual([png.name, pngWidth(png.bytes)], [name + '.png', 2250]);
   const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]'));
@@ -492,9 +499,13 @@ test('desktop exports go to the host; cancel says nothing; a failing host gives 
   assert.strictEqual(pdfPageSize(pdf.path)[0], 648);
   assert.strictEqual(await page.evaluate(() => document.getElementById('toast').textContent), '');
 
-  // CSV is a download on the desktop too.
-  const csv = await download(page, () => page.click('#viewResult [data-cmd="csvResult"]'));
-  assert.strictEqual(csv.bytes.toString('utf8').split('\n')[0], '\ufeff参数,估计值,标准误,t,P 值');
+  // CSV goes through the host's save dialog as well.
+  await answer({ save_csv: { value: '/home/u/r.csv' } });
+  await page.click('#viewResult [data-cmd="csvResult"]');
+  await page.waitForFunction(() => window.__calls.some((c) => c[0] === 'save_csv'));
+  const [csvCall] = (await hostCalls()).filter((c) => c[0] === 'save_csv');
+  assert.strictEqual(csvCall[1].defaultName, name + '.csv');
+  assert.strictEqual(csvCall[1].content.split('\n')[0], '\ufeff参数,估计值,标准误,t,P 值');
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

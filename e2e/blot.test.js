@@ -122,7 +122,9 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
   await page.waitForSelector('#cropStage img');
   assert.strictEqual(await page.textContent('.modal-title'), '裁剪条带');
   assert.strictEqual(await page.inputValue('#cropAntibody'), 'Target');
-  assert.strictEqual(await page.inputValue('#cropHeight'), '46');
+  // A row follows its strip's proportions unless the user sets a height.
+  assert.strictEqual(await page.inputValue('#cropHeight'), '');
+  assert.strictEqual(await page.getAttribute('#cropHeight', 'placeholder'), '自动');
   // Shown whole inside the dialog.
   const shown = await page.locator('#cropStage img').boundingBox();
   const dialog = await page.locator('.modal').boundingBox();
@@ -153,7 +155,7 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
   assert.ok(await page.isHidden('#modalRoot'));
 
   let list = await rows(page);
-  assert.deepStrictEqual(list.map((r) => [r.antibody, r.height]), [['GAPDH', 160], ['Tubulin', 46]]);
+  assert.deepStrictEqual(list.map((r) => [r.antibody, r.height == null ? 'auto' : r.height]), [['GAPDH', 160], ['Tubulin', 'auto']]);
   let pixels = await stripPixels(page);
   const want1 = expectedStrip(first, 2400);
   const want2 = expectedStrip(second, 2400);
@@ -165,9 +167,13 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
     assert.ok(Math.abs(got.height - want.height) <= 1, JSON.stringify([got, want]));
     assert.ok(got.dark < 110 && got.light > 200, 'a band on the membrane: ' + JSON.stringify(got));
   }
-  // The figure shows both strips, stretched to their rows.
-  const images = await page.$$eval('#blotStage svg image', (els) => els.map((e) => [e.getAttribute('href'), e.getAttribute('height')]));
-  assert.deepStrictEqual(images, [[list[0].image, '160'], [list[1].image, '46']]);
+  // The figure shows both strips: the first stretched to its set height, the
+  // second at its own proportions.
+  const images = await page.$$eval('#blotStage svg image', (els) => els.map((e) =>
+    [e.getAttribute('href'), Number(e.getAttribute('width')), Number(e.getAttribute('height'))]));
+  assert.deepStrictEqual(images.map((i) => i[0]), [list[0].image, list[1].image]);
+  assert.strictEqual(images[0][2], 160);
+  assert.ok(Math.abs(images[1][2] - images[1][1] * pixels[1].height / pixels[1].width) <= 1, JSON.stringify([images[1], pixels[1]]));
   assert.strictEqual(await page.textContent('#blotStage .chart-summary'), '2 条条带 · 5 个泳道 · 导出 SVG 为矢量、PNG 为 3 倍高清');
 
   // Replace the first row's picture from the same file (chosen again), then
@@ -175,7 +181,7 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
   await chooseGel(page, page.locator('#inspector [data-cmd="replaceBand"]').first(), file);
   await page.waitForSelector('#cropStage img');
   assert.strictEqual(await page.inputValue('#cropAntibody'), 'Tubulin', 'the last name is offered');
-  assert.strictEqual(await page.inputValue('#cropHeight'), '46');
+  assert.strictEqual(await page.inputValue('#cropHeight'), '');
   const third = await dragSelection(page, [0.0, 0.70], [0.5, 0.80]);
   await page.fill('#cropAntibody', 'β-actin');
   await page.fill('#cropHeight', '60');
@@ -192,7 +198,7 @@ test('gel cropper: crop two rows, replace one, delete a row and the blot', { tim
   assert.strictEqual(list.length, 3);
   assert.strictEqual(list[0].id, before[0].id, 'the replaced row keeps its place and id');
   assert.notStrictEqual(list[0].image, before[0].image);
-  assert.deepStrictEqual(list.map((r) => [r.antibody, r.height]), [['β-actin', 60], ['Tubulin', 46], ['β-actin', 60]]);
+  assert.deepStrictEqual(list.map((r) => [r.antibody, r.height == null ? 'auto' : r.height]), [['β-actin', 60], ['Tubulin', 'auto'], ['β-actin', 60]]);
   assert.strictEqual(list[1].image, before[1].image);
   pixels = await stripPixels(page);
   const want3 = expectedStrip(third, 2400);
@@ -248,7 +254,8 @@ test('a blot figure with strips exports as PNG', { timeout: 60000 }, async () =>
   const width = (png[0] << 24) | (png[1] << 16) | (png[2] << 8) | png[3];
   const height = (png[4] << 24) | (png[5] << 16) | (png[6] << 8) | png[7];
   const figure = await page.evaluate(() => [state.chart.width, state.chart.height]);
-  assert.deepStrictEqual([width, height], [figure[0] * 3, figure[1] * 3]);
+  // The raster rounds a figure whose strip rows follow their proportions.
+  assert.deepStrictEqual([width, height], figure.map((v) => Math.floor(v * 3 + 0.5)));
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

@@ -232,7 +232,7 @@ test('the grid moves like a spreadsheet: arrows at the text edges, Tab, Home, En
 test('the page runs under its content security policy: no inline script, no code from text, the engine works', { timeout: 60000 }, async () => {
   const { context, page, errors } = await openWorkbench();
   const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
-  for (const part of ["script-src 'self' quarn://app 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'", 'frame-src https://quarn.vantri.example']) {
+  for (const part of ["script-src 'self' quarn://app 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'", "frame-src 'self' quarn://app https://quarn.vantri.example"]) {
     assert.ok(policy.includes(part), part);
   }
   assert.deepStrictEqual(await page.evaluate(() => window.__violations), [], 'the page itself breaks no rule');

@@ -168,7 +168,8 @@ test('cropped rows to a density table and a relative expression table, then a gr
   await page.click('[data-cmd="analysisMenu"]');
   await page.click('#analysisMenu [data-analysis="ttest"]');
   await page.click('#modalRoot [data-modal-ok]');
-  assert.strictEqual(await page.locator('#resultTitle').innerText(), 't 检验 · siNC vs siRNA0');
+  // A new blot numbers its lanes; the table's columns are named after them.
+  assert.strictEqual(await page.locator('#resultTitle').innerText(), 't 检验 · 1 vs 2');
   const result = await page.evaluate(() => JSON.parse(JSON.stringify(currentRecord('result'))));
   assert.strictEqual(result.tableId, densities.id);
 

@@ -448,7 +448,8 @@ const BROKEN_PROJECT = JSON.stringify({ name: '坏文件', tables: [{ id: 't1', 
 test('the desktop workbench in English: projects, quitting, updates and file errors', { timeout: 180000 }, async () => {
   const w = await openEnglish({ desktop: true, recent: RECENT });
   const { page, host } = w;
-  w.extra.push(...RECENT.flatMap((entry) => [entry.name, entry.path]));
+  // The folder is the user's too: the delete confirmation shows it beside the file.
+  w.extra.push(...RECENT.flatMap((entry) => [entry.name, entry.path, path.dirname(entry.path)]));
   await page.waitForSelector('#navTables [data-table-id]');
   await page.evaluate(recordToasts);
   await w.check('desktop start');

@@ -169,7 +169,7 @@ test('the browser save dialog writes the bytes and names the file', { timeout: 6
   await context.close();
 });
 
-test('desktop: the host saves; a cancel says nothing; a rejection downloads the same bytes', { timeout: 120000 }, async () => {
+test('desktop: the host saves; a cancel says nothing; a failed write says why; an older host gets a download', { timeout: 120000 }, async () => {
   const { context, page } = await openWorkbench([installFakeHost]);
   await showGraph(page, 'g_demo_3');
   const answer = (a) => page.evaluate((x) => { window.__answers = x; window.__calls = []; }, a);
@@ -218,8 +218,15 @@ test('desktop: the host saves; a cancel says nothing; a rejection downloads the 
   assert.strictEqual(await toastText(page), '');
   assert.strictEqual(downloads, 0);
 
-  // A rejected command: the same bytes are downloaded, without a message.
-  await answer({ save_png: { reject: 'bridge down' } });
+  // A failed write says why, and nothing is downloaded behind the user's back.
+  await answer({ save_png: { reject: '磁盘空间不足' } });
+  await page.click(button('exportPng'));
+  await toastShows(page, '导出失败：磁盘空间不足');
+  assert.strictEqual(downloads, 0);
+
+  // A host that does not know the command: the same bytes are downloaded, without a message.
+  await page.evaluate(() => { document.getElementById('toast').classList.remove('is-shown'); });
+  await answer({ save_png: { reject: '未知命令：save_png' } });
   const rejected = await download(page, button('exportPng'));
   assert.strictEqual(rejected.name, '相关性散点@3x.png');
   assert.deepStrictEqual(pngSize(rejected.bytes), [2280, 1560]);

@@ -86,8 +86,15 @@ test('desktop saving: projects folder, the file itself, an unwritable file, canc
   await command(page, 'save');
   assert.strictEqual((await fileCalls(page))[0][1].path, '/home/u/copy.quarn');
 
-  // A failing host command: the document is offered as a download.
-  await answer(page, { save_project: { reject: 'bridge gone' } });
+  // A failed write says why; nothing is downloaded behind the user's back.
+  await answer(page, { save_project: { reject: '磁盘空间不足' } });
+  await page.evaluate(() => toast(''));
+  await command(page, 'saveAs');
+  await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
+  assert.strictEqual(await page.evaluate(() => document.getElementById('toast').textContent), '保存失败：磁盘空间不足');
+
+  // A host that does not know the command: the document is offered as a download.
+  await answer(page, { save_project: { reject: '未知命令：save_project' } });
   const download = page.waitForEvent('download');
   await command(page, 'saveAs');
   const file = await download;

@@ -18,7 +18,8 @@ const { toastText } = require('./lib/toast');
 const built = fs.existsSync(PROGRAM);
 const skip = built ? false : 'the desktop program is not built (build/bin/quarn)';
 
-const INSTALLER = Buffer.alloc(3 * 1024 * 1024, 7);
+// A Linux update is a Debian package: its name ends in .deb and its bytes begin as one.
+const INSTALLER = Buffer.concat([Buffer.from('!<arch>\ndebian-binary   '), Buffer.alloc(3 * 1024 * 1024, 7)]);
 const INSTALLER_SHA = crypto.createHash('sha256').update(INSTALLER).digest('hex');
 
 // The update site on 127.0.0.1: the manifest the test sets and the installer,
@@ -30,7 +31,7 @@ function startUpdateSite() {
     if (req.url === '/version.json' && site.manifest) {
       res.writeHead(200, { 'Content-Type': 'application/json' });
       res.end(JSON.stringify(site.manifest));
-    } else if (req.url === '/downloads/Quarn-0.3.23-setup.exe') {
+    } else if (req.url === '/downloads/Quarn-0.3.23-setup.deb') {
       res.writeHead(200, { 'Content-Length': INSTALLER.length });
       let sent = 0;
       const block = 256 * 1024;
@@ -109,7 +110,7 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
   fs.mkdirSync(path.join(home, 'tmp'));
   // The desktop's opener, replaced: it notes what it was asked to open.
   fs.writeFileSync(path.join(bin, 'xdg-open'), '#!/bin/sh\nprintf "%s" "$1" > "$HOME/opened.txt"\n', { mode: 0o755 });
-  site.manifest = { version: '0.3.23', notes: '说明', file_name: 'Quarn-0.3.23-setup.exe', sha256: '0'.repeat(64) };
+  site.manifest = { version: '0.3.23', notes: '说明', file_name: 'Quarn-0.3.23-setup.deb', sha256: '0'.repeat(64) };
   host = await launchHost({
     display: xvfb.display,
     home,
@@ -284,7 +285,7 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
 
     const ended = await Promise.race([host.exited, delay(10000).then(() => 'still running')]);
     assert.deepStrictEqual(ended, { code: 0, signal: null });
-    const installer = path.join(home, 'tmp', 'quarn-update', 'Quarn-0.3.23-setup.exe');
+    const installer = path.join(home, 'tmp', 'quarn-update', 'Quarn-0.3.23-setup.deb');
     assert.ok(INSTALLER.equals(fs.readFileSync(installer)));
     const opened = path.join(home, 'opened.txt');
     await waitFor(() => fs.existsSync(opened), { what: 'the launcher to open the installer' });

@@ -3,6 +3,7 @@
 #include "fakes/fake_platform.hpp"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,15 @@ TEST_F(MenuActionsTest, ReloadReloadsThePage) {
 
 TEST_F(MenuActionsTest, CheckUpdateStaysInTheHost) {
   choose("check-update");
-  EXPECT_TRUE(statements.isEmpty());
+  // The check itself runs in the background and may report its outcome to the page
+  // as an update state (here it fails at once: there is no website); the menu action
+  // never calls the page or the browser itself.
+  for (int waited = 0; statements.isEmpty() && waited < 3000; waited += 10) {
+    QThread::msleep(10);
+    QCoreApplication::processEvents();
+  }
+  for (const QString& statement : statements)
+    EXPECT_TRUE(statement.startsWith(QStringLiteral("window.quarnUpdate && window.quarnUpdate("))) << statement.toStdString();
   EXPECT_TRUE(shell.opened.isEmpty());
 }
 

@@ -13,6 +13,8 @@ const { waitFor, useDesktopSession } = require('./lib/desktop');
 const session = useDesktopSession();
 const { skip } = session;
 
+// Every export below starts from a timer: its dialog holds the program's event
+// loop, and with it the answer to an evaluation still running.
 function toastText(page) {
   return page.evaluate(() => {
     const el = document.getElementById('toast');
@@ -31,7 +33,7 @@ test('a demonstration chart exported as PNG, PDF and TIFF through the host', { s
 
   // The suggested name is the chart's; the typed path wins.
   const png = path.join(home, 'dose.png');
-  await page.evaluate(() => { runCommand('exportPng'); });
+  await page.evaluate(() => { setTimeout(() => runCommand('exportPng'), 0); });
   await host.answerFileDialog('导出图表 PNG', png);
   await waitFor(() => fs.existsSync(png) && fs.statSync(png).size > 0, { what: 'the PNG file' });
   const bytes = fs.readFileSync(png);
@@ -42,7 +44,7 @@ test('a demonstration chart exported as PNG, PDF and TIFF through the host', { s
 
   // 导出 PDF: the host prints the SVG, text and paths, on the chart's printed size.
   const vector = path.join(home, 'dose-vector.pdf');
-  await page.evaluate(() => { quarnMenu('export-pdf'); });
+  await page.evaluate(() => { setTimeout(() => quarnMenu('export-pdf'), 0); });
   await host.answerFileDialog('导出图表 PDF', vector);
   await waitFor(async () => (await toastText(page)) === '已导出 PDF（矢量，193 × 132 mm）：' + vector, { what: 'the vector PDF toast', timeout: 60000 });
   assert.match(execFileSync('qpdf', ['--check', vector]).toString(), /No syntax or stream encoding errors found/);
@@ -52,7 +54,7 @@ test('a demonstration chart exported as PNG, PDF and TIFF through the host', { s
 
   // 导出 PDF（位图）: the JPEG page as before.
   const pdf = path.join(home, 'dose.pdf');
-  await page.evaluate(() => { quarnMenu('export-pdf-raster'); });
+  await page.evaluate(() => { setTimeout(() => quarnMenu('export-pdf-raster'), 0); });
   await host.answerFileDialog('导出图表 PDF', pdf);
   await waitFor(() => fs.existsSync(pdf) && fs.statSync(pdf).size > 0, { what: 'the PDF file' });
   await waitFor(async () => (await toastText(page)) === '已导出 PDF（位图）：' + pdf, { what: 'the PDF toast' });
@@ -67,7 +69,7 @@ test('a demonstration chart exported as PNG, PDF and TIFF through the host', { s
   const tiff = path.join(home, 'dose.tif');
   await page.evaluate(() => {
     state.project.graphs.find((g) => g.id === 'g_demo_2').exportSize = { preset: '85', widthMm: 85, fontPt: 8, dpi: 600 };
-    quarnMenu('export-tiff');
+    setTimeout(() => quarnMenu('export-tiff'), 0);
   });
   await host.answerFileDialog('导出图表 TIFF', tiff);
   await waitFor(() => fs.existsSync(tiff) && fs.statSync(tiff).size > 0, { what: 'the TIFF file' });

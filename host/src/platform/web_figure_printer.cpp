@@ -32,6 +32,18 @@ QString millimetres(double value) { return QString::number(value, 'f', 3) + QStr
 
 }  // namespace
 
+QByteArray withoutDocumentDates(QByteArray pdf) {
+  for (const char* key : {"/CreationDate (", "/ModDate ("}) {
+    const qsizetype start = pdf.indexOf(key);
+    if (start < 0) continue;
+    const qsizetype close = pdf.indexOf(')', start);
+    if (close < 0) continue;
+    // Whitespace between a dictionary's entries is allowed anywhere.
+    pdf.replace(start, close + 1 - start, QByteArray(close + 1 - start, ' '));
+  }
+  return pdf;
+}
+
 QString figurePrintDocument(const QString& svg, const QSizeF& sizeMm) {
   const QString w = millimetres(sizeMm.width());
   const QString h = millimetres(sizeMm.height());
@@ -92,7 +104,7 @@ void WebFigurePrinter::print(const QString& svg, const QSizeF& sizeMm, Done done
     }
     page->printToPdf([page, folder, done](const QByteArray& pdf) {
       page->deleteLater();
-      done(pdf);
+      done(withoutDocumentDates(pdf));
     }, layout);
   });
   page->load(QUrl::fromLocalFile(path));

@@ -23,6 +23,10 @@ class WebFigurePrinter : public QObject, public FigurePrinter {
   QWebEngineProfile* profile_ = nullptr;
 };
 
+// The printed PDF without its creation and modification dates, blanked in place so every
+// offset stays valid: the same figure always gives the same bytes, as its SVG and PNG do.
+QByteArray withoutDocumentDates(QByteArray pdf);
+
 // The document printed: the SVG filling a page of exactly `sizeMm`.
 QString figurePrintDocument(const QString& svg, const QSizeF& sizeMm);
 

@@ -64,16 +64,18 @@ function pageDescription(widthMm, heightMm) {
 }
 
 // Desktop: the host's vector PDF. Resolves to the path, null when nothing
-// was written (cancelled, or the print failed), or false when the host
-// refused the command.
+// was written (cancelled, the print failed, or the write failed and said
+// why), or false when the host has no such command (an older host).
 function saveVectorPdf(fileName, svg, widthMm, heightMm) {
   var args = { defaultName: fileName, svg: svg, widthMm: roundTo(widthMm, 2), heightMm: roundTo(heightMm, 2) };
   return hostInvoke('save_pdf_vector', args).then(function (path) {
     if (!path) return null;
     toast('已导出 PDF（矢量，' + pageDescription(args.widthMm, args.heightMm) + '）：' + path);
     return path;
-  }, function () {
-    return false;
+  }, function (error) {
+    if (hostCannotRun(error)) return false;
+    toast('导出失败：' + errorText(error));
+    return null;
   });
 }
 

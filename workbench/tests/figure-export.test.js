@@ -109,6 +109,7 @@ test('desktop exports: cancel says nothing, a failed write says why, a host with
     ['exportPng', 'image/png', 'IL-6_ 24h_48h@3x.png'],
     ['exportTiff', 'image/tiff', 'IL-6_ 24h_48h.tif'],
     ['exportPdfRaster', 'application/pdf', 'IL-6_ 24h_48h.pdf'],
+    ['exportPdf', 'application/pdf', 'IL-6_ 24h_48h.pdf'],
   ];
   for (const [action, mime, name] of cases) {
     const cancelled = figurePage({ hostAnswer: () => Promise.resolve(null) });
@@ -263,7 +264,7 @@ test('vector PDF: a cancel says nothing, a refused command falls back to the bit
   const cancelled = figurePage({ hostAnswer: () => Promise.resolve(null) });
   await cancelled.ctx.exportPdf();
   assert.deepStrictEqual(cancelled.seen.map((s) => s[0]), ['host']);
-  const refused = figurePage({ hostAnswer: (command) => (command === 'save_pdf_vector' ? Promise.reject(new Error('old host')) : Promise.resolve('/out/r.pdf')) });
+  const refused = figurePage({ hostAnswer: (command) => (command === 'save_pdf_vector' ? Promise.reject(new Error('未知命令：save_pdf_vector')) : Promise.resolve('/out/r.pdf')) });
   await refused.ctx.exportPdf();
   assert.deepStrictEqual(refused.seen.map((s) => s[0] === 'host' ? s[1] : s[0]), ['save_pdf_vector', 'raster', 'save_pdf', 'toast']);
   assert.deepStrictEqual(refused.seen.at(-1), ['toast', '已导出 PDF（位图）：/out/r.pdf']);

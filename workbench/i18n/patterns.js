@@ -14,6 +14,7 @@ var I18N_IMPORT_READINGS = [
   ['分号分隔、小数逗号', 'semicolon-separated with decimal commas'],
   ['小数逗号', 'decimal commas'],
   ['GB18030 编码', 'GB18030 encoded'],
+  ['Windows-1252 编码', 'Windows-1252 encoded'],
   ['UTF-16 编码', 'UTF-16 encoded']
 ];
 
@@ -80,7 +81,9 @@ var I18N_PATTERNS = [
   [/^项目 (\d+) 个（整个项目计 1 个）。$/, '$1 project (each project counts as 1).'],
   [/^已保存 (.+)$/, 'Saved $1'],
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
-  [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],
+  [/^已粘贴 (\d+) 行 × (\d+) 列(，首行作为列名)?$/, function (m) {
+    return 'Pasted ' + m[1] + ' rows × ' + m[2] + ' columns' + (m[3] ? ', first row as column names' : '');
+  }],
   [/^已插入 (\d+) 行$/, function (m) { return 'Inserted ' + i18nPlural(m[1], 'row', 'rows'); }],
   [/^已删除 (\d+) 行$/, function (m) { return 'Deleted ' + i18nPlural(m[1], 'row', 'rows'); }],
   [/^已(撤销|重做)：(.+)$/, function (m) {
@@ -127,10 +130,10 @@ var I18N_PATTERNS = [
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
   // The import's count of data lines, with what was detected; it must come
   // before the plain "已导入" form, which would leave the rest in Chinese.
-  [/^已导入 (\d+) 行数据(?:（已按(.+)导入）)?$/, function (m) {
-    var message = 'Imported ' + i18nPlural(m[1], 'data row', 'data rows');
-    if (!m[2]) return message;
-    var readings = m[2];
+  [/^已导入 (\d+) 行数据(，首行作为列名)?(?:（已按(.+)导入）)?$/, function (m) {
+    var message = 'Imported ' + i18nPlural(m[1], 'data row', 'data rows') + (m[2] ? ', first row as column names' : '');
+    if (!m[3]) return message;
+    var readings = m[3];
     I18N_IMPORT_READINGS.forEach(function (pair) { readings = readings.split(pair[0]).join(pair[1]); });
     return message + ' (read as ' + readings.split('、').join(', ') + ')';
   }],

@@ -137,6 +137,9 @@ function bootProject() {
       state.cloudId = null;
       state.filePath = path;
       installShownProject(project);
+      if (draft && draft.project === project && draft.cut && draft.cut.length) {
+        toast('已恢复草稿' + limitCutWords(draft.cut));
+      }
     });
   });
 }

@@ -150,6 +150,11 @@ function addTable() {
   var project = state.project;
   if (!project) return;
   if (!Array.isArray(project.tables)) project.tables = [];
+  var full = recordLimitProblem(project, 'tables', 1, '无法新建数据表');
+  if (full) {
+    toast(full);
+    return;
+  }
   var table = createTable('column', interfaceText('数据表 ' + (project.tables.length + 1)));
   project.tables.push(table);
   state.activeTableId = table.id;

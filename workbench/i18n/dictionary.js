@@ -311,6 +311,7 @@ var I18N_DICTIONARY = {
   '未登录最多保存 5 个项目，登录后可保存 50 个': 'Without signing in you can save up to 5 projects; sign in to save up to 50',
   '已保存项目：': 'Project saved: ',
   '已打开项目：': 'Project opened: ',
+  '已恢复草稿': 'Draft restored',
   '项目数据不完整，无法打开': 'The project data is incomplete and cannot be opened',
   '项目已保存：': 'Project saved: ',
   '已另存为：': 'Saved as: ',

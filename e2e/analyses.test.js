@@ -384,7 +384,7 @@ test('browser exports: text copy, CSV bytes, PNG 2250 px wide, PDF page 648 pt w
   assert.strictEqual(png.bytes.readUInt32BE(20), Math.round(figure.height * 2.5));
   assert.ok(figure.height > 500, 'the whole page is measured: ' + figure.height);
 
-  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]'));
+  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]:visible'));
   assert.strictEqual(pdf.name, 't 检验 · 对照 _A_ vs 低剂量.pdf');
   assert.strictEqual(await toastText(page), '已导出分析结果 PDF');
   const [width, height] = pdfPageSize(pdf.path);
@@ -432,7 +432,7 @@ test('export failures: no result, no table, clipboard refused or missing, an ima
   });
   for (const action of ['pngResult', 'pdfResult']) {
     await page.evaluate(() => toast(''));
-    await page.click('#viewResult [data-cmd="' + action + '"]');
+    await page.click('#viewResult [data-cmd="' + action + '"]:visible');
     await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
     assert.strictEqual(await toastText(page), '导出失败，请改用导出 CSV', action);
   }
@@ -441,7 +441,7 @@ test('export failures: no result, no table, clipboard refused or missing, an ima
   await page.evaluate(() => { state.project.results = []; state.view = 'result'; renderAll(); });
   for (const action of ['pngResult', 'pdfResult']) {
     await page.evaluate(() => toast(''));
-    await page.click('#viewResult [data-cmd="' + action + '"]');
+    await page.click('#viewResult [data-cmd="' + action + '"]:visible');
     assert.strictEqual(await toastText(page), '请先选择一条分析结果', action);
   }
   await page.evaluate(() => toast(''));
@@ -459,42 +459,49 @@ test('desktop exports go to the host; cancel says nothing; a failed write says w
   const answer = (answers) => page.evaluate((a) => { window.__answers = a; window.__calls = []; toast(''); }, answers);
   const name = '线性回归 · 蛋白灰度值 ~ mRNA 相对表达量';
 
-  await answer({ save_png: { value: '/home/u/r.png' }, save_pdf: { value: '/home/u/r.pdf' } });
+  await answer({ save_png: { value: '/home/u/r.png' }, save_pdf_vector: { value: '/home/u/r.pdf' } });
   await page.click('#viewResult [data-cmd="pngResult"]');
   await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
   assert.strictEqual(await toastText(page), '已导出 PNG：/home/u/r.png');
-  await page.click('#viewResult [data-cmd="pdfResult"]');
+  await page.click('#viewResult [data-cmd="pdfResult"]:visible');
   await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('已导出 PDF'));
-  assert.strictEqual(await toastText(page), '已导出 PDF：/home/u/r.pdf');
+  assert.match(await toastText(page), /^已导出 PDF（矢量，190 × \d+ mm）：\/home\/u\/r\.pdf$/);
   const [[pngCommand, pngArgs], [pdfCommand, pdfArgs]] = await hostCalls();
-  assert.deepStrictEqual([pngCommand, pngArgs.defaultName, pdfCommand, pdfArgs.defaultName], ['save_png', name + '.png', 'save_pdf', name + '.pdf']);
+  assert.deepStrictEqual([pngCommand, pngArgs.defaultName, pdfCommand, pdfArgs.defaultName], ['save_png', name + '.png', 'save_pdf_vector', name + '.pdf']);
   assert.strictEqual(pngWidth(Buffer.from(pngArgs.data, 'base64')), 2250);
-  const pdfBytes = Buffer.from(pdfArgs.data, 'base64');
-  assert.ok(pdfBytes.toString('latin1').includes('/MediaBox [0 0 648 '));
+  // The host prints the page's own SVG, 190 mm wide, as vector paths and text.
+  const pagePicture = await page.evaluate(() => resultExportFigure(currentRecord('result')));
+  assert.strictEqual(pdfArgs.svg, pagePicture.svg);
+  assert.strictEqual(pdfArgs.widthMm, 190);
+  assert.ok(Math.abs(pdfArgs.heightMm - 190 * pagePicture.height / pagePicture.width) <= 0.005, pdfArgs.heightMm);
 
   // Cancelled save dialogs: no message, no download.
   await answer({});
   let downloads = 0;
   page.on('download', () => { downloads += 1; });
   await page.click('#viewResult [data-cmd="pngResult"]');
-  await page.click('#viewResult [data-cmd="pdfResult"]');
-  await page.waitForFunction(() => window.__calls.filter((c) => c[0] === 'save_pdf').length === 1);
+  await page.click('#viewResult [data-cmd="pdfResult"]:visible');
+  await page.waitForFunction(() => window.__calls.filter((c) => c[0] === 'save_pdf_vector').length === 1);
   await page.waitForTimeout(300);
   assert.strictEqual(await page.evaluate(() => document.getElementById('toast').textContent), '');
   assert.strictEqual(downloads, 0);
 
   // A failing write says why, and nothing is downloaded behind the user's back.
-  await answer({ save_png: { reject: '磁盘空间不足' }, save_pdf: { reject: '磁盘空间不足' } });
-  await page.click('#viewResult [data-cmd="pngResult"]');
-  await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
-  assert.strictEqual(await toastText(page), '导出失败：磁盘空间不足');
+  await answer({ save_png: { reject: '磁盘空间不足' }, save_pdf_vector: { reject: '磁盘空间不足' } });
+  for (const action of ['pngResult', 'pdfResult']) {
+    await page.evaluate(() => toast(''));
+    await page.click('#viewResult [data-cmd="' + action + '"]:visible');
+    await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
+    assert.strictEqual(await toastText(page), '导出失败：磁盘空间不足', action);
+  }
   assert.strictEqual(downloads, 0);
 
   // A host that does not know the command: the same bytes as a download, without a message.
-  await answer({ save_png: { reject: '未知命令：save_png' }, save_pdf: { reject: '未知命令：save_pdf' } });
+  await answer({ save_png: { reject: '未知命令：save_png' }, save_pdf_vector: { reject: '未知命令：save_pdf_vector' },
+    save_pdf: { reject: '未知命令：save_pdf' } });
   const png = await download(page, () => page.click('#viewResult [data-cmd="pngResult"]'));
   assert.deepStrictEqual([png.name, pngWidth(png.bytes)], [name + '.png', 2250]);
-  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]'));
+  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]:visible'));
   assert.strictEqual(pdf.name, name + '.pdf');
   assert.strictEqual(pdfPageSize(pdf.path)[0], 648);
   assert.strictEqual(await page.evaluate(() => document.getElementById('toast').textContent), '');

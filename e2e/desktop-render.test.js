@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { spawn } = require('child_process');
+const { spawn, execFileSync } = require('child_process');
 const { PROGRAM, waitFor, useDesktopSession } = require('./lib/desktop');
 
 const session = useDesktopSession();
@@ -93,6 +93,19 @@ test('a render writes every figure and result with the window\'s own bytes; file
     assert.strictEqual(files.filter((f) => f.endsWith('.txt')).length, demo.results.length);
     assert.ok(files.filter((f) => f.endsWith('.csv')).length >= 1);
     assert.match(rendered.stdout, new RegExp(`^${files.length} file\\(s\\) written to `));
+
+    // TIFF at a resolution asked for on the command line: every figure, tagged with it.
+    const tiffOut = path.join(home, 'tiff-out');
+    fs.mkdirSync(tiffOut);
+    const tiffs = await runQuarn(['render', demoFile, '--out', tiffOut, '--format', 'tiff', '--dpi', '600'], session.newHome());
+    assert.strictEqual(tiffs.code, 0, tiffs.stderr);
+    const tiffFiles = listOutputs(tiffOut).filter((f) => f.endsWith('.tif'));
+    assert.strictEqual(tiffFiles.length, figures);
+    for (const file of tiffFiles) {
+      const [dpi, compression] = execFileSync('identify', ['-units', 'PixelsPerInch', '-format', '%x %[compression]',
+        path.join(tiffOut, file)]).toString().split(' ');
+      assert.deepStrictEqual([dpi, compression], ['600', 'Zip'], file);
+    }
 
     // The program started on the file opens it; the window's own exports of one graph
     // and one result through the save dialogs are the render's bytes.

@@ -150,6 +150,7 @@ function onInspectorEdit(event) {
   }
   if (event.type === 'change' && field.tagName !== 'SELECT') return;
   if (field.hasAttribute('data-table-field')) editTableField(field);
+  else if (field.hasAttribute('data-export-field')) editExportSize(field);
   else if (field.hasAttribute('data-graph-field')) editGraphField(field);
   else if (field.hasAttribute('data-signif-field')) editSignifField(field);
   else if (typeof editSchemField === 'function' && editSchemField(field)) return;

@@ -124,10 +124,14 @@ var I18N_PATTERNS = [
   [/^已导出 PNG：(.+)$/, 'PNG exported: $1'],
   [/^已导出 SVG：(.+)$/, 'SVG exported: $1'],
   [/^已导出 PDF：(.+)$/, 'PDF exported: $1'],
+  [/^已导出 PDF（位图）：(.+)$/, 'PDF exported (bitmap): $1'],
+  [/^已导出 PDF（矢量，(\d+) × (\d+) mm）：(.+)$/, 'PDF exported (vector, $1 × $2 mm): $3'],
   [/^已导出 CSV：(.+)$/, 'CSV exported: $1'],
   [/^文件 (.+) 位于 (.+)$/, 'File $1 in $2'],
   [/^已导出结果 CSV：(.+)$/, 'Result CSV exported: $1'],
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
+  [/^已导出 (PNG|TIFF)（(\d+) × (\d+) 像素，(\d+) dpi）：(.+)$/, '$1 exported ($2 × $3 pixels, $4 dpi): $5'],
+  [/^已导出 (PNG|TIFF)（(\d+) × (\d+) 像素，(\d+) dpi）$/, '$1 exported ($2 × $3 pixels, $4 dpi)'],
   // The import's count of data lines, with what was detected; it must come
   // before the plain "已导入" form, which would leave the rest in Chinese.
   [/^已导入 (\d+) 行数据(，首行作为列名)?(?:（已按(.+)导入）)?$/, function (m) {

@@ -82,7 +82,7 @@ test('a render writes every figure and result with the window\'s own bytes; file
     // The render, headless, into a folder of its own.
     const out = path.join(home, 'render-out');
     fs.mkdirSync(out);
-    const rendered = await runQuarn(['render', demoFile, '--out', out], session.newHome());
+    const rendered = await runQuarn(['render', demoFile, '--out', out, '--format', 'svg,png,pdf,tiff'], session.newHome());
     assert.deepStrictEqual(renderLines(rendered.stderr), []);
     assert.strictEqual(rendered.code, 0, rendered.stderr);
     const files = listOutputs(out);
@@ -90,6 +90,7 @@ test('a render writes every figure and result with the window\'s own bytes; file
     assert.strictEqual(files.filter((f) => f.endsWith('.svg')).length, figures);
     assert.strictEqual(files.filter((f) => f.endsWith('@3x.png')).length, figures);
     assert.strictEqual(files.filter((f) => f.endsWith('.pdf')).length, figures);
+    assert.strictEqual(files.filter((f) => f.endsWith('.tif')).length, figures);
     assert.strictEqual(files.filter((f) => f.endsWith('.txt')).length, demo.results.length);
     assert.ok(files.filter((f) => f.endsWith('.csv')).length >= 1);
     assert.match(rendered.stdout, new RegExp(`^${files.length} file\\(s\\) written to `));
@@ -119,6 +120,7 @@ test('a render writes every figure and result with the window\'s own bytes; file
       { action: 'export-svg', dialog: '导出图表 SVG', file: `${name}.svg` },
       { action: 'export-png', dialog: '导出图表 PNG', file: `${name}@3x.png` },
       { action: 'export-pdf', dialog: '导出图表 PDF', file: `${name}.pdf` },
+      { action: 'export-tiff', dialog: '导出图表 TIFF', file: `${name}.tif` },
     ];
     for (const [index, item] of exports.entries()) {
       // A plain ASCII name: xdotool types nothing else into the dialog reliably.

@@ -563,3 +563,69 @@ test('the ANOVA dialog\'s post-hoc method, control and nonparametric choice on t
   assert.deepStrictEqual(errors, []);
   await context.close();
 });
+
+test('a grouped table built by hand: group headers, row titles, paste, two-way ANOVA rebuilt live, an empty cell said, undo', { timeout: 90000 }, async () => {
+  const { context, page, errors } = await openWorkbench();
+  await page.click('[data-cmd="addTable"]');
+  await page.selectOption('#inspector [data-table-field="type"]', 'grouped');
+  await page.waitForSelector('#gridWrap .sheet.is-grouped');
+  assert.strictEqual(await text(page, '#dataChip'), '分组表（双因素）');
+  assert.deepStrictEqual(await page.evaluate(() => [...document.querySelectorAll('.sheet-groupname')].map((b) => b.value)), ['B1', 'B2']);
+  assert.strictEqual(await page.locator('.sheet-subhead').count(), 6);
+
+  await page.fill('.sheet-rowtitle[data-row="0"]', '野生型');
+  await page.fill('.sheet-groupname[data-group="0"]', '对照');
+  await cell(page, '第 1 行 对照 · 1').evaluate((box) => {
+    box.focus();
+    const data = new DataTransfer();
+    data.setData('text/plain', '8.02\t7.26\t11.14\t11.64\t12.37\t10.46\n13.39\t12.66\t11.2\t14.17\t15.8\t12.91\n9.8\t10.1\t9.5\t16\t15.56\t17.45\n');
+    box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await openFromMenu(page, 'anova2');
+  assert.deepStrictEqual((await dialog(page)).messages, ['因素 A（行）：野生型、A2、A3', '因素 B（列组）：对照、B2', '每个单元格至少需要 1 个有效数值；缺失值会自动跳过。']);
+  await confirm(page);
+  const sources = () => page.evaluate(() => [...document.querySelectorAll('#viewResult .rp-section')][1].innerText);
+  let [made] = await results(page);
+  assert.deepStrictEqual(made.engine, { kind: 'anova2', payload: { kind: 'anova2' } });
+  assert.deepStrictEqual(made.sections[1].rows.map((row) => row.slice(0, 3)),
+    [['A（行）', '37.78', '2'], ['B（列组）', '61.57', '1'], ['A × B 交互', '18.61', '2'], ['残差', '19.14', '12']]);
+  assert.ok((await sources()).includes('A × B 交互'));
+
+  // A typed value rebuilds it in place.
+  await page.click('#navTables .nav-item >> nth=-1');
+  await cell(page, '第 3 行 B2 · 3').click();
+  await page.keyboard.type('30');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((id) => state.project.results[0].id === id && state.project.results[0].sections[0].rows[5][3] === '20.52', made.id);
+
+  // An emptied cell: the engine's reason, the empty cell named, the result kept.
+  const kept = (await results(page))[0];
+  await page.evaluate(() => {
+    for (const c of [0, 1, 2]) {
+      const box = document.querySelector('#gridWrap [aria-label="第 2 行 对照 · ' + (c + 1) + '"]');
+      box.textContent = '';
+      box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }));
+    }
+  });
+  await page.waitForFunction(() => document.getElementById('toast').textContent === '双因素 ANOVA：每个单元格至少需要 1 个有效数值（空单元格：A2 × 对照）');
+  assert.deepStrictEqual((await results(page))[0], kept);
+
+  // Undo goes back through the edits to the table as it was pasted; the
+  // title typed before stays.
+  await page.locator('body').click({ position: { x: 700, y: 700 } });
+  await page.keyboard.press('Control+Z');
+  await page.waitForFunction(() => activeTable().columns[0].values[1] === 13.39 && activeTable().columns[5].values[2] === 30);
+  await page.keyboard.press('Control+Z');
+  await page.waitForFunction(() => activeTable().columns[5].values[2] === 17.45);
+  assert.strictEqual(await page.locator('.sheet-rowtitle[data-row="0"]').inputValue(), '野生型');
+  assert.strictEqual((await results(page))[0].id, made.id, JSON.stringify((await results(page)).map((r) => r.name)));
+
+  // In English: the chip, the menu entry and the result page.
+  await page.evaluate(() => QuarnI18n.setLang('en'));
+  assert.strictEqual(await text(page, '#dataChip'), 'Grouped table');
+  await page.click('#navResults .nav-item >> nth=0');
+  assert.ok((await sources()).startsWith('ANOVA table (Type III)'), await sources());
+  await page.evaluate(() => QuarnI18n.setLang('zh'));
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});

@@ -47,6 +47,8 @@ function writeBlock(table, block, row, col) {
       setKeptText(column, row + i, value === null && piece.trim() !== '' ? piece : null);
     });
   });
+  // Columns appended to a grouped table join it as groups of their own.
+  if (isGroupedTable(table)) storeGroupedLayout(table, groupedLayout(table));
   return { rows: block.rows.length, cols: block.width };
 }
 

@@ -192,6 +192,18 @@ var I18N_PATTERNS = [
   [/^每组 n = (\d+)$/, 'n per group = $1'],
   [/^t 检验 · (.+)$/, 't test · $1'],
   [/^单因素 ANOVA · (.+)$/, 'One-way ANOVA · $1'],
+  [/^双因素 ANOVA · (.+)$/, 'Two-way ANOVA · $1'],
+  [/^行 (\d+)$/, 'Row $1'],
+  [/^因素 A（行）：(.+)$/, function (m) { return 'Factor A (rows): ' + m[1].split('、').join(', '); }],
+  [/^因素 B（列组）：(.+)$/, function (m) { return 'Factor B (column groups): ' + m[1].split('、').join(', '); }],
+  [/^双因素 ANOVA：(.+?)(?:（空单元格：(.+)）)?$/, function (m) {
+    return 'Two-way ANOVA: ' + translateString(m[1]) + (m[2] ? ' (empty cells: ' + m[2].split('、').join(', ') + ')' : '');
+  }],
+  [/^A（行）：F\((.+?)\) = (.+?)，(.+?)；B（列组）：F\((.+?)\) = (.+?)，(.+?)；交互：F\((.+?)\) = (.+?)，(.+?)。共 (\d+) 对列组差异显著（Šidák 校正后）。$/, function (m) {
+    return 'A (rows): F(' + m[1] + ') = ' + m[2] + ', ' + m[3] + '; B (column groups): F(' + m[4] + ') = ' + m[5] + ', ' + m[6] +
+      '; interaction: F(' + m[7] + ') = ' + m[8] + ', ' + m[9] + '. ' + m[10] + ' column group ' +
+      (m[10] === '1' ? 'pair differs' : 'pairs differ') + ' significantly (Šidák corrected).';
+  }],
   [/^描述统计 · (.+)$/, 'Descriptive stats · $1'],
   [/^相关性 · (.+)$/, 'Correlation · $1'],
   [/^线性回归 · (.+)$/, 'Linear regression · $1'],

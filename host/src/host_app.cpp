@@ -104,7 +104,7 @@ HostApp::HostApp(Facilities facilities, HostMode mode)
       grants_(pathFacts_, recentListFile(facilities_.places), [this] { return projectsFolderPath(facilities_.places); }),
       projects_(dialogs_, facilities_.places, files_, grants_),
       draft_(facilities_.places, files_),
-      exports_(dialogs_, files_) {
+      exports_(dialogs_, files_, printer_) {
   configure(*page_->settings());
   page_->setFileDialogs(&dialogs_);
 }

@@ -116,8 +116,9 @@ function openProjectText(text, path) {
 
 function installOpened(project, path) {
   var previous = { project: state.project, filePath: state.filePath, cloudId: state.cloudId };
+  var cuts = [];
   try {
-    applyProject(project);
+    applyProject(project, cuts);
   } catch (error) {
     if (state.project !== project) throw error;
     state.filePath = previous.filePath;
@@ -130,7 +131,7 @@ function installOpened(project, path) {
   markFileWritten(state.filePath);
   refreshFileLabel();
   if (path) rememberRecent(path, project.name);
-  toast('已打开项目：' + (project.name || '未命名'));
+  toast('已打开项目：' + (project.name || '未命名') + limitCutWords(cuts));
   return project;
 }
 

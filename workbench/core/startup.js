@@ -26,6 +26,7 @@ var ENGINE_COMPONENTS = [
 // parts never flash.
 function startPage() {
   if (isDesktop()) document.documentElement.classList.add('is-desktop');
+  startEarlyDraftRead(storeKey());
   var documentReady = new Promise(function (resolve) {
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', resolve);
     else resolve();
@@ -139,9 +140,16 @@ function bootProject() {
       installShownProject(project);
       // A draft says whether its file lacks some of its changes; one written
       // before it said so is taken to, so no change can be dropped unasked.
-      if (path && draft.fileStatus === 'saved') markFileWritten(path);
+      var cut = draft && draft.cut && draft.cut.length;
+      if (path && draft.fileStatus === 'saved' && !cut) markFileWritten(path);
       else markFileBehind(path);
       refreshFileLabel();
+      // A draft cut to the limits is written again as cut; any other stays.
+      if (draft && draft.project === project && draft.cut && draft.cut.length) {
+        toast('已恢复草稿' + limitCutWords(draft.cut));
+      } else if (draft && draft.project === project) {
+        keepRestoredDraft(draft.time);
+      }
     });
   });
 }

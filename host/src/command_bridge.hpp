@@ -87,6 +87,8 @@ class CommandBridge : public QObject {
   void savePng(const Arguments& args, Reply reply);
   void saveSvg(const Arguments& args, Reply reply);
   void savePdf(const Arguments& args, Reply reply);
+  void saveTiff(const Arguments& args, Reply reply);
+  void savePdfVector(const Arguments& args, Reply reply);
   void saveCsv(const Arguments& args, Reply reply);
   void saveText(const Arguments& args, Reply reply);
   void openExternal(const Arguments& args, Reply reply);

@@ -158,8 +158,8 @@ void CommandBridge::savePdf(const Arguments& a, Reply reply) {
   services_.exports.savePdf(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
 void CommandBridge::savePdfVector(const Arguments& a, Reply reply) {
-  services_.exports.savePdfVector(text(a, "defaultName"), text(a, "svg"), a.value(QLatin1String("widthMm")).toDouble(),
-                                  a.value(QLatin1String("heightMm")).toDouble(), std::move(reply));
+  services_.exports.savePdfVector(text(a, "defaultName"), text(a, "svg"), a.record.value(QLatin1String("widthMm")).toDouble(),
+                                  a.record.value(QLatin1String("heightMm")).toDouble(), std::move(reply));
 }
 void CommandBridge::saveTiff(const Arguments& a, Reply reply) {
   services_.exports.saveTiff(text(a, "defaultName"), text(a, "data"), std::move(reply));

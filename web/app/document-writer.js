@@ -5,7 +5,9 @@
 // answers with one Blob of the whole document.
 'use strict';
 
-var job = null;
+// Documents under way, by the page's number for each: an autosave and a save
+// may be written at once.
+var jobs = {};
 
 function markerPattern(nonce) {
   return new RegExp('"\\\\u0000' + nonce + '#(\\d+)"', 'g');
@@ -38,29 +40,28 @@ function partBlob(text, indent) {
 
 onmessage = function (event) {
   var message = event.data;
+  var job = jobs[message.id];
   try {
     if (message.kind === 'begin') {
       var cut = cutSkeleton(message.skeleton, message.nonce);
       var indents = {};
       cut.slots.forEach(function (slot) { indents[slot.part] = slot.indent; });
-      job = { id: message.id, gap: message.gap, cut: cut, indents: indents, blobs: {} };
-    } else if (message.kind === 'part' && job && job.id === message.id) {
+      jobs[message.id] = { gap: message.gap, cut: cut, indents: indents, blobs: {} };
+    } else if (message.kind === 'part' && job) {
       var text = message.text !== undefined ? message.text : JSON.stringify(message.value, null, job.gap);
       job.blobs[message.part] = partBlob(text === undefined ? 'null' : text, job.indents[message.part] || '');
-    } else if (message.kind === 'end' && job && job.id === message.id) {
+    } else if (message.kind === 'end' && job) {
       var pieces = [];
       job.cut.slots.forEach(function (slot, k) {
         pieces.push(job.cut.texts[k]);
         pieces.push(job.blobs[slot.part]);
       });
       pieces.push(job.cut.texts[job.cut.texts.length - 1]);
-      var blob = new Blob(pieces, { type: 'application/json' });
-      job = null;
-      postMessage({ kind: 'done', id: message.id, blob: blob });
+      delete jobs[message.id];
+      postMessage({ kind: 'done', id: message.id, blob: new Blob(pieces, { type: 'application/json' }) });
     }
   } catch (error) {
-    var id = job ? job.id : message.id;
-    job = null;
-    postMessage({ kind: 'failed', id: id, reason: String(error && error.message || error) });
+    delete jobs[message.id];
+    postMessage({ kind: 'failed', id: message.id, reason: String((error && error.message) || error) });
   }
 };

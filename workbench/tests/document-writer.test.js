@@ -78,6 +78,14 @@ test('a large document written by the worker has exactly the bytes of the docume
   }
 });
 
+test('an autosave and a save written at once each get their own document', async () => {
+  const ctx = writerPage({ large: 400, part: 64 });
+  const doc = vm.runInContext(BUILD, ctx);
+  const [compact, indented] = await Promise.all([ctx.documentContent(doc, true), ctx.documentContent(doc, false)]);
+  assert.strictEqual(await compact.blob.text(), ctx.documentText(doc, true));
+  assert.strictEqual(await indented.blob.text(), ctx.documentText(doc, false));
+});
+
 test('the document is cut into a small skeleton and parts of about the part size', () => {
   const ctx = writerPage({ large: 400, part: 64 });
   const doc = vm.runInContext(BUILD, ctx);

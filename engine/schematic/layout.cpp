@@ -223,12 +223,14 @@ bool autoLayout(Schematic& doc, double nowMs) {
         }
         const Rect room{fp.left - it.x, fp.top - it.y, fp.right - it.x, fp.bottom - it.y};
         std::optional<Point> spot;
-        for (;;) {
+        for (int tries = 0; tries < 4; ++tries) {
             const Rect area{kEdgeRoom, kEdgeRoom, doc.width - kEdgeRoom, doc.height - kEdgeRoom};
             spot = nearestFree(room, {it.x, it.y}, area, taken, kEdgeRoom, kSearchStep);
-            if (spot || doc.height >= kMaxCanvas) break;
+            if (spot || !(doc.height < kMaxCanvas)) break;
             // No room left: the canvas grows downwards by the item's height.
-            doc.height = std::min(kMaxCanvas, std::ceil(doc.height + room.height() + 2 * kEdgeRoom));
+            const double grown = std::min(kMaxCanvas, std::ceil(doc.height + room.height() + 2 * kEdgeRoom));
+            if (!(grown > doc.height)) break;
+            doc.height = grown;
             doc.sizeChanged = true;
         }
         if (!spot) {

@@ -14,6 +14,8 @@ constexpr double kCaptionSize = 11.5;
 constexpr double kCaptionBelow = 15;
 // Glyphs rise about this far above the baseline and fall below it, in ems.
 constexpr double kAscent = 0.88, kDescent = 0.24;
+// Rings the search for a free place looks through at most.
+constexpr double kMaxRings = 512;
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -142,6 +144,7 @@ void Obstacles::add(const Item& it) {
 
 std::optional<Point> nearestFree(const Rect& room, Point want, const Rect& area, const Obstacles& obstacles,
                                  double gap, double step) {
+    if (!(step > 0)) return std::nullopt;
     // `room` is the area taken relative to the item's centre; the centre may
     // go where the whole room stays inside `area`.
     const double minX = area.left - room.left, maxX = area.right - room.right;
@@ -151,23 +154,26 @@ std::optional<Point> nearestFree(const Rect& room, Point want, const Rect& area,
     const auto freeAt = [&](double x, double y) {
         return !obstacles.blocks({x + room.left, y + room.top, x + room.right, y + room.bottom}, gap);
     };
-    if (freeAt(start.x, start.y) && start.x == want.x && start.y == want.y) return start;
-    // Rings of growing distance around the wished place; the best spot of a
-    // ring is kept until no later ring can come closer.
-    const double reach = std::max({maxX - minX, maxY - minY, std::fabs(want.x - start.x) + std::fabs(want.y - start.y)}) + step;
+    // Rings of growing distance around the wished place (held inside the
+    // area); the best spot of a ring is kept until no later ring can come
+    // closer. A huge area is searched on a coarser grid, so that the search
+    // ends after a bounded number of rings.
+    const double span = std::max(maxX - minX, maxY - minY);
+    if (!std::isfinite(span)) return std::nullopt;
+    step = std::max(step, span / kMaxRings);
     std::optional<Point> best;
     double bestDist = 0;
     const auto consider = [&](double x, double y) {
         if (x < minX || x > maxX || y < minY || y > maxY) return;
-        const double d = std::hypot(x - want.x, y - want.y);
+        const double d = std::hypot(x - start.x, y - start.y);
         if (best && d >= bestDist) return;
         if (!freeAt(x, y)) return;
         best = Point{x, y};
         bestDist = d;
     };
     consider(start.x, start.y);
-    for (double r = step; r <= reach + step; r += step) {
-        if (best && r - step > bestDist + step) break;
+    for (double r = step; r <= span + step; r += step) {
+        if (best && r - step > bestDist) break;
         for (double k = -r; k <= r; k += step) {
             consider(start.x + k, start.y - r);
             consider(start.x + k, start.y + r);
@@ -176,8 +182,6 @@ std::optional<Point> nearestFree(const Rect& room, Point want, const Rect& area,
                 consider(start.x + r, start.y + k);
             }
         }
-        // The edges of the area, which the grid may step over.
-        if (r >= maxX - minX && r >= maxY - minY && best) break;
     }
     return best;
 }
@@ -230,8 +234,14 @@ std::optional<Point> placeBeside(const Schematic& doc, std::string_view itemId, 
         return Point{std::round(spot->x), std::round(spot->y)};
     }
     // Crowded: the wished place, inside what can be seen.
-    const double x = std::clamp(want.x, area.left - room.left, std::max(area.left - room.left, area.right - room.right));
-    const double y = std::clamp(want.y, area.top - room.top, std::max(area.top - room.top, area.bottom - room.bottom));
+    double x = std::clamp(want.x, area.left - room.left, std::max(area.left - room.left, area.right - room.right));
+    double y = std::clamp(want.y, area.top - room.top, std::max(area.top - room.top, area.bottom - room.bottom));
+    // An item whose size is no number: the middle of what can be seen.
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        x = (area.left + area.right) / 2;
+        y = (area.top + area.bottom) / 2;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) x = y = 0;
     return Point{std::round(x), std::round(y)};
 }
 

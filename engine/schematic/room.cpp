@@ -15,7 +15,8 @@ constexpr double kCaptionBelow = 15;
 // Glyphs rise about this far above the baseline and fall below it, in ems.
 constexpr double kAscent = 0.88, kDescent = 0.24;
 // Rings the search for a free place looks through at most.
-constexpr double kMaxRings = 512;
+constexpr double kMaxRings = 128;
+constexpr double kMaxSpan = 1e6;
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -159,7 +160,8 @@ std::optional<Point> nearestFree(const Rect& room, Point want, const Rect& area,
     // closer. A huge area is searched on a coarser grid, so that the search
     // ends after a bounded number of rings.
     const double span = std::max(maxX - minX, maxY - minY);
-    if (!std::isfinite(span)) return std::nullopt;
+    // No canvas is that large; odd documents are not searched.
+    if (!(span < kMaxSpan)) return std::nullopt;
     step = std::max(step, span / kMaxRings);
     std::optional<Point> best;
     double bestDist = 0;

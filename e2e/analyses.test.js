@@ -384,7 +384,7 @@ test('browser exports: text copy, CSV bytes, PNG 2250 px wide, PDF page 648 pt w
   assert.strictEqual(png.bytes.readUInt32BE(20), Math.round(figure.height * 2.5));
   assert.ok(figure.height > 500, 'the whole page is measured: ' + figure.height);
 
-  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]'));
+  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]:visible'));
   assert.strictEqual(pdf.name, 't 检验 · 对照 _A_ vs 低剂量.pdf');
   assert.strictEqual(await toastText(page), '已导出分析结果 PDF');
   const [width, height] = pdfPageSize(pdf.path);
@@ -432,7 +432,7 @@ test('export failures: no result, no table, clipboard refused or missing, an ima
   });
   for (const action of ['pngResult', 'pdfResult']) {
     await page.evaluate(() => toast(''));
-    await page.click('#viewResult [data-cmd="' + action + '"]');
+    await page.click('#viewResult [data-cmd="' + action + '"]:visible');
     await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
     assert.strictEqual(await toastText(page), '导出失败，请改用导出 CSV', action);
   }
@@ -441,7 +441,7 @@ test('export failures: no result, no table, clipboard refused or missing, an ima
   await page.evaluate(() => { state.project.results = []; state.view = 'result'; renderAll(); });
   for (const action of ['pngResult', 'pdfResult']) {
     await page.evaluate(() => toast(''));
-    await page.click('#viewResult [data-cmd="' + action + '"]');
+    await page.click('#viewResult [data-cmd="' + action + '"]:visible');
     assert.strictEqual(await toastText(page), '请先选择一条分析结果', action);
   }
   await page.evaluate(() => toast(''));
@@ -459,42 +459,49 @@ test('desktop exports go to the host; cancel says nothing; a failed write says w
   const answer = (answers) => page.evaluate((a) => { window.__answers = a; window.__calls = []; toast(''); }, answers);
   const name = '线性回归 · 蛋白灰度值 ~ mRNA 相对表达量';
 
-  await answer({ save_png: { value: '/home/u/r.png' }, save_pdf: { value: '/home/u/r.pdf' } });
+  await answer({ save_png: { value: '/home/u/r.png' }, save_pdf_vector: { value: '/home/u/r.pdf' } });
   await page.click('#viewResult [data-cmd="pngResult"]');
   await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
   assert.strictEqual(await toastText(page), '已导出 PNG：/home/u/r.png');
-  await page.click('#viewResult [data-cmd="pdfResult"]');
+  await page.click('#viewResult [data-cmd="pdfResult"]:visible');
   await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('已导出 PDF'));
-  assert.strictEqual(await toastText(page), '已导出 PDF：/home/u/r.pdf');
+  assert.match(await toastText(page), /^已导出 PDF（矢量，190 × \d+ mm）：\/home\/u\/r\.pdf$/);
   const [[pngCommand, pngArgs], [pdfCommand, pdfArgs]] = await hostCalls();
-  assert.deepStrictEqual([pngCommand, pngArgs.defaultName, pdfCommand, pdfArgs.defaultName], ['save_png', name + '.png', 'save_pdf', name + '.pdf']);
+  assert.deepStrictEqual([pngCommand, pngArgs.defaultName, pdfCommand, pdfArgs.defaultName], ['save_png', name + '.png', 'save_pdf_vector', name + '.pdf']);
   assert.strictEqual(pngWidth(Buffer.from(pngArgs.data, 'base64')), 2250);
-  const pdfBytes = Buffer.from(pdfArgs.data, 'base64');
-  assert.ok(pdfBytes.toString('latin1').includes('/MediaBox [0 0 648 '));
+  // The host prints the page's own SVG, 190 mm wide, as vector paths and text.
+  const pagePicture = await page.evaluate(() => resultExportFigure(currentRecord('result')));
+  assert.strictEqual(pdfArgs.svg, pagePicture.svg);
+  assert.strictEqual(pdfArgs.widthMm, 190);
+  assert.ok(Math.abs(pdfArgs.heightMm - 190 * pagePicture.height / pagePicture.width) <= 0.005, pdfArgs.heightMm);
 
   // Cancelled save dialogs: no message, no download.
   await answer({});
   let downloads = 0;
   page.on('download', () => { downloads += 1; });
   await page.click('#viewResult [data-cmd="pngResult"]');
-  await page.click('#viewResult [data-cmd="pdfResult"]');
-  await page.waitForFunction(() => window.__calls.filter((c) => c[0] === 'save_pdf').length === 1);
+  await page.click('#viewResult [data-cmd="pdfResult"]:visible');
+  await page.waitForFunction(() => window.__calls.filter((c) => c[0] === 'save_pdf_vector').length === 1);
   await page.waitForTimeout(300);
   assert.strictEqual(await page.evaluate(() => document.getElementById('toast').textContent), '');
   assert.strictEqual(downloads, 0);
 
   // A failing write says why, and nothing is downloaded behind the user's back.
-  await answer({ save_png: { reject: '磁盘空间不足' }, save_pdf: { reject: '磁盘空间不足' } });
-  await page.click('#viewResult [data-cmd="pngResult"]');
-  await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
-  assert.strictEqual(await toastText(page), '导出失败：磁盘空间不足');
+  await answer({ save_png: { reject: '磁盘空间不足' }, save_pdf_vector: { reject: '磁盘空间不足' } });
+  for (const action of ['pngResult', 'pdfResult']) {
+    await page.evaluate(() => toast(''));
+    await page.click('#viewResult [data-cmd="' + action + '"]:visible');
+    await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
+    assert.strictEqual(await toastText(page), '导出失败：磁盘空间不足', action);
+  }
   assert.strictEqual(downloads, 0);
 
   // A host that does not know the command: the same bytes as a download, without a message.
-  await answer({ save_png: { reject: '未知命令：save_png' }, save_pdf: { reject: '未知命令：save_pdf' } });
+  await answer({ save_png: { reject: '未知命令：save_png' }, save_pdf_vector: { reject: '未知命令：save_pdf_vector' },
+    save_pdf: { reject: '未知命令：save_pdf' } });
   const png = await download(page, () => page.click('#viewResult [data-cmd="pngResult"]'));
   assert.deepStrictEqual([png.name, pngWidth(png.bytes)], [name + '.png', 2250]);
-  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]'));
+  const pdf = await download(page, () => page.click('#viewResult [data-cmd="pdfResult"]:visible'));
   assert.strictEqual(pdf.name, name + '.pdf');
   assert.strictEqual(pdfPageSize(pdf.path)[0], 648);
   assert.strictEqual(await page.evaluate(() => document.getElementById('toast').textContent), '');
@@ -552,6 +559,72 @@ test('the ANOVA dialog\'s post-hoc method, control and nonparametric choice on t
   assert.deepStrictEqual(await titles(), ['Rank statistics', 'Test result', 'Dunn post-hoc comparisons (Bonferroni corrected)']);
   await page.click('#navResults .nav-item >> nth=1');
   assert.deepStrictEqual(await titles(), ['Descriptive statistics', 'ANOVA table', 'Post-hoc comparisons (Dunnett test, against the control)', 'Assumption checks']);
+  await page.evaluate(() => QuarnI18n.setLang('zh'));
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
+test('a grouped table built by hand: group headers, row titles, paste, two-way ANOVA rebuilt live, an empty cell said, undo', { timeout: 90000 }, async () => {
+  const { context, page, errors } = await openWorkbench();
+  await page.click('[data-cmd="addTable"]');
+  await page.selectOption('#inspector [data-table-field="type"]', 'grouped');
+  await page.waitForSelector('#gridWrap .sheet.is-grouped');
+  assert.strictEqual(await text(page, '#dataChip'), '分组表（双因素）');
+  assert.deepStrictEqual(await page.evaluate(() => [...document.querySelectorAll('.sheet-groupname')].map((b) => b.value)), ['B1', 'B2']);
+  assert.strictEqual(await page.locator('.sheet-subhead').count(), 6);
+
+  await page.fill('.sheet-rowtitle[data-row="0"]', '野生型');
+  await page.fill('.sheet-groupname[data-group="0"]', '对照');
+  await cell(page, '第 1 行 对照 · 1').evaluate((box) => {
+    box.focus();
+    const data = new DataTransfer();
+    data.setData('text/plain', '8.02\t7.26\t11.14\t11.64\t12.37\t10.46\n13.39\t12.66\t11.2\t14.17\t15.8\t12.91\n9.8\t10.1\t9.5\t16\t15.56\t17.45\n');
+    box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await openFromMenu(page, 'anova2');
+  assert.deepStrictEqual((await dialog(page)).messages, ['因素 A（行）：野生型、A2、A3', '因素 B（列组）：对照、B2', '每个单元格至少需要 1 个有效数值；缺失值会自动跳过。']);
+  await confirm(page);
+  const sources = () => page.evaluate(() => [...document.querySelectorAll('#viewResult .rp-section')][1].innerText);
+  let [made] = await results(page);
+  assert.deepStrictEqual(made.engine, { kind: 'anova2', payload: { kind: 'anova2' } });
+  assert.deepStrictEqual(made.sections[1].rows.map((row) => row.slice(0, 3)),
+    [['A（行）', '37.78', '2'], ['B（列组）', '61.57', '1'], ['A × B 交互', '18.61', '2'], ['残差', '19.14', '12']]);
+  assert.ok((await sources()).includes('A × B 交互'));
+
+  // A typed value rebuilds it in place.
+  await page.click('#navTables .nav-item >> nth=-1');
+  await cell(page, '第 3 行 B2 · 3').click();
+  await page.keyboard.type('30');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((id) => state.project.results[0].id === id && state.project.results[0].sections[0].rows[5][3] === '20.52', made.id);
+
+  // An emptied cell: the engine's reason, the empty cell named, the result kept.
+  const kept = (await results(page))[0];
+  await page.evaluate(() => {
+    for (const c of [0, 1, 2]) {
+      const box = document.querySelector('#gridWrap [aria-label="第 2 行 对照 · ' + (c + 1) + '"]');
+      box.textContent = '';
+      box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }));
+    }
+  });
+  await page.waitForFunction(() => document.getElementById('toast').textContent === '双因素 ANOVA：每个单元格至少需要 1 个有效数值（空单元格：A2 × 对照）');
+  assert.deepStrictEqual((await results(page))[0], kept);
+
+  // Undo goes back through the edits to the table as it was pasted; the
+  // title typed before stays.
+  await page.locator('body').click({ position: { x: 700, y: 700 } });
+  await page.keyboard.press('Control+Z');
+  await page.waitForFunction(() => activeTable().columns[0].values[1] === 13.39 && activeTable().columns[5].values[2] === 30);
+  await page.keyboard.press('Control+Z');
+  await page.waitForFunction(() => activeTable().columns[5].values[2] === 17.45);
+  assert.strictEqual(await page.locator('.sheet-rowtitle[data-row="0"]').inputValue(), '野生型');
+  assert.strictEqual((await results(page))[0].id, made.id, JSON.stringify((await results(page)).map((r) => r.name)));
+
+  // In English: the chip, the menu entry and the result page.
+  await page.evaluate(() => QuarnI18n.setLang('en'));
+  assert.strictEqual(await text(page, '#dataChip'), 'Grouped table');
+  await page.click('#navResults .nav-item >> nth=0');
+  assert.ok((await sources()).startsWith('ANOVA table (Type III)'), await sources());
   await page.evaluate(() => QuarnI18n.setLang('zh'));
   assert.deepStrictEqual(errors, []);
   await context.close();

@@ -198,6 +198,31 @@ test('a browser draft too big for local storage is kept in IndexedDB as a Blob a
   await broken.context.close();
 });
 
+test('a newer big draft in IndexedDB wins over an older one in local storage at a reload, and is not written again', { timeout: 180000 }, async () => {
+  const { context, page } = await openWorkbench({ init: () => {
+    window.__draftPuts = 0;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) { window.__draftPuts++; return put.apply(this, args); };
+  } });
+  await page.fill('#projectName', '旧草稿');
+  await page.waitForFunction(() => localStorage.getItem(storeKey()) && localStorage.getItem(storeKey()).includes('旧草稿'));
+  // 6 M characters: past local storage, which keeps the older draft.
+  await page.evaluate(() => {
+    state.project.name = '新草稿';
+    state.project.tables[0].note = '胶'.repeat(6 * 1024 * 1024);
+    scheduleSave();
+  });
+  assert.strictEqual(await page.evaluate(() => flushAutosave()), true);
+  assert.ok(await page.evaluate(() => localStorage.getItem(storeKey()).includes('旧草稿')));
+  await page.reload({ waitUntil: 'commit', timeout: 120000 });
+  await page.waitForSelector('#navTables [data-table-id]', { timeout: 120000 });
+  assert.deepStrictEqual(await page.evaluate(() => [state.project.name, state.project.tables[0].note.length]), ['新草稿', 6 * 1024 * 1024]);
+  await page.waitForTimeout(1500);
+  assert.deepStrictEqual(await page.evaluate(() => [window.__draftPuts, !!state.saveTimer]), [0, false], 'the restored draft is not written again');
+  assert.match(await page.evaluate(() => document.getElementById('saveState').textContent), /^已保存 \d\d:\d\d$/);
+  await context.close();
+});
+
 test('the grid moves like a spreadsheet: arrows at the text edges, Tab, Home, End; long numbers show an ellipsis and a tooltip', { timeout: 60000 }, async () => {
   const { context, page } = await openWorkbench();
   await cell(page, 2, '对照').click();

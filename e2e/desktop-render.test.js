@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { spawn } = require('child_process');
+const { spawn, execFileSync } = require('child_process');
 const { PROGRAM, waitFor, useDesktopSession } = require('./lib/desktop');
 
 const session = useDesktopSession();
@@ -82,7 +82,7 @@ test('a render writes every figure and result with the window\'s own bytes; file
     // The render, headless, into a folder of its own.
     const out = path.join(home, 'render-out');
     fs.mkdirSync(out);
-    const rendered = await runQuarn(['render', demoFile, '--out', out], session.newHome());
+    const rendered = await runQuarn(['render', demoFile, '--out', out, '--format', 'svg,png,pdf,tiff'], session.newHome());
     assert.deepStrictEqual(renderLines(rendered.stderr), []);
     assert.strictEqual(rendered.code, 0, rendered.stderr);
     const files = listOutputs(out);
@@ -90,9 +90,23 @@ test('a render writes every figure and result with the window\'s own bytes; file
     assert.strictEqual(files.filter((f) => f.endsWith('.svg')).length, figures);
     assert.strictEqual(files.filter((f) => f.endsWith('@3x.png')).length, figures);
     assert.strictEqual(files.filter((f) => f.endsWith('.pdf')).length, figures);
+    assert.strictEqual(files.filter((f) => f.endsWith('.tif')).length, figures);
     assert.strictEqual(files.filter((f) => f.endsWith('.txt')).length, demo.results.length);
     assert.ok(files.filter((f) => f.endsWith('.csv')).length >= 1);
     assert.match(rendered.stdout, new RegExp(`^${files.length} file\\(s\\) written to `));
+
+    // TIFF at a resolution asked for on the command line: every figure, tagged with it.
+    const tiffOut = path.join(home, 'tiff-out');
+    fs.mkdirSync(tiffOut);
+    const tiffs = await runQuarn(['render', demoFile, '--out', tiffOut, '--format', 'tiff', '--dpi', '600'], session.newHome());
+    assert.strictEqual(tiffs.code, 0, tiffs.stderr);
+    const tiffFiles = listOutputs(tiffOut).filter((f) => f.endsWith('.tif'));
+    assert.strictEqual(tiffFiles.length, figures);
+    for (const file of tiffFiles) {
+      const [dpi, compression] = execFileSync('identify', ['-units', 'PixelsPerInch', '-format', '%x %[compression]',
+        path.join(tiffOut, file)]).toString().split(' ');
+      assert.deepStrictEqual([dpi, compression], ['600', 'Zip'], file);
+    }
 
     // The program started on the file opens it; the window's own exports of one graph
     // and one result through the save dialogs are the render's bytes.
@@ -106,6 +120,7 @@ test('a render writes every figure and result with the window\'s own bytes; file
       { action: 'export-svg', dialog: '导出图表 SVG', file: `${name}.svg` },
       { action: 'export-png', dialog: '导出图表 PNG', file: `${name}@3x.png` },
       { action: 'export-pdf', dialog: '导出图表 PDF', file: `${name}.pdf` },
+      { action: 'export-tiff', dialog: '导出图表 TIFF', file: `${name}.tif` },
     ];
     for (const [index, item] of exports.entries()) {
       // A plain ASCII name: xdotool types nothing else into the dialog reliably.

@@ -93,10 +93,11 @@ test('pasted blocks: tab or comma, appended columns, the toast, and the results 
   assert.strictEqual(await toastText(page), '已粘贴 2 行 × 2 列');
   assert.strictEqual(await cell(page, '第 2 行 B 组').innerText(), '4');
 
+  // A lone decimal comma is one number, not two cells.
   await paste(page, '第 3 行 A 组', '1,5');
-  assert.strictEqual(await toastText(page), '已粘贴 1 行 × 2 列');
+  assert.strictEqual(await toastText(page), '已粘贴 1 行 × 1 列');
   await paste(page, '第 4 行 A 组', '1,5\t"2"');
-  assert.deepStrictEqual((await activeColumns(page)).slice(0, 2).map((c) => c[1].slice(0, 4)), [[1, 3, 1, 1.5], [2, 4, 5, 2]]);
+  assert.deepStrictEqual((await activeColumns(page)).slice(0, 2).map((c) => c[1].slice(0, 4)), [[1, 3, 1.5, 1.5], [2, 4, null, 2]]);
 
   await paste(page, '第 5 行 C 组', 'a\t6\t7\n\n8');
   assert.strictEqual(await toastText(page), '已粘贴 3 行 × 3 列');

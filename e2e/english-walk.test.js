@@ -277,7 +277,7 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await modalShown(page);
   await w.check('delete a graph');
   await cancelModal(page);
-  for (const command of ['exportSvg', 'exportPng', 'exportPdf']) {
+  for (const command of ['exportSvg', 'exportPng', 'exportPdfRaster', 'exportTiff']) {
     await page.click(`#viewGraph [data-cmd="${command}"]`);
     await page.waitForFunction(() => window.__toasts.length > 0);
     await w.check('graph ' + command);
@@ -330,7 +330,7 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await w.check('pasted into a table');
   await page.click('#nav [data-result-id]');
   for (const command of ['csvResult', 'pngResult', 'pdfResult', 'copyResult']) {
-    await page.click(`#viewResult [data-cmd="${command}"]`);
+    await page.click(`#viewResult [data-cmd="${command}"]:visible`);
     await page.waitForFunction(() => window.__toasts.length > 0);
     await w.check('result ' + command);
   }

@@ -111,7 +111,13 @@ function toastShows(page, message) {
 
 const button = (cmd) => '#viewGraph [data-cmd="' + cmd + '"]';
 
-test('browser downloads: SVG text unchanged, PNG at 3x, PDF at 4x on a 300 dpi page', { timeout: 120000 }, async () => {
+// ImageMagick's reading of a bitmap: width, height and dpi.
+function bitmapFacts(file) {
+  return execFileSync('identify', ['-units', 'PixelsPerInch', '-format', '%w %h %x', file]).toString()
+    .split(' ').map((v) => Math.round(Number(v)));
+}
+
+test('browser downloads: SVG text unchanged, PNG and TIFF at 3x tagged 300 dpi, the bitmap PDF at 4x on a 300 dpi page', { timeout: 120000 }, async () => {
   const { context, page } = await openWorkbench([withoutSavePicker]);
   await showGraph(page, 'g_demo_1');
   const svg = await page.evaluate(() => state.chart.svg);
@@ -122,20 +128,29 @@ test('browser downloads: SVG text unchanged, PNG at 3x, PDF at 4x on a 300 dpi p
   assert.strictEqual(await toastText(page), '已导出 SVG 矢量图');
 
   const png = await download(page, button('exportPng'));
-  assert.strictEqual(await toastText(page), '已导出 PNG（约 300 dpi）');
+  assert.strictEqual(await toastText(page), '已导出 PNG（2280 × 1560 像素，300 dpi）');
   assert.strictEqual(png.name, '转染效率 · 柱状散点@3x.png');
   assert.deepStrictEqual(pngSize(png.bytes), [2280, 1560]);
-  assert.ok(!pngChunks(png.bytes).includes('pHYs'), 'no resolution field');
+  assert.ok(pngChunks(png.bytes).includes('pHYs'), 'a resolution field');
+  assert.deepStrictEqual(bitmapFacts(png.file), [2280, 1560, 300]);
 
-  const pdf = await download(page, button('exportPdf'));
-  assert.strictEqual(await toastText(page), '已导出 PDF 文档');
+  const tiff = await download(page, button('exportTiff'));
+  assert.strictEqual(await toastText(page), '已导出 TIFF（2280 × 1560 像素，300 dpi）');
+  assert.strictEqual(tiff.name, '转染效率 · 柱状散点.tif');
+  assert.deepStrictEqual(bitmapFacts(tiff.file), [2280, 1560, 300]);
+
+  // In a browser the PDF is the bitmap one, and its button says so.
+  assert.strictEqual(await page.isVisible(button('exportPdf')), false);
+  assert.strictEqual(await page.textContent(button('exportPdfRaster')), '导出 PDF（位图）');
+  const pdf = await download(page, button('exportPdfRaster'));
+  assert.strictEqual(await toastText(page), '已导出 PDF（位图）');
   assert.strictEqual(pdf.name, '转染效率 · 柱状散点.pdf');
   assert.deepStrictEqual(pdfFacts(pdf.file), { page: '729.6 x 499.2', pages: 1, check: true, image: [3040, 2080, 'image', 'rgb', '3'] });
   assert.deepStrictEqual(pdfJpegFrame(pdf.bytes), { width: 3040, height: 2080, components: 3 });
 
   // The wide canvas gives the larger page.
   await page.click('#inspector [data-size="900"]');
-  const wide = await download(page, button('exportPdf'));
+  const wide = await download(page, button('exportPdfRaster'));
   assert.deepStrictEqual(pdfFacts(wide.file).page, '864 x 576');
   assert.deepStrictEqual(pdfFacts(wide.file).image.slice(0, 2), [3600, 2400]);
   assert.deepStrictEqual(pngSize((await download(page, button('exportPng'))).bytes), [2700, 1800]);
@@ -160,7 +175,8 @@ test('desktop: the host saves; a cancel says nothing; a failed write says why; a
   const answer = (a) => page.evaluate((x) => { window.__answers = x; window.__calls = []; }, a);
   const calls = () => page.evaluate(() => window.__calls.filter((c) => c[0].startsWith('save_')));
 
-  await answer({ save_svg: { value: '/home/u/相关性散点.svg' }, save_png: { value: '/home/u/a@3x.png' }, save_pdf: { value: '/home/u/a.pdf' } });
+  await answer({ save_svg: { value: '/home/u/相关性散点.svg' }, save_png: { value: '/home/u/a@3x.png' }, save_pdf: { value: '/home/u/a.pdf' },
+    save_pdf_vector: { value: '/home/u/v.pdf' } });
   await page.click(button('exportSvg'));
   await toastShows(page, '已导出 SVG：/home/u/相关性散点.svg');
   const [[, svgArgs]] = await calls();
@@ -171,14 +187,22 @@ test('desktop: the host saves; a cancel says nothing; a failed write says why; a
   const png = (await calls())[1][1];
   assert.strictEqual(png.defaultName, '相关性散点@3x.png');
   assert.deepStrictEqual(pngSize(Buffer.from(png.data, 'base64')), [2280, 1560]);
-  await toastShows(page, '已导出 PNG（约 300 dpi）：/home/u/a@3x.png');
+  await toastShows(page, '已导出 PNG（2280 × 1560 像素，300 dpi）：/home/u/a@3x.png');
 
-  // The native menu's export action takes the same path.
+  // The native menu's PDF is the host's vector print of the SVG at its printed size.
   await page.evaluate(() => quarnMenu('export-pdf'));
   await page.waitForFunction(() => window.__calls.filter((c) => c[0].startsWith('save_')).length === 3);
-  const pdf = (await calls())[2][1];
+  const vector = (await calls())[2];
+  assert.deepStrictEqual(vector, ['save_pdf_vector', { defaultName: '相关性散点.pdf', svg: await page.evaluate(() => state.chart.svg),
+    widthMm: 193.04, heightMm: 132.08 }]);
+  await toastShows(page, '已导出 PDF（矢量，193 × 132 mm）：/home/u/v.pdf');
+
+  // "PDF（位图）" keeps the JPEG page.
+  await page.evaluate(() => { window.__calls = []; quarnMenu('export-pdf-raster'); });
+  await page.waitForFunction(() => window.__calls.filter((c) => c[0].startsWith('save_')).length === 1);
+  const pdf = (await calls())[0][1];
   assert.strictEqual(pdf.defaultName, '相关性散点.pdf');
-  await toastShows(page, '已导出 PDF：/home/u/a.pdf');
+  await toastShows(page, '已导出 PDF（位图）：/home/u/a.pdf');
   const pdfFile = tmpFile('a.pdf');
   fs.writeFileSync(pdfFile, Buffer.from(pdf.data, 'base64'));
   assert.deepStrictEqual(pdfFacts(pdfFile).page, '729.6 x 499.2');
@@ -221,10 +245,12 @@ test('no figure, and a figure too large for a bitmap', { timeout: 60000 }, async
 
   await showGraph(page, 'g_demo_1');
   await page.evaluate(() => { const g = state.project.graphs[0]; g.width = 4000; g.height = 12000; renderGraphView(); });
-  for (const cmd of ['exportPng', 'exportPdf']) {
+  for (const cmd of ['exportPng', 'exportTiff']) {
     await page.click(button(cmd));
     assert.strictEqual(await toastText(page), TOO_LARGE, cmd);
   }
+  await page.evaluate(() => quarnMenu('export-pdf-raster'));
+  assert.strictEqual(await toastText(page), TOO_LARGE, 'export-pdf-raster');
   await page.evaluate(() => { window.__answers = { save_svg: { value: '/x.svg' } }; });
   await page.click(button('exportSvg'));
   await page.waitForFunction(() => window.__calls.some((c) => c[0] === 'save_svg'));

@@ -14,6 +14,7 @@
 #include "platform/qt_shell.hpp"
 #include "platform/system_launcher.hpp"
 #include "platform/system_places.hpp"
+#include "platform/web_figure_printer.hpp"
 #include "project_files.hpp"
 #include "update_service.hpp"
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
   FileGrants grants(pathFacts, QString(), [&dir] { return dir.path(); });
   ProjectFiles projects(dialogs, places, files, grants);
   DraftFile draft(places, files);
-  ExportFiles exports(dialogs, files);
+  WebFigurePrinter printer;
+  ExportFiles exports(dialogs, files, printer);
   QMainWindow window;
   NativeLanguage qtTexts;
   InterfaceLanguage language(qtTexts);

@@ -10,12 +10,20 @@ namespace {
 
 bool hasType(const QJsonValue& value, ArgType type) {
   if (type == ArgType::Text) return value.isString();
+  if (type == ArgType::Number) return value.isDouble();
   if (!value.isArray()) return false;
   const QJsonArray items = value.toArray();
   return std::all_of(items.begin(), items.end(), [](const QJsonValue& item) { return item.isString(); });
 }
 
-QString typeName(ArgType type) { return type == ArgType::Text ? QStringLiteral("文本") : QStringLiteral("文本列表"); }
+QString typeName(ArgType type) {
+  switch (type) {
+    case ArgType::Text: return QStringLiteral("文本");
+    case ArgType::TextList: return QStringLiteral("文本列表");
+    case ArgType::Number: return QStringLiteral("数字");
+  }
+  return {};
+}
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 namespace quarn {
 
-enum class ArgType { Text, TextList };
+enum class ArgType { Text, TextList, Number };
 
 struct Arg {
   const char* name;

@@ -55,6 +55,10 @@ const CommandBridge::Command* CommandBridge::find(const QString& name) {
       {"save_png", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePng},
       {"save_svg", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveSvg},
       {"save_pdf", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::savePdf},
+      {"save_tiff", {{"defaultName", ArgType::Text}, {"data", ArgType::Text}}, Run::Reply, &CommandBridge::saveTiff},
+      {"save_pdf_vector",
+       {{"defaultName", ArgType::Text}, {"svg", ArgType::Text}, {"widthMm", ArgType::Number}, {"heightMm", ArgType::Number}},
+       Run::Reply, &CommandBridge::savePdfVector},
       {"save_csv", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveCsv},
       {"save_text", {{"defaultName", ArgType::Text}, {"content", ArgType::Text}}, Run::Reply, &CommandBridge::saveText},
       {"open_external", {{"url", ArgType::Text}}, Run::Reply, &CommandBridge::openExternal},
@@ -137,6 +141,13 @@ void CommandBridge::saveSvg(const QJsonObject& a, Reply reply) {
 }
 void CommandBridge::savePdf(const QJsonObject& a, Reply reply) {
   services_.exports.savePdf(text(a, "defaultName"), text(a, "data"), std::move(reply));
+}
+void CommandBridge::savePdfVector(const QJsonObject& a, Reply reply) {
+  services_.exports.savePdfVector(text(a, "defaultName"), text(a, "svg"), a.value(QLatin1String("widthMm")).toDouble(),
+                                  a.value(QLatin1String("heightMm")).toDouble(), std::move(reply));
+}
+void CommandBridge::saveTiff(const QJsonObject& a, Reply reply) {
+  services_.exports.saveTiff(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
 
 void CommandBridge::saveCsv(const QJsonObject& a, Reply reply) {

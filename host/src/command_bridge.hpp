@@ -73,6 +73,8 @@ class CommandBridge : public QObject {
   void savePng(const QJsonObject& args, Reply reply);
   void saveSvg(const QJsonObject& args, Reply reply);
   void savePdf(const QJsonObject& args, Reply reply);
+  void saveTiff(const QJsonObject& args, Reply reply);
+  void savePdfVector(const QJsonObject& args, Reply reply);
   void saveCsv(const QJsonObject& args, Reply reply);
   void saveText(const QJsonObject& args, Reply reply);
   void openExternal(const QJsonObject& args, Reply reply);

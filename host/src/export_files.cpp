@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <cmath>
+
 namespace quarn {
 
 namespace {
@@ -36,6 +38,24 @@ void ExportFiles::savePng(const QString& defaultName, const QString& base64Data,
 void ExportFiles::savePdf(const QString& defaultName, const QString& base64Data, Reply reply) {
   saveBase64(QStringLiteral("导出图表 PDF"), {QStringLiteral("PDF 文档"), {QStringLiteral("pdf")}}, defaultName,
              base64Data, std::move(reply));
+}
+
+void ExportFiles::saveTiff(const QString& defaultName, const QString& base64Data, Reply reply) {
+  saveBase64(QStringLiteral("导出图表 TIFF"), {QStringLiteral("TIFF 图片"), {QStringLiteral("tif"), QStringLiteral("tiff")}},
+             defaultName, base64Data, std::move(reply));
+}
+
+void ExportFiles::savePdfVector(const QString& defaultName, const QString& svg, double widthMm, double heightMm,
+                                Reply reply) {
+  const auto isSide = [](double mm) { return std::isfinite(mm) && mm >= 5 && mm <= 2000; };
+  if (!isSide(widthMm) || !isSide(heightMm)) return reply(Answer::reject(QStringLiteral("页面尺寸无效")));
+  const auto path = dialogs_.saveFile(QStringLiteral("导出图表 PDF"), {QStringLiteral("PDF 文档"), {QStringLiteral("pdf")}},
+                                      defaultName);
+  if (!path) return reply(Answer::resolve());
+  printer_.print(svg, QSizeF(widthMm, heightMm), [this, path = *path, reply](const QByteArray& pdf) {
+    if (pdf.isEmpty()) return reply(Answer::resolve());
+    queue_.run(path, [path, pdf] { return written(path, pdf); }, reply);
+  });
 }
 
 void ExportFiles::saveText(const QString& title, const FileFilter& filter, const QString& defaultName,

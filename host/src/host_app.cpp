@@ -104,7 +104,7 @@ HostApp::HostApp(Facilities facilities, HostMode mode)
       grants_(pathFacts_, recentListFile(facilities_.places), [this] { return projectsFolderPath(facilities_.places); }),
       projects_(localizedDialogs_, facilities_.places, files_, grants_),
       draft_(facilities_.places, files_),
-      exports_(localizedDialogs_, files_) {
+      exports_(localizedDialogs_, files_, printer_) {
   configure(*page_->settings());
 }
 

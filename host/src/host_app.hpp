@@ -13,6 +13,7 @@
 #include "main_window.hpp"
 #include "menu_actions.hpp"
 #include "menu_bar.hpp"
+#include "platform/web_figure_printer.hpp"
 #include "native_language.hpp"
 #include "facilities.hpp"
 #include "page_calls.hpp"
@@ -82,6 +83,7 @@ class HostApp {
   FileGrants grants_;
   ProjectFiles projects_;
   DraftFile draft_;
+  WebFigurePrinter printer_;
   ExportFiles exports_;
   std::unique_ptr<MenuBar> menuBar_;
   std::unique_ptr<MenuActions> menuActions_;

@@ -80,6 +80,8 @@ std::vector<MenuItem> menuBarModel(const QStringList& recentPaths) {
       M::command(QStringLiteral("export-png"), QStringLiteral("导出 PNG 图片")),
       M::command(QStringLiteral("export-svg"), QStringLiteral("导出 SVG 矢量图")),
       M::command(QStringLiteral("export-pdf"), QStringLiteral("导出 PDF 文档")),
+      M::command(QStringLiteral("export-pdf-raster"), QStringLiteral("导出 PDF（位图）")),
+      M::command(QStringLiteral("export-tiff"), QStringLiteral("导出 TIFF 图片")),
       M::separator(),
       M::platform(Predefined::CloseWindow, QStringLiteral("退出")),
   }));

@@ -35,7 +35,7 @@ class Transport : public ::testing::Test {
         grants(pathFacts, QString(), [] { return QString(); }),
         projects(dialogs, places, files, grants),
         draft(places, files),
-        exports(dialogs, files),
+        exports(dialogs, files, printer),
         language(qtTexts),
         menu(window, MenuHandlers{}, language),
         bridge(CommandServices{projects, draft, exports, menu, shell, updates, language, grants}),
@@ -64,6 +64,7 @@ class Transport : public ::testing::Test {
   FileGrants grants;
   ProjectFiles projects;
   DraftFile draft;
+  FakePrinter printer;
   ExportFiles exports;
   QMainWindow window;
   NativeLanguage qtTexts;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenuBar>
@@ -60,7 +61,7 @@ class Bridge : public ::testing::Test {
         grants(pathFacts, QString(), [this] { return dir.path(); }),
         projects(dialogs, places, files, grants, false),
         draft(places, files),
-        exports(dialogs, files),
+        exports(dialogs, files, printer),
         language(qtTexts),
         menu(window, MenuHandlers{}, language),
         bridge(CommandServices{projects, draft, exports, menu, shell, updates, language, grants}) {
@@ -122,6 +123,7 @@ class Bridge : public ::testing::Test {
   FileGrants grants;
   ProjectFiles projects;
   DraftFile draft;
+  FakePrinter printer;
   ExportFiles exports;
   QMainWindow window;
   NativeLanguage qtTexts;
@@ -326,6 +328,22 @@ const BridgeCase bridgeCases[] = {
      {"{dir}/g.pdf"}, {}, true, "null", {{"g.pdf", nullptr}}},
     {"SavePdfDataNotText", "save_pdf", R"({"defaultName":"g.pdf","data":null})",
      {}, {}, false, "命令 save_pdf 的参数 data 必须是文本", {}},
+    // save_pdf_vector (the fake printer answers "%PDF-1.7 vector")
+    {"SavePdfVectorWritesThePrintedPdf", "save_pdf_vector",
+     R"({"defaultName":"g.pdf","svg":"<svg/>","widthMm":85,"heightMm":58.2})",
+     {"{dir}/g.pdf"}, {{"g.pdf", "raster"}}, true, R"("{dir}/g.pdf")", {{"g.pdf", "%PDF-1.7 vector"}}},
+    {"SavePdfVectorCancelled", "save_pdf_vector", R"({"defaultName":"g.pdf","svg":"<svg/>","widthMm":85,"heightMm":58})",
+     {cancel}, {}, true, "null", {{"g.pdf", nullptr}}},
+    {"SavePdfVectorSizeNotANumber", "save_pdf_vector", R"({"defaultName":"g.pdf","svg":"<svg/>","widthMm":"85","heightMm":58})",
+     {}, {}, false, "命令 save_pdf_vector 的参数 widthMm 必须是数字", {}},
+    {"SavePdfVectorTinyPage", "save_pdf_vector", R"({"defaultName":"g.pdf","svg":"<svg/>","widthMm":85,"heightMm":0.5})",
+     {}, {}, false, "页面尺寸无效", {}},
+    {"SavePdfVectorHugePage", "save_pdf_vector", R"({"defaultName":"g.pdf","svg":"<svg/>","widthMm":1e9,"heightMm":50})",
+     {}, {}, false, "页面尺寸无效", {}},
+    {"SaveTiffWritesDecodedBytes", "save_tiff", R"({"defaultName":"g.tif","data":"SUkq"})",
+     {"{dir}/g.tif"}, {}, true, R"("{dir}/g.tif")", {{"g.tif", "II*"}}},
+    {"SaveTiffBadBase64IsNull", "save_tiff", R"({"defaultName":"g.tif","data":"SUk*"})",
+     {"{dir}/g.tif"}, {}, true, "null", {{"g.tif", nullptr}}},
     // save_svg
     {"SaveSvgWritesTheText", "save_svg", R"({"defaultName":"g.svg","content":"<svg>µ</svg>"})",
      {"{dir}/g.svg"}, {}, true, R"("{dir}/g.svg")", {{"g.svg", "<svg>\xc2\xb5</svg>"}}},
@@ -378,6 +396,7 @@ TEST_F(Bridge, DialogsCarryTheirTitlesFiltersAndSuggestedNames) {
       {"save_png", R"({"defaultName":"图 1@3x.png","data":""})", "save", "导出图表 PNG", "PNG 图片", {"png"}, "图 1@3x.png"},
       {"save_svg", R"({"defaultName":"图 1.svg","content":""})", "save", "导出图表 SVG", "SVG 矢量图", {"svg"}, "图 1.svg"},
       {"save_pdf", R"({"defaultName":"图 1.pdf","data":""})", "save", "导出图表 PDF", "PDF 文档", {"pdf"}, "图 1.pdf"},
+      {"save_tiff", R"({"defaultName":"图 1.tif","data":""})", "save", "导出图表 TIFF", "TIFF 图片", {"tif", "tiff"}, "图 1.tif"},
   };
   for (const Expected& e : cases) {
     dialogs.calls.clear();
@@ -391,6 +410,23 @@ TEST_F(Bridge, DialogsCarryTheirTitlesFiltersAndSuggestedNames) {
     EXPECT_EQ(shown.filter.extensions, e.extensions) << e.command;
     EXPECT_EQ(shown.suggestedName, QString::fromUtf8(e.suggested)) << e.command;
   }
+}
+
+TEST_F(Bridge, VectorPdfPrintsTheSvgAtItsSizeAndAFailedPrintWritesNothing) {
+  dialogs.willAnswer(at("a.pdf"));
+  const auto written = call("save_pdf_vector", R"({"defaultName":"a.pdf","svg":"<svg>图</svg>","widthMm":174,"heightMm":119.05})");
+  EXPECT_TRUE(written.ok);
+  ASSERT_EQ(printer.printed.size(), 1u);
+  EXPECT_EQ(printer.printed[0].first, QStringLiteral("<svg>图</svg>"));
+  EXPECT_EQ(printer.printed[0].second, QSizeF(174, 119.05));
+  EXPECT_EQ(dialogs.calls.back().title, QStringLiteral("导出图表 PDF"));
+
+  printer.answer.clear();
+  dialogs.willAnswer(at("b.pdf"));
+  const auto failed = call("save_pdf_vector", R"({"defaultName":"b.pdf","svg":"<svg/>","widthMm":85,"heightMm":60})");
+  EXPECT_TRUE(failed.ok);
+  EXPECT_TRUE(failed.value.isNull());
+  EXPECT_FALSE(QFileInfo::exists(at("b.pdf")));
 }
 
 TEST_F(Bridge, RejectedCallsShowNoDialogAndTouchNothing) {

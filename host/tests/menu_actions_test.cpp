@@ -96,6 +96,7 @@ TEST_F(MenuActionsTest, CheckUpdateStaysInTheHost) {
 TEST_F(MenuActionsTest, EveryOtherIdGoesToThePageUnchanged) {
   const QStringList forwarded = {"new-chart", "open", "recent-0", "recent-4", "my-projects", "save", "save-as",
                                  "delete-project", "import-csv", "export-png", "export-svg", "export-pdf",
+                                 "export-tiff", "export-pdf-raster",
                                  "toggle-inspector", "lang-zh", "lang-en", "theme-light", "theme-dark", "support"};
   for (const QString& id : forwarded) choose(id);
   QStringList expected;

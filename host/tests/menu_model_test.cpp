@@ -46,6 +46,8 @@ TEST(MenuModel, HoldsTheFourMenusInOrder) {
       "文件/导出 PNG 图片 [export-png]",
       "文件/导出 SVG 矢量图 [export-svg]",
       "文件/导出 PDF 文档 [export-pdf]",
+      "文件/导出 PDF（位图） [export-pdf-raster]",
+      "文件/导出 TIFF 图片 [export-tiff]",
       "文件/---",
       "文件/(退出)",
       "编辑/(撤销)",

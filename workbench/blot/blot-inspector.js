@@ -30,6 +30,7 @@ function inspectorBlot() {
     inspectorGroup('', figure) +
     inspectorGroup('面板标注', notes) +
     inspectorGroup('条带行', rowLines + rowButtons) +
+    inspectorGroup('导出尺寸', exportSizeControls(blot, 'blot')) +
     inspectorGroup('', remove) +
     '</div><p class="insp-note">建议上传原始胶图后逐行框选，裁剪会压缩到 1200px 以内，导出 SVG / PNG 仍保持清晰。</p>';
 }

@@ -38,6 +38,11 @@ function findBandRow(blot, rowId) {
 
 function addBlot() {
   if (!state.project) return;
+  var full = recordLimitProblem(state.project, 'blots', 1, '无法新建拼图');
+  if (full) {
+    toast(full);
+    return;
+  }
   if (!Array.isArray(state.project.blots)) state.project.blots = [];
   var blots = state.project.blots;
   var blot = QuarnBlot.newBlot(interfaceText('拼图 ' + (blots.length + 1)));

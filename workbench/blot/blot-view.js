@@ -24,8 +24,9 @@ function renderBlotView() {
       '<p class="chart-summary"></p>';
     return;
   }
+  noteFigureKind(figure, 'blot');
   state.chart = figure;
-  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + figure.svg + '</div>' +
+  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + previewFigureHtml('blot', blot, figure) + '</div>' +
     '<p class="chart-summary">' + esc(interfaceText(blotSummary(blot))) + '</p>';
 }
 

@@ -137,6 +137,11 @@ function densitometryTables(blot, laneNames, outcomes) {
     return;
   }
   var project = state.project;
+  var full = recordLimitProblem(project, 'tables', 2, '灰度定量失败');
+  if (full) {
+    toast(full);
+    return;
+  }
   if (!Array.isArray(project.tables)) project.tables = [];
   var densities = laneTable(interfaceText('灰度定量 · ' + blotName), interfaceText('积分灰度'), laneNames,
     measured.map(function (o) { return o.values; }));

@@ -5,7 +5,7 @@
 var NO_FIGURE = '当前没有可导出的图表';
 var FIGURE_TOO_LARGE = '图表尺寸过大，无法生成 PNG / PDF 位图，请改用 SVG 导出';
 
-var FIGURE_SCALE = { png: 3, pdf: 4, clipboard: 2 };
+var FIGURE_SCALE = { pdf: 4, clipboard: 2 };
 
 function currentFigure() {
   var figure = state.chart;
@@ -36,6 +36,31 @@ function figureForRaster(scale) {
   return figure;
 }
 
+// The export layout for a bitmap, or null after telling the user why there
+// is none.
+function layoutForRaster() {
+  var layout = exportLayout();
+  if (!layout) {
+    toast(NO_FIGURE);
+    return null;
+  }
+  if (!rasterFits(rasterPixels(layout))) {
+    toast(FIGURE_TOO_LARGE);
+    return null;
+  }
+  return layout;
+}
+
+function rasterPixels(layout) {
+  return rasterSize(layout.figure.width, layout.figure.height, layout.scale);
+}
+
+// "2280 × 1560 像素，300 dpi": what the toast says of a bitmap.
+function rasterDescription(layout) {
+  var size = rasterPixels(layout);
+  return size.width + ' × ' + size.height + ' 像素，' + layout.dpi + ' dpi';
+}
+
 // A raster's failure as its message; the bytes are then null.
 function rasterFailure(loadMessage) {
   return function (error) {
@@ -56,29 +81,65 @@ function exportSvg() {
   return saveInBrowser(fileName, 'svg', 'image/svg+xml', function () { return svg; }, '已导出 SVG 矢量图');
 }
 
-function exportPng() {
-  var figure = figureForRaster(FIGURE_SCALE.png);
-  if (!figure) return Promise.resolve();
-  var fileName = figureName() + '@3x.png';
+// PNG and TIFF: the figure at its export size (or three times its pixels),
+// tagged with its dpi.
+var BITMAP_FORMATS = {
+  png: { ext: 'png', mime: 'image/png', command: 'save_png', label: 'PNG', make: function (layout) {
+    return rasterizePng(layout.figure, layout.scale, layout.dpi);
+  } },
+  tiff: { ext: 'tif', mime: 'image/tiff', command: 'save_tiff', label: 'TIFF', make: function (layout) {
+    return rasterizeTiff(layout.figure, layout.scale, layout.dpi);
+  } }
+};
+
+function exportBitmap(format) {
+  var layout = layoutForRaster();
+  if (!layout) return Promise.resolve();
+  var fileName = figureName() + (layout.sized || format.ext !== 'png' ? '.' : '@3x.') + format.ext;
+  var done = '已导出 ' + format.label + '（' + rasterDescription(layout) + '）';
   function produce() {
-    return rasterizeFigure(figure, FIGURE_SCALE.png, 'image/png').catch(rasterFailure('导出失败，请改用 SVG'));
+    return format.make(layout).catch(rasterFailure('导出失败，请改用 SVG'));
   }
-  if (!isDesktop()) return saveInBrowser(fileName, 'png', 'image/png', produce, '已导出 PNG（约 300 dpi）');
-  return produce().then(function (png) {
-    if (png) return saveOnDesktop('save_png', fileName, 'image/png', png, '已导出 PNG（约 300 dpi）：');
+  if (!isDesktop()) return saveInBrowser(fileName, format.ext, format.mime, produce, done);
+  return produce().then(function (bytes) {
+    if (bytes) return saveOnDesktop(format.command, fileName, format.mime, bytes, done + '：');
   });
 }
 
+function exportPng() {
+  return exportBitmap(BITMAP_FORMATS.png);
+}
+
+function exportTiff() {
+  return exportBitmap(BITMAP_FORMATS.tiff);
+}
+
+// PDF: on the desktop the host prints the SVG as vector paths and text on a
+// page of the figure's printed size; in a browser, and when the host
+// cannot, the bitmap PDF.
 function exportPdf() {
+  if (!isDesktop()) return exportPdfRaster();
+  var layout = exportLayout();
+  if (!layout) {
+    toast(NO_FIGURE);
+    return Promise.resolve();
+  }
+  return saveVectorPdf(figureName() + '.pdf', layout.figure.svg, layout.widthMm, layout.heightMm).then(function (answer) {
+    return answer === false ? exportPdfRaster() : answer;
+  });
+}
+
+// The PDF that wraps one JPEG of the figure, as it always was.
+function exportPdfRaster() {
   var figure = figureForRaster(FIGURE_SCALE.pdf);
   if (!figure) return Promise.resolve();
   var fileName = figureName() + '.pdf';
   function produce() {
     return figurePdfBytes(figure, FIGURE_SCALE.pdf).catch(rasterFailure('导出失败，请改用 PNG 或 SVG'));
   }
-  if (!isDesktop()) return saveInBrowser(fileName, 'pdf', 'application/pdf', produce, '已导出 PDF 文档');
+  if (!isDesktop()) return saveInBrowser(fileName, 'pdf', 'application/pdf', produce, '已导出 PDF（位图）');
   return produce().then(function (pdf) {
-    if (pdf) return saveOnDesktop('save_pdf', fileName, 'application/pdf', pdf, '已导出 PDF：');
+    if (pdf) return saveOnDesktop('save_pdf', fileName, 'application/pdf', pdf, '已导出 PDF（位图）：');
   });
 }
 

@@ -52,7 +52,8 @@ function inspectorGraph() {
     inspectorGroup('主题配色', themeChips(graph));
   html += isXY ? inspectorGroup('曲线', curveControls(graph)) :
     inspectorGroup('数据呈现', presentationControls(graph)) + inspectorGroup('柱形与标注', barControls(graph, table));
-  html += inspectorGroup('坐标轴', axisControls(graph, isXY)) + inspectorGroup('画布', canvasControls(graph));
+  html += inspectorGroup('坐标轴', axisControls(graph, isXY)) + inspectorGroup('画布', canvasControls(graph)) +
+    inspectorGroup('导出尺寸', exportSizeControls(graph, 'graph'));
   html += inspectorGroup('', '<div class="insp-buttons"><button type="button" class="btn btn-small btn-danger" data-cmd="deleteGraph">删除这张图</button></div>');
   return '<div class="insp-body">' + html + '</div>';
 }

@@ -31,9 +31,13 @@ function renderGraphView() {
     showGraphNote(stage, '图表渲染失败：' + (error && error.message ? error.message : String(error)), true);
     return;
   }
+  noteFigureKind(figure, 'graph');
   state.chart = figure;
-  var cut = figureLayersOnScreen(figure.svg);
-  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' + (cut ? figureLayersHtml(cut) : figure.svg) + '</div>' +
+  // The printed-size preview draws the figure anew; otherwise large charts go in layers.
+  var previewing = !!(state.previewAtSize && exportSizeOf(graph));
+  var cut = previewing ? null : figureLayersOnScreen(figure.svg);
+  stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' +
+    (previewing ? previewFigureHtml('graph', graph, figure) : cut ? figureLayersHtml(cut) : figure.svg) + '</div>' +
     '<p class="chart-summary">' + graphSummaryParts(graph, figure).map(function (part) {
       return '<span>' + esc(interfaceText(part)) + '</span>';
     }).join(' · ') + '</p>';

@@ -70,6 +70,11 @@ function newGraph(table, count) {
 function addGraphFrom(table, shape) {
   var project = state.project;
   if (!project || !table) return null;
+  var full = recordLimitProblem(project, 'graphs', 1, '无法生成图表');
+  if (full) {
+    toast(full);
+    return null;
+  }
   if (!Array.isArray(project.graphs)) project.graphs = [];
   var graph = newGraph(table, project.graphs.length);
   if (shape) shape(graph);

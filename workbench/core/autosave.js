@@ -121,11 +121,24 @@ function flushAutosave() {
   return autosaveState.writing || Promise.resolve(autosaveState.ok);
 }
 
+// A draft just restored is stored already: the render that shows it asks
+// for an autosave, and writing a big project again right after the start
+// would hold the page for seconds. The label tells when the draft was saved.
+function keepRestoredDraft(time) {
+  if (!state.saveTimer) return;
+  clearTimeout(state.saveTimer);
+  state.saveTimer = null;
+  autosaveState.ok = true;
+  showSaveState('已保存 ' + clockText(new Date(time > 0 ? time : Date.now())), false);
+}
+
 // A change made just before the window closes or reloads would otherwise
 // miss the delayed write. Only local storage can be written before the page
-// goes; the other store is asked too, on the chance it finishes.
+// goes; the other store is asked too, on the chance it finishes. Without a
+// change waiting the draft is already written (or being written), and
+// writing a big project again would only hold up the reload for seconds.
 function writeOnUnload() {
-  if (!state.project) return;
+  if (!state.project || !state.saveTimer) return;
   clearTimeout(state.saveTimer);
   state.saveTimer = null;
   var text = autosaveText();

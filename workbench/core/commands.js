@@ -50,6 +50,8 @@ var COMMANDS = {
   exportSvg: function () { exportSvg(); },
   exportPng: function () { exportPng(); },
   exportPdf: function () { exportPdf(); },
+  exportTiff: function () { exportTiff(); },
+  exportPdfRaster: function () { exportPdfRaster(); },
   copyChart: function () { copyChart(); },
   graphFromTable: function () { graphFromTable(); },
   graphFromResult: function () { graphFromResult(); },

@@ -1,12 +1,12 @@
 // CSV and TSV import: a delimited text file becomes a new column table,
 // with the first line as column names unless it is numeric. Files come as
 // spreadsheets write them: quoted fields, semicolons with decimal commas in
-// some locales, UTF-8, UTF-16 or GB18030.
+// some locales, empty rows, UTF-8, UTF-16, GB18030 or Windows-1252.
 
 // The text of a table file's bytes and the encoding it was read in: UTF-8
-// with or without its byte-order mark, UTF-16 by its byte-order mark, and
-// anything that is not valid UTF-8 as GB18030, the encoding spreadsheets
-// on Chinese systems save in.
+// with or without its byte-order mark, UTF-16 by its byte-order mark; bytes
+// that are not UTF-8 come from a spreadsheet of a Chinese system (GB18030)
+// or of a Western one (Windows-1252), told apart by gbCharacterRuns.
 function decodeTableBytes(bytes) {
   if (bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf) {
     return { text: new TextDecoder('utf-8').decode(bytes.subarray(3)), encoding: 'utf-8' };
@@ -20,8 +20,54 @@ function decodeTableBytes(bytes) {
   try {
     return { text: new TextDecoder('utf-8', { fatal: true }).decode(bytes), encoding: 'utf-8' };
   } catch (notUtf8) {
-    return { text: new TextDecoder('gb18030').decode(bytes), encoding: 'gb18030' };
+    // Not UTF-8: tried below.
   }
+  if (looksLikeGb18030(bytes)) {
+    try {
+      return { text: new TextDecoder('gb18030', { fatal: true }).decode(bytes), encoding: 'gb18030' };
+    } catch (notGb) {
+      // Not GB18030 either: a Western file.
+    }
+  }
+  return { text: new TextDecoder('windows-1252').decode(bytes), encoding: 'windows-1252' };
+}
+
+function isAsciiLetter(code) {
+  return (code >= 0x41 && code <= 0x5a) || (code >= 0x61 && code <= 0x7a);
+}
+
+// Whether non-UTF-8 bytes read best as Chinese. Chinese text is made of
+// pairs of bytes both from 0xA1 to 0xFE (the common characters and their
+// punctuation), standing in runs or beside digits and delimiters. In a
+// Western file an accented letter is one such byte inside a word: it pairs
+// with the ASCII letter after it ("Viabilität"), or two of them sit between
+// letters ("Größe"). GB18030 wins when its character pairs outnumber every
+// other use of the bytes above 0x7F.
+function looksLikeGb18030(bytes) {
+  var chinese = 0;
+  var other = 0;
+  var n = bytes.length;
+  for (var i = 0; i < n;) {
+    var b = bytes[i];
+    if (b < 0x80) {
+      i++;
+      continue;
+    }
+    var t = i + 1 < n ? bytes[i + 1] : -1;
+    if (b >= 0xa1 && b <= 0xf7 && t >= 0xa1 && t <= 0xfe) {
+      var before = i > 0 ? bytes[i - 1] : -1;
+      var after = i + 2 < n ? bytes[i + 2] : -1;
+      if (isAsciiLetter(before) && isAsciiLetter(after)) other++;
+      else chinese++;
+      i += 2;
+    } else {
+      other++;
+      // A four-byte sequence has a digit second; every other sequence is two
+      // bytes (an unpaired byte is caught by the strict decoding).
+      i += t >= 0x30 && t <= 0x39 ? 4 : 2;
+    }
+  }
+  return chinese > 0 && chinese >= other;
 }
 
 // A tab on a line that holds only white space says nothing about the data.
@@ -36,8 +82,11 @@ function hasTabOnFilledLine(text) {
 }
 
 // How a file separates its fields. The tab wins when the text has one
-// anywhere; a file whose every line is split by semicolons comes from a
-// spreadsheet of a locale that writes decimal commas; else the comma.
+// anywhere; a file whose every filled line is split by semicolons comes from
+// a spreadsheet of a locale that writes decimal commas; lines that each read
+// as one number written with a comma are a one-column sheet of such a
+// locale; else the comma. Decimal commas are read wherever the fields show
+// them (usesDecimalComma).
 function tableFileLayout(text) {
   if (hasTabOnFilledLine(text)) {
     var tabbed = delimitedRecords(text, '\t');
@@ -45,9 +94,15 @@ function tableFileLayout(text) {
   }
   if (text.indexOf(';') >= 0) {
     var records = delimitedRecords(text, ';');
-    if (records.every(function (fields) { return fields.length > 1; })) return { records: records, decimalComma: true, semicolon: true };
+    var split = records.every(function (fields) { return fields.length > 1 || isBlankText(fields[0]); });
+    if (split) return { records: records, decimalComma: true, semicolon: true };
   }
-  return { records: delimitedRecords(text, ','), decimalComma: false };
+  var lines = delimitedRecords(text, null);
+  if (isCommaNumberColumn(lines.map(function (fields) { return fields[0]; }))) {
+    return { records: lines, decimalComma: usesDecimalComma(lines) };
+  }
+  var commas = delimitedRecords(text, ',');
+  return { records: commas, decimalComma: usesDecimalComma(commas) };
 }
 
 // The header is a first line with at least one field that is text rather
@@ -71,26 +126,37 @@ function tableFromDelimited(text, fileName) {
   var header = isHeaderLine(rows[0], read) ? rows.shift() : null;
   var columns = [];
   for (var c = 0; c < width; c++) {
-    columns.push({
-      name: header ? (header[c] ? header[c] : interfaceText('列 ' + (c + 1))) : interfaceText('组 ' + (c + 1)),
-      values: rows.map(function (fields) { return c < fields.length ? read(fields[c]) : null; })
-    });
+    var column = {
+      name: header ? (header[c] ? textWithinLimit(header[c], 'name') : interfaceText('列 ' + (c + 1))) : interfaceText('组 ' + (c + 1)),
+      values: []
+    };
+    for (var r = 0; r < rows.length; r++) {
+      var field = c < rows[r].length ? rows[r][c] : '';
+      var value = read(field);
+      column.values.push(value);
+      // Text that is no number stays visible in its cell, marked as missing.
+      if (value === null && !isBlankText(field)) setKeptText(column, r, field);
+    }
+    columns.push(column);
   }
   var table = createTable('column', String(fileName || '').replace(/\.(csv|tsv|txt)$/i, ''));
   table.columns = columns;
-  return { table: table, dataLines: rows.length, decimalComma: layout.decimalComma, semicolon: !!layout.semicolon };
+  return {
+    table: table, dataLines: rows.length, header: !!header,
+    decimalComma: layout.decimalComma, semicolon: !!layout.semicolon
+  };
 }
 
-var ENCODING_WORDS = { 'gb18030': 'GB18030 编码', 'utf-16': 'UTF-16 编码' };
+var ENCODING_WORDS = { 'gb18030': 'GB18030 编码', 'windows-1252': 'Windows-1252 编码', 'utf-16': 'UTF-16 编码' };
 
-// The import's message, with what was detected when the file is not plain
-// comma- or tab-separated UTF-8.
+// The import's message: whether the first line named the columns, and what
+// was detected when the file is not plain comma- or tab-separated UTF-8.
 function importedMessage(made, encoding) {
   var detected = [];
   if (made.semicolon) detected.push('分号分隔、小数逗号');
   else if (made.decimalComma) detected.push('小数逗号');
   if (Object.prototype.hasOwnProperty.call(ENCODING_WORDS, encoding)) detected.push(ENCODING_WORDS[encoding]);
-  var message = '已导入 ' + made.dataLines + ' 行数据';
+  var message = '已导入 ' + made.dataLines + ' 行数据' + (made.header ? '，首行作为列名' : '');
   return detected.length ? message + '（已按' + detected.join('、') + '导入）' : message;
 }
 
@@ -105,6 +171,11 @@ function importCsvFile(file) {
     }
     if (made.problem) {
       toast(made.problem);
+      return;
+    }
+    var full = recordLimitProblem(state.project, 'tables', 1, '无法导入');
+    if (full) {
+      toast(full);
       return;
     }
     if (!Array.isArray(state.project.tables)) state.project.tables = [];

@@ -54,11 +54,13 @@ function readDraftText(text, fallbackTime) {
   }
   var project = projectFromDocument(parsed);
   if (projectShapeProblem(project)) return null;
+  var cut = limitProject(project);
   var time = isRecord(parsed) && typeof parsed.savedAt === 'string' ? Date.parse(parsed.savedAt) : NaN;
   return {
     project: completeLists(project, ['graphs', 'blots', 'results']),
     time: isFinite(time) ? time : fallbackTime,
-    filePath: isRecord(parsed) && typeof parsed.filePath === 'string' ? parsed.filePath : null
+    filePath: isRecord(parsed) && typeof parsed.filePath === 'string' ? parsed.filePath : null,
+    cut: cut
   };
 }
 
@@ -89,11 +91,14 @@ function projectIsEmpty(project) {
 }
 
 // Completes a loaded project and makes it the current one; a project of the
-// wrong shape is refused before anything changes. Older files carry chart
-// theme names that are no longer offered; they all map to the default.
-function applyProject(project) {
+// wrong shape is refused before anything changes, one past the limits is cut
+// to them (what was cut is added to `cuts`, in words). Older files carry
+// chart theme names that are no longer offered; they all map to the default.
+function applyProject(project, cuts) {
   var problem = projectShapeProblem(project);
   if (problem) throw new Error(problem);
+  var cut = limitProject(project);
+  if (cuts) cuts.push.apply(cuts, cut);
   if (Array.isArray(project.graphs)) {
     project.graphs.forEach(function (graph) {
       if (isRecord(graph) && CHART_THEMES.indexOf(graph.theme) < 0) graph.theme = 'journal';

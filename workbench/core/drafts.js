@@ -136,6 +136,21 @@ function readIndexedDraft(key) {
 
 // ---- start-up
 
+// A browser's draft is asked for as the page's scripts start, so reading a
+// big one overlaps the engines' start instead of following it.
+var earlyDraftRead = null;
+
+function startEarlyDraftRead(key) {
+  if (!isDesktop() && !earlyDraftRead) earlyDraftRead = { key: key, reading: readIndexedDraft(key) };
+}
+
+// The early read of `key`, once; null when there is none.
+function takeEarlyDraftRead(key) {
+  var early = earlyDraftRead;
+  earlyDraftRead = null;
+  return early && early.key === key ? early.reading : null;
+}
+
 // The promise's answer, or null when it takes longer than the limit.
 function withinDraftLimit(promise, limitMs) {
   var timer = null;
@@ -154,7 +169,7 @@ function withinDraftLimit(promise, limitMs) {
 // written; on a tie the other store's draft wins, as it is never cut short.
 function loadStartupDraft(key) {
   var local = readDraftText(localText(key), 0);
-  var other = isDesktop() ? readHostDraft() : readIndexedDraft(key);
+  var other = isDesktop() ? readHostDraft() : takeEarlyDraftRead(key) || readIndexedDraft(key);
   return withinDraftLimit(other, isDesktop() ? HOST_DRAFT_READ_LIMIT_MS : INDEXED_DRAFT_READ_LIMIT_MS).then(function (found) {
     var stored = found ? readDraftText(found.text, found.time) : null;
     if (!local) return stored;

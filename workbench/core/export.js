@@ -58,6 +58,27 @@ function saveOnDesktop(command, fileName, mime, data, donePrefix) {
   });
 }
 
+// "174 × 119 mm": a page size as the toast tells it.
+function pageDescription(widthMm, heightMm) {
+  return Math.round(widthMm) + ' × ' + Math.round(heightMm) + ' mm';
+}
+
+// Desktop: the host's vector PDF. Resolves to the path, null when nothing
+// was written (cancelled, the print failed, or the write failed and said
+// why), or false when the host has no such command (an older host).
+function saveVectorPdf(fileName, svg, widthMm, heightMm) {
+  var args = { defaultName: fileName, svg: svg, widthMm: roundTo(widthMm, 2), heightMm: roundTo(heightMm, 2) };
+  return hostInvoke('save_pdf_vector', args).then(function (path) {
+    if (!path) return null;
+    toast('已导出 PDF（矢量，' + pageDescription(args.widthMm, args.heightMm) + '）：' + path);
+    return path;
+  }, function (error) {
+    if (hostCannotRun(error)) return false;
+    toast('导出失败：' + errorText(error));
+    return null;
+  });
+}
+
 // Browser: the save dialog where the browser has one, else a download.
 // `produce` makes the bytes once the place is known and resolves to them,
 // or to null when it has already told the user why there are none.
@@ -124,11 +145,10 @@ function rasterError(reason) {
 }
 
 // Draws a figure ({ svg, width, height }, size in pixels, 760 × 520 when
-// absent) at `scale` on white and encodes it (`type` "image/png" or
-// "image/jpeg" with `quality`). Resolves to the encoded Blob, or null when
-// the encoder gives nothing; rejects with `reason` "load" when the SVG does
-// not load as an image and "size" when the raster is beyond the canvas.
-function rasterizeFigure(figure, scale, type, quality) {
+// absent) at `scale` on white. Resolves to the canvas; rejects with
+// `reason` "load" when the SVG does not load as an image and "size" when
+// the raster is beyond the canvas.
+function rasterCanvas(figure, scale) {
   var svg = figure.svg;
   return new Promise(function (resolve, reject) {
     var image = new Image();
@@ -149,10 +169,37 @@ function rasterizeFigure(figure, scale, type, quality) {
       context.fillStyle = '#fff';
       context.fillRect(0, 0, size.width, size.height);
       context.drawImage(image, 0, 0, size.width, size.height);
-      canvas.toBlob(resolve, type, quality);
+      resolve(canvas);
     };
     image.onerror = function () { reject(rasterError('load')); };
     image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+  });
+}
+
+// The figure's raster encoded (`type` "image/png" or "image/jpeg" with
+// `quality`). Resolves to the encoded Blob, or null when the encoder gives
+// nothing; rejects as rasterCanvas does.
+function rasterizeFigure(figure, scale, type, quality) {
+  return rasterCanvas(figure, scale).then(function (canvas) {
+    return new Promise(function (resolve) { canvas.toBlob(resolve, type, quality); });
+  });
+}
+
+// The figure's raster as a TIFF tagged with `dpi` (bytes); rejects as
+// rasterCanvas does.
+function rasterizeTiff(figure, scale, dpi) {
+  return rasterCanvas(figure, scale).then(function (canvas) {
+    var pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return tiffBytes(pixels.data, canvas.width, canvas.height, dpi);
+  });
+}
+
+// The figure's raster as a PNG carrying `dpi` in its pHYs chunk (bytes),
+// or null when the encoder gives nothing.
+function rasterizePng(figure, scale, dpi) {
+  return rasterizeFigure(figure, scale, 'image/png').then(function (png) {
+    if (!png) return null;
+    return png.arrayBuffer().then(function (buffer) { return pngWithDpi(new Uint8Array(buffer), dpi); });
   });
 }
 

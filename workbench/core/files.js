@@ -102,8 +102,9 @@ function readProjectText(text) {
 function openProjectText(text, path) {
   var project = readProjectText(text);
   var previous = { project: state.project, filePath: state.filePath, cloudId: state.cloudId };
+  var cuts = [];
   try {
-    applyProject(project);
+    applyProject(project, cuts);
   } catch (error) {
     if (state.project !== project) throw error;
     state.filePath = previous.filePath;
@@ -114,7 +115,7 @@ function openProjectText(text, path) {
   state.filePath = path || null;
   state.cloudId = null;
   if (path) rememberRecent(path, project.name);
-  toast('已打开项目：' + (project.name || '未命名'));
+  toast('已打开项目：' + (project.name || '未命名') + limitCutWords(cuts));
   return project;
 }
 

@@ -17,6 +17,7 @@ function bindGlobal() {
   pageUi.bound = true;
   document.addEventListener('click', onPageClick);
   document.addEventListener('keydown', onPageKey);
+  bindInputLimits();
   bindHistoryFocus();
   modalRootElement().addEventListener('click', onModalClick);
   var inspector = byId('inspector');

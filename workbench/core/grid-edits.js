@@ -53,6 +53,23 @@ function onColumnNameInput(box) {
   scheduleSave();
 }
 
+// A group name or a row title of a grouped table: results name the levels
+// by them, so they follow like typed values.
+function onGroupedHeadInput(box, kind) {
+  var table = sheetTable(box);
+  if (!isGroupedTable(table)) return;
+  if (kind === 'group') {
+    var g = Number(box.getAttribute('data-group'));
+    renameGroupedGroup(table, g, box.value);
+    var group = groupedLayout(table).groups[g];
+    for (var k = 0; group && k < group.count; k++) relabelColumn(box.closest('.sheet'), group.start + k, columnName(tableColumns(table)[group.start + k]));
+  } else {
+    setGroupedRowTitle(table, Number(box.getAttribute('data-row')), box.value);
+  }
+  scheduleSave();
+  restartStatTimer(table.id);
+}
+
 // Keeps the drawn boxes' accessible labels in step with the column's new
 // name; rows drawn later take it from the table.
 function relabelColumn(sheet, c, name) {
@@ -330,6 +347,8 @@ function bindSheet() {
     var cell = event.target.closest(SHEET_CELL);
     if (cell) onCellInput(cell);
     else if (event.target.classList.contains('sheet-colname')) onColumnNameInput(event.target);
+    else if (event.target.classList.contains('sheet-groupname')) onGroupedHeadInput(event.target, 'group');
+    else if (event.target.classList.contains('sheet-rowtitle')) onGroupedHeadInput(event.target, 'row');
   });
   wrap.addEventListener('keydown', function (event) {
     var cell = event.target.closest(SHEET_CELL);
@@ -348,7 +367,8 @@ function bindSheet() {
     var cell = event.target.closest && event.target.closest(SHEET_CELL);
     if (cell) onCellMouseDown(cell, event);
     var head = event.target.closest && event.target.closest('.sheet-rows .sheet-rowhead');
-    if (head) onRowHeadMouseDown(head, event);
+    // A row title is typed in, not a handle for selecting the row.
+    if (head && !event.target.closest('.sheet-rowtitle')) onRowHeadMouseDown(head, event);
   });
   wrap.addEventListener('dblclick', function (event) {
     var cell = event.target.closest && event.target.closest(SHEET_CELL);
@@ -392,6 +412,8 @@ function bindSheet() {
     if (cell) onCellPaste(cell, event);
   });
   wrap.addEventListener('click', function (event) {
+    var group = event.target.closest('[data-del-group]');
+    if (group) deleteGroupedGroup(sheetTable(group), Number(group.getAttribute('data-del-group')));
     var button = event.target.closest('[data-del-col]');
     if (button) deleteColumn(sheetTable(button), Number(button.getAttribute('data-del-col')));
     var menu = event.target.closest('[data-col-menu]');

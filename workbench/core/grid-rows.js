@@ -12,6 +12,7 @@ function insertTableRows(table, at, count) {
     values.splice.apply(values, [at, 0].concat(empty));
     shiftKeptTexts(column, at, count);
   });
+  shiftGroupedRows(table, at, count);
 }
 
 // Deletes rows top..bottom from every column.
@@ -22,6 +23,7 @@ function deleteTableRows(table, top, bottom) {
     if (top < values.length) values.splice(top, Math.min(bottom, values.length - 1) - top + 1);
     shiftKeptTexts(column, top, top - bottom - 1);
   });
+  shiftGroupedRows(table, top, top - bottom - 1);
 }
 
 function selectedRows() {

@@ -92,6 +92,7 @@ function columnName(column) {
 // The frame of the grid: the header row, and the row area between its two
 // spacers, filled by drawSheetWindow.
 function sheetHtml(table) {
+  if (isGroupedTable(table)) return groupedSheetHtml(table);
   var columns = tableColumns(table);
   var deletable = columns.length > 1;
   var xColumn = xColumnIndex(table);
@@ -106,8 +107,35 @@ function sheetHtml(table) {
       (deletable ? '<button type="button" class="sheet-coldel" data-del-col="' + c + '" title="删除该列">×</button>' : '') +
       '</span>';
   });
-  return html + '</div><div class="sheet-space"></div><div class="sheet-rows"></div><div class="sheet-space"></div></div>' +
-    '<p class="sheet-hint">提示：可从 Excel 直接复制整块数据，选中单元格后按 <kbd>Ctrl</kbd> + <kbd>V</kbd> 粘贴；留空表示缺失值。</p>';
+  return html + SHEET_TAIL;
+}
+
+var SHEET_TAIL = '</div><div class="sheet-space"></div><div class="sheet-rows"></div><div class="sheet-space"></div></div>' +
+  '<p class="sheet-hint">提示：可从 Excel 直接复制整块数据，选中单元格后按 <kbd>Ctrl</kbd> + <kbd>V</kbd> 粘贴；留空表示缺失值。</p>';
+
+// A grouped table's header: over each run of replicate columns, its group's
+// editable name, a delete button, and the replicate numbers; the corner
+// names the two factors.
+function groupedSheetHtml(table) {
+  var layout = groupedLayout(table);
+  var deletable = layout.groups.length > 1;
+  var html = '<div class="sheet is-grouped" role="grid" aria-multiselectable="true" spellcheck="false" data-table="' + esc(table.id) +
+    '"><div class="sheet-row sheet-head"><span class="sheet-corner" title="行：因素 A；列组：因素 B">A ＼ B</span>';
+  layout.groups.forEach(function (group, g) {
+    html += '<span class="sheet-group" style="width:' + (group.count * 118) + 'px"><span class="sheet-grouphead">' +
+      '<input class="sheet-groupname" data-group="' + g + '" value="' + esc(group.name) + '" aria-label="组名" spellcheck="false" autocomplete="off">' +
+      (deletable ? '<button type="button" class="sheet-coldel" data-del-group="' + g + '" title="删除该组">×</button>' : '') +
+      '</span><span class="sheet-subheads">';
+    for (var k = 0; k < group.count; k++) html += '<span class="sheet-subhead" data-col="' + (group.start + k) + '">' + (k + 1) + '</span>';
+    html += '</span></span>';
+  });
+  return html + SHEET_TAIL;
+}
+
+// The row head of a grouped table holds the row's title, a level of A.
+function groupedRowHead(titles, r) {
+  return '<span class="sheet-rowhead"><input class="sheet-rowtitle" data-row="' + r + '" value="' + esc(titles[r] || '') +
+    '" placeholder="行 ' + (r + 1) + '" aria-label="行标题" spellcheck="false" autocomplete="off"></span>';
 }
 
 // Rows first to last (both included) as one block of HTML text. An empty
@@ -121,9 +149,11 @@ function sheetRowsHtml(table, first, last) {
     lists.push(columnValues(column));
     kept.push(column && isRecord(column.texts) ? column.texts : null);
   });
+  var titles = isGroupedTable(table) ? groupedLayout(table).rowTitles : null;
   var html = '';
   for (var r = first; r <= last; r++) {
-    var line = '<div class="sheet-row" data-r="' + r + '" role="row"><span class="sheet-rowhead">' + (r + 1) + '</span>';
+    var line = '<div class="sheet-row" data-r="' + r + '" role="row">' +
+      (titles ? groupedRowHead(titles, r) : '<span class="sheet-rowhead">' + (r + 1) + '</span>');
     for (var c = 0; c < lists.length; c++) {
       var text = cellText(lists[c][r]);
       var typed = text === '' && kept[c] && typeof kept[c][r] === 'string' ? kept[c][r] : '';

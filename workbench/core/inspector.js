@@ -106,27 +106,34 @@ function inspectorData() {
   var table = currentRecord('table');
   if (!table) return inspectorMessage('新建数据表后，这里会显示表设置与分组概览。');
   var isXY = table.type === 'xy';
+  var grouped = isGroupedTable(table);
+  var typeOption = function (type) {
+    var selected = type === 'column' ? !isXY && !grouped : type === table.type;
+    return '<option value="' + type + '"' + (selected ? ' selected' : '') + '>' + esc(TABLE_TYPE_NAMES[type]) + '</option>';
+  };
   var fields =
     inspectorRow('名称', '<input class="insp-input" type="text" data-table-field="name" value="' + esc(table.name) + '" spellcheck="false">') +
     inspectorRow('类型', '<select class="insp-input" data-table-field="type">' +
-      '<option value="column"' + (isXY ? '' : ' selected') + '>Column 分组表</option>' +
-      '<option value="xy"' + (isXY ? ' selected' : '') + '>XY 表</option></select>') +
+      typeOption('column') + typeOption('xy') + typeOption(GROUPED_TYPE) + '</select>') +
     inspectorRow('Y 轴', '<input class="insp-input" type="text" data-table-field="yLabel" value="' + esc(table.yLabel) + '" spellcheck="false">') +
     (isXY ? inspectorRow('X 轴', '<input class="insp-input" type="text" data-table-field="xLabel" value="' + esc(table.xLabel) + '" spellcheck="false">') : '');
   var overview = groupOverview(table).map(function (g) {
     return '<div class="ov-row"><span class="ov-name" title="' + esc(g.name) + '">' + esc(g.name) +
       ' <span class="ov-n">(n=' + g.n + ')</span></span><span class="ov-value">' + esc(g.mean) + ' ± ' + esc(g.sem) + '</span></div>';
   }).join('');
+  if (grouped) overview = groupedOverviewHtml(table);
   var quick = '<div class="insp-buttons">' +
     '<button type="button" class="btn btn-small" data-quick="desc">描述统计</button>' +
-    '<button type="button" class="btn btn-small" data-quick="ttest">t 检验</button>' +
-    '<button type="button" class="btn btn-small" data-quick="anova">单因素 ANOVA</button></div>';
+    (grouped ? '<button type="button" class="btn btn-small" data-quick="anova2">双因素 ANOVA</button></div>'
+      : '<button type="button" class="btn btn-small" data-quick="ttest">t 检验</button>' +
+        '<button type="button" class="btn btn-small" data-quick="anova">单因素 ANOVA</button></div>');
   var data = '<div class="insp-buttons">' +
     '<button type="button" class="btn btn-small" data-cmd="graphFromTable">用此表生成图表</button>' +
     '<button type="button" class="btn btn-small" data-cmd="exportCsvTable">导出 CSV</button>' +
     '<button type="button" class="btn btn-small btn-danger" data-cmd="deleteTable">删除这张表</button></div>';
   return '<div class="insp-body">' + inspectorHead('表设置') +
     inspectorGroup('', fields) +
+    (grouped ? inspectorGroup('列组（因素 B）', groupedStructureHtml(table)) : '') +
     inspectorGroup('分组概览', overview || '<p class="insp-muted">—</p>') +
     inspectorGroup('快捷分析', quick) +
     inspectorGroup('数据', data) +
@@ -136,8 +143,14 @@ function inspectorData() {
 // Every text change in the inspector, and the change event of selectors.
 function onInspectorEdit(event) {
   var field = event.target;
+  // A replicate count changes the grid's shape: once, when it is settled.
+  if (field.hasAttribute('data-group-replicates')) {
+    if (event.type === 'change') editGroupReplicates(field);
+    return;
+  }
   if (event.type === 'change' && field.tagName !== 'SELECT') return;
   if (field.hasAttribute('data-table-field')) editTableField(field);
+  else if (field.hasAttribute('data-export-field')) editExportSize(field);
   else if (field.hasAttribute('data-graph-field')) editGraphField(field);
   else if (field.hasAttribute('data-signif-field')) editSignifField(field);
   else if (typeof editSchemField === 'function' && editSchemField(field)) return;
@@ -170,4 +183,38 @@ function toggleInspector() {
   if (window.innerWidth >= 1021) marks.toggle('inspector-folded');
   else marks.toggle('inspector-open');
   if (state.view === 'schematic' && typeof applySchemZoom === 'function') applySchemZoom();
+}
+
+// The groups of a grouped table with their number of replicate columns.
+function groupedStructureHtml(table) {
+  return groupedLayout(table).groups.map(function (group, g) {
+    return inspectorRow(group.name || '—', '<input class="insp-input" type="number" min="1" max="' + GROUPED_MAX_REPLICATES +
+      '" step="1" data-group-replicates="' + g + '" value="' + group.count + '" aria-label="重复数">');
+  }).join('') + '<p class="insp-muted">每组的数字为重复数（子列数）；行标题为因素 A 的水平。</p>';
+}
+
+function editGroupReplicates(field) {
+  var table = currentRecord('table');
+  if (!isGroupedTable(table)) return;
+  var count = Math.floor(Number(field.value));
+  if (!(count >= 1 && count <= GROUPED_MAX_REPLICATES)) {
+    toast('重复数须为 1 到 ' + GROUPED_MAX_REPLICATES + ' 的整数');
+    renderInspector();
+    return;
+  }
+  setGroupReplicates(table, Number(field.getAttribute('data-group-replicates')), count);
+}
+
+// One line per filled cell of the design: row title × group, n, mean ± SEM.
+function groupedOverviewHtml(table) {
+  var stats = typeof QuarnStats !== 'undefined' && QuarnStats && typeof QuarnStats.fmt === 'function' ? QuarnStats : fallbackStats;
+  var design = groupedDesign(table);
+  return design.cells.map(function (cell) {
+    var values = stats.clean(cell.values);
+    var name = design.levelsA[cell.a] + ' × ' + design.levelsB[cell.b];
+    var mean = values.length > 0 ? stats.fmt(stats.mean(values), 3) : '—';
+    var sem = values.length > 1 ? stats.fmt(stats.sem(values), 2) : '—';
+    return '<div class="ov-row"><span class="ov-name" title="' + esc(name) + '">' + esc(name) +
+      ' <span class="ov-n">(n=' + values.length + ')</span></span><span class="ov-value">' + esc(mean) + ' ± ' + esc(sem) + '</span></div>';
+  }).join('');
 }

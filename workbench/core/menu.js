@@ -11,6 +11,8 @@ var MENU_ACTIONS = {
   'open': function () { openProjectNative(); },
   'export-png': function () { runCommand('exportPng'); },
   'export-pdf': function () { runCommand('exportPdf'); },
+  'export-tiff': function () { runCommand('exportTiff'); },
+  'export-pdf-raster': function () { runCommand('exportPdfRaster'); },
   'export-svg': function () { runCommand('exportSvg'); },
   'new-chart': function () { runCommand('new'); },
   'import-csv': function () { runCommand('importCsv'); },

@@ -2,7 +2,9 @@
 // table at the box that received the paste.
 
 // Lines and pieces of a pasted text; a trailing line break is not a line,
-// an empty line inside the block is one empty piece.
+// an empty line inside the block is one empty piece. A first line that is
+// mostly text above lines of numbers is the header: it names the columns
+// rather than filling cells.
 function pasteBlock(text) {
   var lines = String(text).replace(/\r/g, '').split('\n');
   while (lines.length && lines[lines.length - 1] === '') lines.pop();
@@ -11,7 +13,10 @@ function pasteBlock(text) {
   var rows = lines.map(function (line) { return splitFields(line, delimiter); });
   var width = 0;
   rows.forEach(function (pieces) { width = Math.max(width, pieces.length); });
-  return { rows: rows, width: width, decimalComma: usesDecimalComma(rows) };
+  // Semicolons separate fields where commas are decimal points.
+  var decimalComma = delimiter === ';' || usesDecimalComma(rows);
+  var header = isHeaderRow(rows, decimalComma ? decimalCommaNum : num) ? rows.shift() : null;
+  return { rows: rows, width: width, decimalComma: decimalComma, header: header };
 }
 
 // Columns appended for a block reaching past the table count the X column,
@@ -21,12 +26,18 @@ function appendedColumnName(table) {
   return table.type === 'xy' ? 'Y' + n : '组 ' + n;
 }
 
-// Writes the block into the table from (row, col); returns its size.
+// Writes the block into the table from (row, col), its header (a filled
+// header field) into the names of the columns below it; returns the size of
+// its data.
 function writeBlock(table, block, row, col) {
   if (!Array.isArray(table.columns)) table.columns = [];
   while (table.columns.length < col + block.width) {
     table.columns.push({ name: appendedColumnName(table), values: [] });
   }
+  (block.header || []).forEach(function (name, j) {
+    var column = table.columns[col + j];
+    if (isRecord(column) && !isBlankText(name)) column.name = textWithinLimit(name, 'name');
+  });
   block.rows.forEach(function (pieces, i) {
     pieces.forEach(function (piece, j) {
       var column = table.columns[col + j];
@@ -37,6 +48,8 @@ function writeBlock(table, block, row, col) {
       setKeptText(column, row + i, value === null && piece.trim() !== '' ? piece : null);
     });
   });
+  // Columns appended to a grouped table join it as groups of their own.
+  if (isGroupedTable(table)) storeGroupedLayout(table, groupedLayout(table));
   return { rows: block.rows.length, cols: block.width };
 }
 
@@ -55,6 +68,6 @@ function pasteIntoTable(text, row, col) {
   renderInspector();
   scheduleSave();
   restartStatTimer(table.id);
-  toast('已粘贴 ' + size.rows + ' 行 × ' + size.cols + ' 列');
+  toast('已粘贴 ' + size.rows + ' 行 × ' + size.cols + ' 列' + (block.header ? '，首行作为列名' : ''));
   return size;
 }

@@ -18,19 +18,20 @@ var RENDER_FIGURE_EXPORTS = {
 
 var renderRun = null;
 
-// options: { path, formats: ["svg", "png", …] }. Starts the run; a second
-// call while one runs is ignored.
+// options: { path, formats: ["svg", "png", …], dpi }. Starts the run; a
+// second call while one runs is ignored. dpi, when given, sets the
+// resolution of every bitmap (PNG, TIFF) in place of the figures' own.
 function quarnRender(options) {
   if (renderRun && !renderRun.done) return false;
   renderRun = { done: false, failures: [], files: 0 };
   var run = renderRun;
   var formats = options && Array.isArray(options.formats) ? options.formats.map(String) : ['svg', 'png', 'pdf'];
-  // The bitmaps' resolution is fixed in this version (PNG at three times the
-  // figure's pixels): a different one asked for is not quietly ignored.
-  if (options && options.dpi != null) run.failures.push('--dpi ' + options.dpi + ': bitmaps are written at their fixed resolution');
+  var dpi = Number(options && options.dpi);
+  renderDpi = dpi > 0 ? dpi : null;
   renderProjectFile(String(options && options.path || ''), formats, run).catch(function (error) {
     run.failures.push(renderErrorText(error));
   }).then(function () {
+    renderDpi = null;
     run.done = true;
   });
   return true;

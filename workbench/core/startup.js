@@ -26,6 +26,7 @@ var ENGINE_COMPONENTS = [
 // parts never flash.
 function startPage() {
   if (isDesktop()) document.documentElement.classList.add('is-desktop');
+  startEarlyDraftRead(storeKey());
   var documentReady = new Promise(function (resolve) {
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', resolve);
     else resolve();
@@ -137,6 +138,12 @@ function bootProject() {
       state.cloudId = null;
       state.filePath = path;
       installShownProject(project);
+      // A draft cut to the limits is written again as cut; any other stays.
+      if (draft && draft.project === project && draft.cut && draft.cut.length) {
+        toast('已恢复草稿' + limitCutWords(draft.cut));
+      } else if (draft && draft.project === project) {
+        keepRestoredDraft(draft.time);
+      }
     });
   });
 }

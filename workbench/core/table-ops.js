@@ -19,6 +19,10 @@ function addRow() {
 function addCol() {
   var table = activeTable();
   if (!table) return;
+  if (isGroupedTable(table)) {
+    addGroupedGroup(table);
+    return;
+  }
   if (!Array.isArray(table.columns)) table.columns = [];
   var n = table.columns.filter(function (column) { return !(column && column.isX); }).length + 1;
   table.columns.push({ name: table.type === 'xy' ? 'Y' + n : interfaceText('组 ' + n), values: newColumnValues(tableRowCount(table)) });
@@ -31,7 +35,8 @@ function addCol() {
 function deleteColumn(table, c) {
   var columns = tableColumns(table);
   if (columns.length <= 1 || !columns[c]) return;
-  columns.splice(c, 1);
+  if (isGroupedTable(table)) forgetGroupedColumn(table, c);
+  else columns.splice(c, 1);
   recordStep('删除列');
   renderGrid(table);
   renderInspector();
@@ -55,7 +60,7 @@ function clearTable() {
   toast('已清空', UNDO_ACTION);
 }
 
-var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表' };
+var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表', grouped: '分组表（双因素）' };
 
 // XY → Column → XY gives back the same X column: going to "column" keeps
 // the former X column as a group marked `wasX` (a row-number column the
@@ -64,37 +69,14 @@ var TABLE_TYPE_NAMES = { column: 'Column 分组表', xy: 'XY 表' };
 // X column of row numbers.
 function switchTableType(table, type) {
   if (!table || table.type === type || !Object.prototype.hasOwnProperty.call(TABLE_TYPE_NAMES, type)) return;
-  var columns = tableColumns(table);
-  if (type === 'xy') {
-    var former = -1;
-    columns.forEach(function (column, i) { if (former < 0 && isRecord(column) && column.wasX) former = i; });
-    if (former >= 0) {
-      table.columns = columns.map(function (column, i) {
-        if (!isRecord(column) || !column.wasX) return column;
-        var copy = copyOwnFields(column, 'wasX');
-        if (i === former) copy.isX = true;
-        return copy;
-      });
-    } else {
-      var rows = tableRowCount(table);
-      var xs = [];
-      for (var r = 1; r <= rows; r++) xs.push(r);
-      table.columns = [{ name: 'X', isX: true, madeX: true, values: xs }].concat(columns);
-    }
-    table.type = 'xy';
-    if (!table.xLabel) table.xLabel = 'X';
+  if (table.type === GROUPED_TYPE) table.type = 'column';
+  if (type === GROUPED_TYPE) {
+    if (table.type === 'xy') columnsFromXY(table);
+    groupColumnsOfTable(table);
+  } else if (type === 'xy') {
+    xyFromColumns(table);
   } else {
-    var x = xColumnIndex(table);
-    table.columns = [];
-    columns.forEach(function (column, i) {
-      if (!isRecord(column)) { table.columns.push(column); return; }
-      if (i === x && column.madeX && isRowNumbers(column.values)) return;
-      var copy = copyOwnFields(column, 'isX');
-      delete copy.madeX;
-      if (i === x) copy.wasX = true;
-      table.columns.push(copy);
-    });
-    table.type = 'column';
+    columnsFromXY(table);
   }
   recordStep('切换表类型');
   renderGrid();
@@ -103,6 +85,42 @@ function switchTableType(table, type) {
   scheduleSave();
   restartStatTimer(table.id);
   toast('表类型已切换为 ' + TABLE_TYPE_NAMES[type]);
+}
+
+function xyFromColumns(table) {
+  var columns = tableColumns(table);
+  var former = -1;
+  columns.forEach(function (column, i) { if (former < 0 && isRecord(column) && column.wasX) former = i; });
+  if (former >= 0) {
+    table.columns = columns.map(function (column, i) {
+      if (!isRecord(column) || !column.wasX) return column;
+      var copy = copyOwnFields(column, 'wasX');
+      if (i === former) copy.isX = true;
+      return copy;
+    });
+  } else {
+    var rows = tableRowCount(table);
+    var xs = [];
+    for (var r = 1; r <= rows; r++) xs.push(r);
+    table.columns = [{ name: 'X', isX: true, madeX: true, values: xs }].concat(columns);
+  }
+  table.type = 'xy';
+  if (!table.xLabel) table.xLabel = 'X';
+}
+
+function columnsFromXY(table) {
+  var columns = tableColumns(table);
+  var x = xColumnIndex(table);
+  table.columns = [];
+  columns.forEach(function (column, i) {
+    if (!isRecord(column)) { table.columns.push(column); return; }
+    if (i === x && column.madeX && isRowNumbers(column.values)) return;
+    var copy = copyOwnFields(column, 'isX');
+    delete copy.madeX;
+    if (i === x) copy.wasX = true;
+    table.columns.push(copy);
+  });
+  table.type = 'column';
 }
 
 function isRowNumbers(values) {
@@ -132,6 +150,11 @@ function addTable() {
   var project = state.project;
   if (!project) return;
   if (!Array.isArray(project.tables)) project.tables = [];
+  var full = recordLimitProblem(project, 'tables', 1, '无法新建数据表');
+  if (full) {
+    toast(full);
+    return;
+  }
   var table = createTable('column', interfaceText('数据表 ' + (project.tables.length + 1)));
   project.tables.push(table);
   state.activeTableId = table.id;

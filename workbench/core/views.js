@@ -102,5 +102,5 @@ function renderDataView() {
 }
 
 function tableTypeLabel(type) {
-  return type === 'xy' ? 'XY 表' : 'Column 分组表';
+  return type === 'xy' ? 'XY 表' : type === GROUPED_TYPE ? '分组表（双因素）' : 'Column 分组表';
 }

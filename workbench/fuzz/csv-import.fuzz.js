@@ -1,10 +1,12 @@
 'use strict';
 // Fuzzes the page's CSV import: mutated table files (quotes, delimiters,
-// line breaks, byte-order marks, bytes that are not UTF-8) go through
-// decoding, the layout choice and the table builder; and random records
-// written as a spreadsheet quotes them must read back field for field.
-// Every table has one list of cells per column, each as long as the data
-// lines, holding finite numbers or nulls, and opens as part of a project.
+// line breaks, byte-order marks, bytes that are not UTF-8, Windows-1252 and
+// GB18030 text) go through decoding, the layout choice and the table
+// builder; and random records written as a spreadsheet quotes them must
+// read back field for field, blank records inside as empty rows. Every
+// table has one list of cells per column, each as long as the data lines,
+// holding finite numbers or nulls, keeps text only for its empty cells, and
+// opens as part of a project.
 //
 //   node workbench/fuzz/csv-import.fuzz.js --runs N [--seed S]
 const { parseArgs, readCorpus, mutateBytes, loadFuzzPage, runFuzz } = require('./fuzz-lib');
@@ -16,6 +18,7 @@ function fuzzCase(input) {
   if (input.records) return fuzzRecords(input);
   var decoded = decodeTableBytes(input.bytes);
   if (typeof decoded.text !== 'string') fuzzFail('decoding gave no text');
+  if (['utf-8', 'utf-16', 'gb18030', 'windows-1252'].indexOf(decoded.encoding) < 0) fuzzFail('an unknown encoding');
   var made = tableFromDelimited(decoded.text, 'f.csv');
   if (made === null) return 'empty';
   if (made.problem) {
@@ -28,6 +31,11 @@ function fuzzCase(input) {
     if (column.values.length !== made.dataLines) fuzzFail('a column of another length than the data lines');
     column.values.forEach(function (value) {
       if (value !== null && !(typeof value === 'number' && isFinite(value))) fuzzFail('a cell that is not a finite number or null');
+    });
+    Object.keys(column.texts || {}).forEach(function (key) {
+      var r = Number(key);
+      if (!(r >= 0 && r < made.dataLines) || column.values[r] !== null) fuzzFail('a kept text outside an empty cell');
+      if (typeof column.texts[key] !== 'string' || column.texts[key].trim() === '') fuzzFail('a kept text that is blank');
     });
   });
   var problem = projectShapeProblem({ name: 'p', tables: [made.table] });
@@ -44,8 +52,12 @@ function fuzzRecords(input) {
   }).join(input.crlf ? '\r\n' : '\n');
   var back = delimitedRecords(text, input.delimiter);
   var expected = input.records.map(function (fields) {
-    return fields.map(function (field) { return field.replace(/\r/g, ''); });
-  }).filter(function (fields) { return fields.length > 1 || fields[0].trim() !== ''; });
+    var read = fields.map(function (field) { return field.replace(/\r/g, ''); });
+    return read.length === 1 && read[0].trim() === '' ? [''] : read;
+  });
+  var blank = function (fields) { return fields.length === 1 && fields[0] === ''; };
+  while (expected.length && blank(expected[0])) expected.shift();
+  while (expected.length && blank(expected[expected.length - 1])) expected.pop();
   if (JSON.stringify(back) !== JSON.stringify(expected)) fuzzFail('quoted records read back differently');
   return 'records';
 }
@@ -53,7 +65,8 @@ function fuzzRecords(input) {
 
 const TOKENS = ['"', '""', ',', ';', '\t', '\n', '\r\n', '\r', ' ', '\ufeff', '\ufffe', '1,5', '1.234,5', '-0,25e1',
   '0x1A', '1e400', '\u2212', '\u00a0', '%', '中文', '\xff', '\xfe\xff', '"a,b"', '"\n"', '1'.repeat(300), '9'.repeat(5000)];
-const RAW = [[0xef, 0xbb, 0xbf], [0xff, 0xfe], [0xfe, 0xff], [0x81, 0x30, 0x81, 0x30], [0xc0, 0x80], [0xed, 0xa0, 0x80], [0xd6, 0xd0]];
+const RAW = [[0xef, 0xbb, 0xbf], [0xff, 0xfe], [0xfe, 0xff], [0x81, 0x30, 0x81, 0x30], [0xc0, 0x80], [0xed, 0xa0, 0x80], [0xd6, 0xd0],
+  [0xe4, 0x74], [0xf6, 0xdf, 0x65], [0xb5, 0x4d], [0xca, 0xb1, 0xbc, 0xe4]];
 const FIELD_PIECES = ['', 'a', '1,5', ' x ', '"', '""', ',', ';', '\t', '\n', '\r\n', '中', '😀', '1e3', '  '];
 
 function randomRecords(random) {

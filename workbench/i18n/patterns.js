@@ -14,8 +14,18 @@ var I18N_IMPORT_READINGS = [
   ['分号分隔、小数逗号', 'semicolon-separated with decimal commas'],
   ['小数逗号', 'decimal commas'],
   ['GB18030 编码', 'GB18030 encoded'],
+  ['Windows-1252 编码', 'Windows-1252 encoded'],
   ['UTF-16 编码', 'UTF-16 encoded']
 ];
+
+// The record lists a project holds, and the leads of a refusal to add one.
+var I18N_RECORD_LISTS = {
+  '张数据表': 'tables', '张图表': 'graphs', '条分析结果': 'results', '张拼图': 'blots', '张示意图': 'schematics'
+};
+var I18N_RECORD_LEADS = {
+  '无法新建数据表': 'Cannot add a table: ', '无法导入': 'Cannot import: ', '灰度定量失败': 'Densitometry failed: ',
+  '无法生成图表': 'Cannot make a graph: ', '无法新建拼图': 'Cannot add a blot: '
+};
 
 // The words of a project file's shape problems ("第 2 张数据表的第 1 列的列名不是文本").
 var I18N_SHAPE_WORDS = {
@@ -71,7 +81,9 @@ var I18N_PATTERNS = [
   [/^项目 (\d+) 个（整个项目计 1 个）。$/, '$1 project (each project counts as 1).'],
   [/^已保存 (.+)$/, 'Saved $1'],
   [/^客服回复 · (.+)$/, 'Support reply · $1'],
-  [/^已粘贴 (\d+) 行 × (\d+) 列$/, 'Pasted $1 rows × $2 columns'],
+  [/^已粘贴 (\d+) 行 × (\d+) 列(，首行作为列名)?$/, function (m) {
+    return 'Pasted ' + m[1] + ' rows × ' + m[2] + ' columns' + (m[3] ? ', first row as column names' : '');
+  }],
   [/^已插入 (\d+) 行$/, function (m) { return 'Inserted ' + i18nPlural(m[1], 'row', 'rows'); }],
   [/^已删除 (\d+) 行$/, function (m) { return 'Deleted ' + i18nPlural(m[1], 'row', 'rows'); }],
   [/^已(撤销|重做)：(.+)$/, function (m) {
@@ -81,6 +93,24 @@ var I18N_PATTERNS = [
   [/^表类型已切换为 (.+)$/, function (m) { return 'Table type switched to ' + translateString(m[1]); }],
   [/^列 (\d+)$/, 'Column $1'],
   [/^已保存项目：(.+)$/, 'Project saved: $1'],
+  // A project cut to the limits as it was opened or restored; before the
+  // plain "已打开项目" form, which would take the rest as the name.
+  [/^(已打开项目：[\s\S]+|已恢复草稿)（超出上限的内容已截去：(.+)）$/, function (m) {
+    return translateString(m[1]) + ' (cut to the limits: ' + m[2].split('；').map(translateString).join('; ') + ')';
+  }],
+  [/^(\d+) 个名称超过 (\d+) 个字符$/, '$1 names over $2 characters'],
+  [/^(\d+) 段备注超过 (.+)$/, '$1 notes over $2'],
+  [/^(\d+) (张数据表|张图表|条分析结果|张拼图|张示意图)中只保留前 (\d+) .$/, function (m) {
+    return 'kept the first ' + m[3] + ' of ' + m[1] + ' ' + I18N_RECORD_LISTS[m[2]];
+  }],
+  [/^项目最多 (\d+) (张数据表|张图表|条分析结果|张拼图|张示意图)$/, function (m) {
+    return 'A project holds at most ' + m[1] + ' ' + I18N_RECORD_LISTS[m[2]];
+  }],
+  [/^(无法新建数据表|无法导入|灰度定量失败|无法生成图表|无法新建拼图)：(项目最多 .+)$/, function (m) {
+    return I18N_RECORD_LEADS[m[1]] + translateString(m[2]);
+  }],
+  [/^名称最多 (\d+) 个字符，超出部分已截去$/, 'Names hold at most $1 characters; the rest was cut off'],
+  [/^备注最多 (.+)，超出部分已截去$/, 'Notes hold at most $1; the rest was cut off'],
   [/^已打开项目：(.+)$/, 'Project opened: $1'],
   [/^已另存为：(.+)$/, 'Saved as: $1'],
   // A failure's reason is often a message of its own: it goes through the
@@ -94,16 +124,20 @@ var I18N_PATTERNS = [
   [/^已导出 PNG：(.+)$/, 'PNG exported: $1'],
   [/^已导出 SVG：(.+)$/, 'SVG exported: $1'],
   [/^已导出 PDF：(.+)$/, 'PDF exported: $1'],
+  [/^已导出 PDF（位图）：(.+)$/, 'PDF exported (bitmap): $1'],
+  [/^已导出 PDF（矢量，(\d+) × (\d+) mm）：(.+)$/, 'PDF exported (vector, $1 × $2 mm): $3'],
   [/^已导出 CSV：(.+)$/, 'CSV exported: $1'],
   [/^文件 (.+) 位于 (.+)$/, 'File $1 in $2'],
   [/^已导出结果 CSV：(.+)$/, 'Result CSV exported: $1'],
   [/^已导出 PNG（约 300 dpi）：(.+)$/, 'PNG exported (about 300 dpi): $1'],
+  [/^已导出 (PNG|TIFF)（(\d+) × (\d+) 像素，(\d+) dpi）：(.+)$/, '$1 exported ($2 × $3 pixels, $4 dpi): $5'],
+  [/^已导出 (PNG|TIFF)（(\d+) × (\d+) 像素，(\d+) dpi）$/, '$1 exported ($2 × $3 pixels, $4 dpi)'],
   // The import's count of data lines, with what was detected; it must come
   // before the plain "已导入" form, which would leave the rest in Chinese.
-  [/^已导入 (\d+) 行数据(?:（已按(.+)导入）)?$/, function (m) {
-    var message = 'Imported ' + i18nPlural(m[1], 'data row', 'data rows');
-    if (!m[2]) return message;
-    var readings = m[2];
+  [/^已导入 (\d+) 行数据(，首行作为列名)?(?:（已按(.+)导入）)?$/, function (m) {
+    var message = 'Imported ' + i18nPlural(m[1], 'data row', 'data rows') + (m[2] ? ', first row as column names' : '');
+    if (!m[3]) return message;
+    var readings = m[3];
     I18N_IMPORT_READINGS.forEach(function (pair) { readings = readings.split(pair[0]).join(pair[1]); });
     return message + ' (read as ' + readings.split('、').join(', ') + ')';
   }],
@@ -158,6 +192,18 @@ var I18N_PATTERNS = [
   [/^每组 n = (\d+)$/, 'n per group = $1'],
   [/^t 检验 · (.+)$/, 't test · $1'],
   [/^单因素 ANOVA · (.+)$/, 'One-way ANOVA · $1'],
+  [/^双因素 ANOVA · (.+)$/, 'Two-way ANOVA · $1'],
+  [/^行 (\d+)$/, 'Row $1'],
+  [/^因素 A（行）：(.+)$/, function (m) { return 'Factor A (rows): ' + m[1].split('、').join(', '); }],
+  [/^因素 B（列组）：(.+)$/, function (m) { return 'Factor B (column groups): ' + m[1].split('、').join(', '); }],
+  [/^双因素 ANOVA：(.+?)(?:（空单元格：(.+)）)?$/, function (m) {
+    return 'Two-way ANOVA: ' + translateString(m[1]) + (m[2] ? ' (empty cells: ' + m[2].split('、').join(', ') + ')' : '');
+  }],
+  [/^A（行）：F\((.+?)\) = (.+?)，(.+?)；B（列组）：F\((.+?)\) = (.+?)，(.+?)；交互：F\((.+?)\) = (.+?)，(.+?)。共 (\d+) 对列组差异显著（Šidák 校正后）。$/, function (m) {
+    return 'A (rows): F(' + m[1] + ') = ' + m[2] + ', ' + m[3] + '; B (column groups): F(' + m[4] + ') = ' + m[5] + ', ' + m[6] +
+      '; interaction: F(' + m[7] + ') = ' + m[8] + ', ' + m[9] + '. ' + m[10] + ' column group ' +
+      (m[10] === '1' ? 'pair differs' : 'pairs differ') + ' significantly (Šidák corrected).';
+  }],
   [/^描述统计 · (.+)$/, 'Descriptive stats · $1'],
   [/^相关性 · (.+)$/, 'Correlation · $1'],
   [/^线性回归 · (.+)$/, 'Linear regression · $1'],

@@ -46,7 +46,7 @@ function inspectorSchematic() {
     '<button type="button" class="btn btn-small" data-cmd="schemAutoLayout">按连线自动布局</button>' +
     '<button type="button" class="btn btn-small btn-danger" data-cmd="deleteSchematic">删除这张示意图</button></div>';
   return '<div class="insp-body">' + inspectorHead('示意图设置') + inspectorGroup('画布', canvas) + itemGroups +
-    inspectorGroup('', commands) + '</div>';
+    inspectorGroup('导出尺寸', exportSizeControls(doc, 'schematic')) + inspectorGroup('', commands) + '</div>';
 }
 
 function schemNumberField(mark, value, min, max, step) {

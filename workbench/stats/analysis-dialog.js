@@ -4,6 +4,7 @@ var ANALYSIS_DIALOGS = {
   desc: { heading: '描述统计', sub: '对每个分组计算 n、均值、SD、SEM 与中位数。', ok: '开始分析' },
   ttest: { heading: 't 检验', sub: '默认使用 Welch t 检验（不假设方差齐性），同时给出 Mann-Whitney U 作为非参数补充。', ok: '运行分析' },
   anova: { heading: '单因素 ANOVA', ok: '开始分析' },
+  anova2: { heading: '双因素 ANOVA', sub: 'Type III 平方和（和为零对比），不等样本量亦可；各行水平内比较列组，Šidák 校正。', ok: '开始分析' },
   corr: { heading: '相关性分析', sub: '同时计算 Pearson 与 Spearman 相关系数。', ok: '运行分析' },
   linear: { heading: '线性回归', sub: '拟合 Y = 截距 + 斜率 × X，并给出 R² 与斜率检验。', ok: '运行分析' },
   fourpl: { heading: '四参数 Logistic 拟合', sub: '拟合剂量-反应曲线，要求 X > 0。', ok: '运行分析' }
@@ -52,6 +53,12 @@ function variableOptions(table) {
 function analysisControls(kind, table) {
   var groups = tableGroups(table).map(function (group, i) { return { value: i, name: recordName(group) }; });
   if (kind === 'desc') return analysisMessage('将生成一张包含所有分组的汇总表。');
+  if (kind === 'anova2') {
+    var design = groupedDesign(table);
+    return analysisMessage('因素 A（行）：' + design.levelsA.join('、')) +
+      analysisMessage('因素 B（列组）：' + design.levelsB.join('、')) +
+      analysisMessage('每个单元格至少需要 1 个有效数值；缺失值会自动跳过。');
+  }
   if (kind === 'ttest') {
     return analysisSelect('anaA', '组 A', groups) + analysisSelect('anaB', '组 B', groups) +
       '<label class="ana-check"><input type="checkbox" id="anaPaired"> 配对样本（按行配对）</label>';
@@ -97,6 +104,10 @@ function analysisPayload(kind) {
 function openAnalysis(kind) {
   var table = activeTable();
   if (!table || !Object.prototype.hasOwnProperty.call(ANALYSIS_DIALOGS, kind)) return;
+  if (kind === 'anova2' && !isGroupedTable(table)) {
+    toast('双因素 ANOVA 需要分组表（双因素）：请在右侧把表类型设为“分组表（双因素）”。');
+    return;
+  }
   var dialog = ANALYSIS_DIALOGS[kind];
   var sub = kind === 'anova' ? '比较 ' + tableGroups(table).length + ' 组均值，事后比较使用 Bonferroni 校正。' : dialog.sub;
   openModal('<h2 class="modal-title">' + esc(dialog.heading) + '</h2><p class="ana-sub">' + esc(sub) + '</p>' +

@@ -4,6 +4,11 @@
 function runAnalysis(kind, payload) {
   var table = activeTable();
   if (!table || !state.project) return undefined;
+  var full = recordLimitProblem(state.project, 'results', 1, '分析失败');
+  if (full) {
+    toast(full);
+    return undefined;
+  }
   var result;
   try {
     result = writeResultIn(rebuildByKind(kind, payload, table), interfaceLanguage(), table);

@@ -376,10 +376,61 @@ function buildFourPL(table, payload) {
   return r;
 }
 
+// Two-way ANOVA of a grouped table: the rows' levels are factor A, the
+// column groups factor B. Type III sums of squares, so an unbalanced design
+// is read as it is; an empty cell is the engine's to refuse, and the toast
+// names the cells that are empty.
+var ANOVA2_SOURCES = { A: 'A（行）', B: 'B（列组）', AB: 'A × B 交互', residual: '残差' };
+
+function buildAnova2(table) {
+  if (!isGroupedTable(table)) {
+    toast('双因素 ANOVA 需要分组表（双因素）');
+    return undefined;
+  }
+  var design = groupedDesign(table);
+  var res = QuarnStats.anova2(design.cells);
+  if (res.error) {
+    var empty = design.cells.filter(function (cell) { return !QuarnStats.clean(cell.values).length; }).map(function (cell) {
+      return design.levelsA[cell.a] + ' × ' + design.levelsB[cell.b];
+    });
+    toast('双因素 ANOVA：' + res.error + (empty.length ? '（空单元格：' + empty.join('、') + '）' : ''));
+    return undefined;
+  }
+  var r = resultBase('双因素 ANOVA · ' + recordName(table), '双因素 ANOVA', 'Type III 平方和，Šidák 事后比较', table.id);
+  r.sections.push(tableSection('单元格统计', ['A（行）', 'B（列组）', 'n', '均值', 'SD', 'SEM'], res.cells.map(function (c) {
+    return [design.levelsA[c.a], design.levelsB[c.b], resultInt(c.n), resultF4(c.mean), resultF4(c.sd), resultF4(c.sem)];
+  })));
+  var rows = {};
+  res.rows.forEach(function (row) { rows[row.source] = row; });
+  r.sections.push(tableSection('方差分析表（Type III）', ['来源', '平方和 SS', 'df', '均方 MS', 'F', 'P 值'],
+    ['A', 'B', 'AB', 'residual'].filter(function (key) { return rows[key]; }).map(function (key) {
+      var row = rows[key];
+      return key === 'residual'
+        ? [ANOVA2_SOURCES[key], resultF4(row.ss), resultInt(row.df), resultF4(row.ms), '', '']
+        : [ANOVA2_SOURCES[key], resultF4(row.ss), resultInt(row.df), resultF4(row.ms), resultF4(row.F), resultP(row.p)];
+    })));
+  var significantPairs = 0;
+  r.sections.push(tableSection('列组比较（各行水平内，Šidák 校正）', ['A（行）', '比较', '均值差', '95% CI', 't', '校正 P', '显著性'],
+    res.pairs.map(function (pair) {
+      if (pair.p < 0.05) significantPairs += 1;
+      return [design.levelsA[pair.level], design.levelsB[pair.a] + ' vs ' + design.levelsB[pair.b], resultF3(pair.diff),
+        '[' + resultF3(pair.ciLow) + ', ' + resultF3(pair.ciHigh) + ']', resultF3(pair.stat), resultP(pair.p), QuarnStats.stars(pair.p)];
+    })));
+  var dfResidual = rows.residual ? rows.residual.df : NaN;
+  var effect = function (key, label) {
+    var row = rows[key];
+    return label + '：F(' + resultInt(row.df) + ', ' + resultInt(dfResidual) + ') = ' + resultF3(row.F) + '，' + QuarnStats.pText(row.p);
+  };
+  r.note = '<b>结论：</b>' + effect('A', 'A（行）') + '；' + effect('B', 'B（列组）') + '；' + effect('AB', '交互') + '。' +
+    '共 ' + significantPairs + ' 对列组差异显著（Šidák 校正后）。';
+  return r;
+}
+
 var RESULT_BUILDERS = {
   desc: function (table) { return buildDesc(table); },
   ttest: buildTTest,
   anova: buildAnova,
+  anova2: function (table) { return buildAnova2(table); },
   corr: buildCorr,
   linear: buildLinear,
   fourpl: buildFourPL

@@ -6,6 +6,7 @@
 var RESULT_EXPORT_WIDTH = 900;
 var RESULT_PNG_SCALE = 2.5;
 var RESULT_PDF_SCALE = 3;
+var RESULT_PAGE_WIDTH_MM = 190;
 var RESULT_EXPORT_FAILED = '导出失败，请改用导出 CSV';
 
 // The page box of the image; its font size and line height are fixed so
@@ -91,7 +92,11 @@ function exportResultPng() {
     return Promise.resolve();
   }
   var fileName = safeName(r.name) + '.png';
-  return resultCanvas(r, RESULT_PNG_SCALE, 'image/png').then(function (png) {
+  // 900 pixels at 2.5 make 2250 at 300 dpi: the page prints 190 mm wide.
+  return rasterizePng(resultExportFigure(r), RESULT_PNG_SCALE, 300).catch(function () {
+    toast(RESULT_EXPORT_FAILED);
+    return null;
+  }).then(function (png) {
     if (!png) return undefined;
     if (isDesktop()) return saveOnDesktop('save_png', fileName, 'image/png', png, '已导出 PNG：');
     downloadBlob(png, 'image/png', fileName);
@@ -107,6 +112,18 @@ function exportResultPdf() {
     return Promise.resolve();
   }
   var fileName = safeName(r.name) + '.pdf';
+  if (isDesktop()) {
+    // Vector on the desktop: the 900-pixel page printed 190 mm wide (A4 less its margins).
+    var page = resultExportFigure(r);
+    var heightMm = RESULT_PAGE_WIDTH_MM * page.height / page.width;
+    return saveVectorPdf(fileName, page.svg, RESULT_PAGE_WIDTH_MM, heightMm).then(function (answer) {
+      if (answer === false) return exportResultPdfRaster(r, fileName);
+    });
+  }
+  return exportResultPdfRaster(r, fileName);
+}
+
+function exportResultPdfRaster(r, fileName) {
   return figurePdfBytes(resultExportFigure(r), RESULT_PDF_SCALE).catch(function () {
     toast(RESULT_EXPORT_FAILED);
     return null;

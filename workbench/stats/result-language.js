@@ -49,6 +49,11 @@ function resultOwnNames(table) {
   tableColumns(table).forEach(function (column) {
     if (isRecord(column) && column.name != null) own.add(String(column.name).trim());
   });
+  if (isGroupedTable(table)) {
+    var layout = groupedLayout(table);
+    layout.rowTitles.forEach(function (title) { if (title) own.add(title.trim()); });
+    layout.groups.forEach(function (group) { own.add(group.name.trim()); });
+  }
   return own;
 }
 

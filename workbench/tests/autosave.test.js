@@ -73,8 +73,16 @@ test('the unload write stores a change at once and cancels the pending write', (
   ctx.writeOnUnload();
   assert.match(storage.getItem('quarn.project.v1'), /"values":\[1,42\]/);
   assert.strictEqual(ctx.state.saveTimer, null);
+  // Nothing changed since: the stored draft is not written again.
+  const writes = [];
+  const setItem = storage.setItem.bind(storage);
+  storage.setItem = (key, value) => { writes.push(key); setItem(key, value); };
+  ctx.writeOnUnload();
+  assert.deepStrictEqual(writes, [], 'no second write without a change');
+  ctx.scheduleSave();
   storage.refuse = true;
   assert.doesNotThrow(() => ctx.writeOnUnload(), 'a refused unload write is ignored');
+  assert.deepStrictEqual(writes, ['quarn.project.v1'], 'a change made since is written');
 });
 
 test('a draft no store takes is announced once with its reason, again after a success, and the project stays', async (t) => {

@@ -4,6 +4,10 @@ const assert = require('node:assert');
 const { loadPage } = require('./page-harness');
 const { plain } = require('./load-core');
 
+// An expected column: its name, its cells and, when it keeps any, the texts
+// of cells that are no number.
+const asColumn = ([name, values, texts]) => (texts ? { name, values, texts } : { name, values });
+
 // A file's arrayBuffer() for a text (UTF-8) or for raw bytes.
 const bytesOf = (content) => async () => new Uint8Array(typeof content === 'string' ? Buffer.from(content, 'utf8') : content).buffer;
 
@@ -41,9 +45,9 @@ test('a delimited text becomes a column table', () => {
       columns: [['A', [1]], ['B', [234]], ['列 3', [5]]],
     },
     {
-      label: 'blank and white-space lines anywhere are dropped',
-      text: '\n  \nx,y\n\n1,2\n \t \n3,4\n\n', file: 'b.csv', name: 'b', lines: 2,
-      columns: [['x', [1, 3]], ['y', [2, 4]]],
+      label: 'blank lines before and after the data are dropped; blank lines inside it are empty rows',
+      text: '\n  \nx,y\n\n1,2\n \t \n3,4\n\n', file: 'b.csv', name: 'b', lines: 4,
+      columns: [['x', [null, 1, null, 3]], ['y', [null, 2, null, 4]]],
     },
     {
       label: 'only a header line',
@@ -53,7 +57,7 @@ test('a delimited text becomes a column table', () => {
     {
       label: 'quoted header names and unreadable fields',
       text: '"Name A","B"\nabc,1.2.3\n"7",0x1A', file: 'data.CSV', name: 'data', lines: 2,
-      columns: [['Name A', [null, 7]], ['B', [null, 26]]],
+      columns: [['Name A', [null, 7], { 0: 'abc' }], ['B', [null, 26], { 0: '1.2.3' }]],
     },
     {
       label: 'the name keeps any other extension',
@@ -67,7 +71,7 @@ test('a delimited text becomes a column table', () => {
     assert.strictEqual(made.table.name, c.name, c.label);
     assert.strictEqual(made.table.type, 'column', c.label);
     assert.deepStrictEqual([made.table.yLabel, made.table.xLabel], ['Y', 'X'], c.label);
-    assert.deepStrictEqual(plain(made.table.columns), c.columns.map(([name, values]) => ({ name, values })), c.label);
+    assert.deepStrictEqual(plain(made.table.columns), c.columns.map(asColumn), c.label);
   }
 });
 
@@ -91,7 +95,7 @@ test('importing appends the table, shows it and reports the data lines; an empty
   assert.strictEqual(ctx.state.activeTableId, added.id);
   assert.strictEqual(ctx.state.view, 'data');
   assert.strictEqual(named('renderAll').length, 1);
-  assert.deepStrictEqual(toasts(), ['文件为空', '已导入 2 行数据']);
+  assert.deepStrictEqual(toasts(), ['文件为空', '已导入 2 行数据，首行作为列名']);
   await ctx.importCsvFile({ name: 'gone.csv', arrayBuffer: async () => { throw new Error('NotReadableError'); } });
   assert.strictEqual(toasts().length, 2, 'an unreadable file is ignored');
 });
@@ -111,7 +115,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     {
       label: 'a quoted field keeps its delimiter, its line break and its doubled quotes',
       text: '"剂量, nM","说明 ""A""",值\r\n"1,5","两行\r\n文字",3\r\n',
-      columns: [['剂量, nM', [1.5]], ['说明 "A"', [null]], ['值', [3]]], lines: 1, decimalComma: false,
+      columns: [['剂量, nM', [1.5]], ['说明 "A"', [null], { 0: '两行\n文字' }], ['值', [3]]], lines: 1, decimalComma: true,
     },
     {
       label: 'a quoted number keeps its thousands separator as one field',
@@ -119,15 +123,15 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     },
     {
       label: 'text after the closing quote joins the field; a quote inside a plain field is kept',
-      text: 'a,b\n"1" 2,3"\n', columns: [['a', [12]], ['b', [null]]], lines: 1, decimalComma: false,
+      text: 'a,b\n"1" 2,3"\n', columns: [['a', [12]], ['b', [null], { 0: '3"' }]], lines: 1, decimalComma: false,
     },
     {
-      label: 'an empty quoted field is an empty cell; quoted blank lines are dropped',
-      text: 'a,b\n"",2\n""\n3,""', columns: [['a', [null, 3]], ['b', [2, null]]], lines: 2, decimalComma: false,
+      label: 'an empty quoted field is an empty cell; a quoted blank line is an empty row',
+      text: 'a,b\n"",2\n""\n3,""', columns: [['a', [null, null, 3]], ['b', [2, null, null]]], lines: 3, decimalComma: false,
     },
     {
       label: 'a quote never closed takes the rest of the file',
-      text: 'a,b\n1,"x\n2,3', columns: [['a', [1]], ['b', [null]]], lines: 1, decimalComma: false,
+      text: 'a,b\n1,"x\n2,3', columns: [['a', [1]], ['b', [null], { 0: 'x\n2,3' }]], lines: 1, decimalComma: false,
     },
     {
       label: 'semicolons on every line: decimal commas',
@@ -137,7 +141,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     {
       label: 'decimal commas: points group thousands in whole groups of three; any other point beside a comma is unreadable',
       text: '1,5;2\n1.234,5;-0,25e1\n12.345;1.000\n1.23,4;1.234.567\n', lines: 4, decimalComma: true,
-      columns: [['组 1', [1.5, 1234.5, 12345, null]], ['组 2', [2, -2.5, 1000, 1234567]]],
+      columns: [['组 1', [1.5, 1234.5, 12345, null], { 3: '1.23,4' }], ['组 2', [2, -2.5, 1000, 1234567]]],
     },
     {
       label: 'a header with comma-free text names and quoted semicolons',
@@ -145,7 +149,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
     },
     {
       label: 'a line without a semicolon keeps the comma',
-      text: 'a,b\n1;5,2\n3,4', lines: 2, decimalComma: false, columns: [['a', [null, 3]], ['b', [2, 4]]],
+      text: 'a,b\n1;5,2\n3,4', lines: 2, decimalComma: false, columns: [['a', [null, 3], { 0: '1;5' }], ['b', [2, 4]]],
     },
     {
       label: 'a tab wins over semicolons',
@@ -154,7 +158,7 @@ test('files as spreadsheets write them: quoting, semicolons with decimal commas'
   ];
   for (const c of cases) {
     const made = ctx.tableFromDelimited(c.text, 't.csv');
-    assert.deepStrictEqual(plain(made.table.columns), c.columns.map(([name, values]) => ({ name, values })), c.label);
+    assert.deepStrictEqual(plain(made.table.columns), c.columns.map(asColumn), c.label);
     assert.strictEqual(made.dataLines, c.lines, c.label);
     assert.strictEqual(made.decimalComma, c.decimalComma, c.label);
   }
@@ -174,13 +178,13 @@ const GB18030_FILE = Buffer.from([
 test('a file is read as UTF-8, UTF-16 by its mark, or GB18030 when it is not UTF-8; the toast says what was detected', async () => {
   const text = '时间,对照\n0,1.5\n';
   const cases = [
-    ['UTF-8', encode.utf8(text), '已导入 1 行数据'],
-    ['UTF-8 with its mark', encode.utf8Bom(text), '已导入 1 行数据'],
-    ['UTF-16 little-endian', encode.utf16le(text), '已导入 1 行数据（已按UTF-16 编码导入）'],
-    ['UTF-16 big-endian', encode.utf16be(text), '已导入 1 行数据（已按UTF-16 编码导入）'],
-    ['GB18030', GB18030_FILE, '已导入 1 行数据（已按GB18030 编码导入）'],
-    ['semicolons, UTF-8', encode.utf8('时间;对照\n0;1,5\n'), '已导入 1 行数据（已按分号分隔、小数逗号导入）'],
-    ['semicolons, UTF-16', encode.utf16le('时间;对照\n0;1,5\n'), '已导入 1 行数据（已按分号分隔、小数逗号、UTF-16 编码导入）'],
+    ['UTF-8', encode.utf8(text), '已导入 1 行数据，首行作为列名'],
+    ['UTF-8 with its mark', encode.utf8Bom(text), '已导入 1 行数据，首行作为列名'],
+    ['UTF-16 little-endian', encode.utf16le(text), '已导入 1 行数据，首行作为列名（已按UTF-16 编码导入）'],
+    ['UTF-16 big-endian', encode.utf16be(text), '已导入 1 行数据，首行作为列名（已按UTF-16 编码导入）'],
+    ['GB18030', GB18030_FILE, '已导入 1 行数据，首行作为列名（已按GB18030 编码导入）'],
+    ['semicolons, UTF-8', encode.utf8('时间;对照\n0;1,5\n'), '已导入 1 行数据，首行作为列名（已按分号分隔、小数逗号导入）'],
+    ['semicolons, UTF-16', encode.utf16le('时间;对照\n0;1,5\n'), '已导入 1 行数据，首行作为列名（已按分号分隔、小数逗号、UTF-16 编码导入）'],
   ];
   for (const [label, bytes, message] of cases) {
     const { ctx, toasts } = loadPage();
@@ -203,5 +207,95 @@ test('an imported file past 1 000 columns or 1 000 000 cells makes no table and 
     const made = ctx.tableFromDelimited(c.text, 'wide.csv');
     if (c.problem) assert.deepStrictEqual(plain(made), { problem: c.problem });
     else assert.strictEqual(made.table.columns.length, 1000);
+  }
+});
+
+// Bytes as spreadsheets of other systems save them: Windows-1252 (a Western
+// Windows system; Latin-1 letters have the same bytes) and GB18030 (written
+// out, Node cannot encode it).
+const cp1252 = (text) => Buffer.from(text, 'latin1');
+const hex = (digits) => Buffer.from(digits, 'hex');
+
+test('files from spreadsheets of other locales: decimal commas, one column, empty rows, the encoding named', async () => {
+  const cases = [
+    {
+      label: 'German semicolon file with thousands points, an empty row and an empty cell',
+      bytes: Buffer.from('Probe;Konz. (µM);Viabilität\r\n1;0,5;98,2\r\n2;1.000;\r\n\r\n4;12.345,6;87,1\r\n', 'utf8'),
+      columns: [['Probe', [1, 2, null, 4]], ['Konz. (µM)', [0.5, 1000, null, 12345.6]], ['Viabilität', [98.2, null, null, 87.1]]],
+      message: '已导入 4 行数据，首行作为列名（已按分号分隔、小数逗号导入）',
+    },
+    {
+      label: 'German one-column file, unquoted, Windows-1252, with an empty row',
+      bytes: cp1252('Viabilität\r\n12,1\r\n13,5\r\n\r\n0,8\r\n1.234,5\r\n'),
+      columns: [['Viabilität', [12.1, 13.5, null, 0.8, 1234.5]]],
+      message: '已导入 5 行数据，首行作为列名（已按小数逗号、Windows-1252 编码导入）',
+    },
+    {
+      label: 'German one-column file, quoted, with an empty quoted row',
+      bytes: Buffer.from('"Wert"\n"12,1"\n"1.234,5"\n""\n"0,8"\n', 'utf8'),
+      columns: [['Wert', [12.1, 1234.5, null, 0.8]]],
+      message: '已导入 4 行数据，首行作为列名（已按小数逗号导入）',
+    },
+    {
+      label: 'one column of decimal commas without a name, a text cell kept as missing',
+      bytes: Buffer.from('12,1\n0,5\nn.d.\n7\n', 'utf8'),
+      columns: [['组 1', [12.1, 0.5, null, 7], { 2: 'n.d.' }]],
+      message: '已导入 4 行数据（已按小数逗号导入）',
+    },
+    {
+      label: 'one column of grouped thousands stays in points',
+      bytes: Buffer.from('Count\n1,234\n12,345.5\n', 'utf8'),
+      columns: [['Count', [1234, 12345.5]]],
+      message: '已导入 2 行数据，首行作为列名',
+    },
+    {
+      label: 'a named pair of columns is not one column',
+      bytes: Buffer.from('Zeit,Wert\n1,5\n2,7\n', 'utf8'),
+      columns: [['Zeit', [1, 2]], ['Wert', [5, 7]]],
+      message: '已导入 2 行数据，首行作为列名',
+    },
+    {
+      label: 'comma-separated with quoted decimal commas: points group thousands there',
+      bytes: Buffer.from('a,b\n"0,5","1.000"\n"2,25",3\n', 'utf8'),
+      columns: [['a', [0.5, 2.25]], ['b', [1000, 3]]],
+      message: '已导入 2 行数据，首行作为列名（已按小数逗号导入）',
+    },
+    {
+      label: 'Windows-1252 letters beside others ("Größe") and before letters ("Viabilität")',
+      bytes: hex('4772f6df653b56696162696c6974e4740a312c353b39380a'),
+      columns: [['Größe', [1.5]], ['Viabilität', [98]]],
+      message: '已导入 1 行数据，首行作为列名（已按分号分隔、小数逗号、Windows-1252 编码导入）',
+    },
+    {
+      label: 'Windows-1252 signs and accents in a comma file',
+      bytes: cp1252('Temp (°C),Zelllinie,Durée\n37,HeLa,1.5\n'),
+      columns: [['Temp (°C)', [37]], ['Zelllinie', [null], { 0: 'HeLa' }], ['Durée', [1.5]]],
+      message: '已导入 1 行数据，首行作为列名（已按Windows-1252 编码导入）',
+    },
+    {
+      label: 'GB18030 with a character after a letter ("pH值") and a Greek letter',
+      bytes: hex('7048d6b52cc5a8b6c828a6cc4d290a372e342c31300a'),
+      columns: [['pH值', [7.4]], ['浓度(μM)', [10]]],
+      message: '已导入 1 行数据，首行作为列名（已按GB18030 编码导入）',
+    },
+    {
+      label: 'GB18030 tab-separated, a name mixing letters and characters',
+      bytes: hex('d1f9b1be09494c2d36c5a8b6c8202870672f6d4c290a410931322e350a'),
+      columns: [['样本', [null], { 0: 'A' }], ['IL-6浓度 (pg/mL)', [12.5]]],
+      message: '已导入 1 行数据，首行作为列名（已按GB18030 编码导入）',
+    },
+    {
+      label: 'GB18030 of one character',
+      bytes: hex('d7e90a310a'),
+      columns: [['组', [1]]],
+      message: '已导入 1 行数据，首行作为列名（已按GB18030 编码导入）',
+    },
+  ];
+  for (const c of cases) {
+    const { ctx, toasts } = loadPage();
+    ctx.state.project = { name: 'P', tables: [] };
+    await ctx.importCsvFile({ name: 'f.csv', arrayBuffer: bytesOf(c.bytes) });
+    assert.deepStrictEqual(plain(ctx.state.project.tables[0].columns), c.columns.map(asColumn), c.label);
+    assert.deepStrictEqual(toasts(), [c.message], c.label);
   }
 });

@@ -104,3 +104,32 @@ test('a host that never answers delays the start-up by the limit only', async (t
   await booted;
   assert.strictEqual(page.ctx.state.project.name, 'L');
 });
+
+test('a restored draft is not written again at start-up; the demonstration and a draft cut to the limits are', async (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const cut = JSON.stringify({ app: 'Quarn', savedAt: '2024-01-01T10:00:00.000Z',
+    project: { name: 'C'.repeat(10001), tables: [{ id: 't', columns: [{ name: 'a', values: [1] }] }] } });
+  const cases = [
+    { label: 'a restored draft', file: doc('F', '2024-01-01T10:00:00.000Z'), writes: 0 },
+    { label: 'the demonstration', file: null, writes: 1 },
+    { label: 'a draft cut to the limits', file: cut, writes: 1 },
+  ];
+  for (const c of cases) {
+    const page = desktopPage((command) => (command === 'read_draft' && c.file ? { content: c.file, savedAt: 0 } : command === 'write_draft' ? true : null));
+    // The render asks for the autosave, as the page's own does.
+    page.ctx.renderAll = () => page.ctx.scheduleSave();
+    const booted = page.ctx.bootProject();
+    await settle();
+    await booted;
+    t.mock.timers.tick(1000);
+    await settle();
+    const writes = page.draftCalls().filter((s) => s[0] === 'write_draft');
+    assert.strictEqual(writes.length, c.writes, c.label);
+    assert.strictEqual(page.ctx.state.saveTimer, null, c.label);
+    assert.match(page.label.textContent, /^已保存 \d\d:\d\d$/, c.label);
+    if (c.label === 'a restored draft') {
+      assert.strictEqual(page.label.textContent, '已保存 ' + page.ctx.clockText(new Date('2024-01-01T10:00:00.000Z')), 'the draft\'s own time');
+    }
+    if (c.file === cut) assert.strictEqual(JSON.parse(writes[0][1].content).project.name.length, 10000, c.label);
+  }
+});

@@ -30,6 +30,15 @@ function figurePage({ desktop = true, hostAnswer = () => Promise.resolve('/out/f
     }
     return Promise.resolve(raster === null ? null : new Blob([raster], { type }));
   };
+  ctx.rasterizeTiff = (figure, scale, dpi) => {
+    seen.push(['raster', scale, 'image/tiff', dpi]);
+    if (raster === 'load' || raster === 'size') {
+      const error = new Error(raster);
+      error.reason = raster;
+      return Promise.reject(error);
+    }
+    return Promise.resolve(raster === null ? null : Buffer.from('TIFF ' + figure.width + 'x' + figure.height));
+  };
   ctx.jpegToPdfBytes = (jpeg, w, h) => new Uint8Array(Buffer.from('PDF ' + w + 'x' + h));
   ctx.state.project = { tables: [], graphs: [{ id: 'g1', name: 'IL-6: 24h/48h' }],
     blots: [{ id: 'b1', name: 'WB 1' }], schematics: [{ id: 's1', name: 'Pathway' }] };
@@ -64,7 +73,7 @@ test('figure names: the blot or schematic its view shows, else the graph, else q
 test('without a figure every export and the copy say so and write nothing', async () => {
   for (const chart of [null, { svg: '' }, { width: 760 }]) {
     for (const desktop of [true, false]) {
-      for (const action of ['exportSvg', 'exportPng', 'exportPdf', 'copyChart']) {
+      for (const action of ['exportSvg', 'exportPng', 'exportTiff', 'exportPdf', 'exportPdfRaster', 'copyChart']) {
         const { ctx, seen } = figurePage({ chart, desktop });
         await ctx[action]();
         assert.deepStrictEqual(seen, [['toast', NO_FIGURE]], action + ' ' + JSON.stringify(chart));
@@ -78,9 +87,14 @@ test('desktop exports: the host command, its file name and its bytes', async () 
     { action: 'exportSvg', host: ['save_svg', { defaultName: 'IL-6_ 24h_48h.svg', content: FIGURE.svg }],
       toast: '已导出 SVG：/out/file', raster: [] },
     { action: 'exportPng', host: ['save_png', { defaultName: 'IL-6_ 24h_48h@3x.png', data: b64('RASTER') }],
-      toast: '已导出 PNG（约 300 dpi）：/out/file', raster: [['raster', 3, 'image/png', undefined]] },
-    { action: 'exportPdf', host: ['save_pdf', { defaultName: 'IL-6_ 24h_48h.pdf', data: b64('PDF 3040x2080') }],
-      toast: '已导出 PDF：/out/file', raster: [['raster', 4, 'image/jpeg', 0.94]] },
+      toast: '已导出 PNG（2280 × 1560 像素，300 dpi）：/out/file', raster: [['raster', 3, 'image/png', undefined]] },
+    { action: 'exportTiff', host: ['save_tiff', { defaultName: 'IL-6_ 24h_48h.tif', data: b64('TIFF 760x520') }],
+      toast: '已导出 TIFF（2280 × 1560 像素，300 dpi）：/out/file', raster: [['raster', 3, 'image/tiff', 300]] },
+    { action: 'exportPdfRaster', host: ['save_pdf', { defaultName: 'IL-6_ 24h_48h.pdf', data: b64('PDF 3040x2080') }],
+      toast: '已导出 PDF（位图）：/out/file', raster: [['raster', 4, 'image/jpeg', 0.94]] },
+    // An unsized 760 × 520 figure prints at a hundredth of an inch a pixel.
+    { action: 'exportPdf', host: ['save_pdf_vector', { defaultName: 'IL-6_ 24h_48h.pdf', svg: FIGURE.svg, widthMm: 193.04, heightMm: 132.08 }],
+      toast: '已导出 PDF（矢量，193 × 132 mm）：/out/file', raster: [] },
   ];
   for (const c of cases) {
     const { ctx, seen } = figurePage();
@@ -93,6 +107,8 @@ test('desktop exports: cancel says nothing, a failed write says why, a host with
   const cases = [
     ['exportSvg', 'image/svg+xml;charset=utf-8', 'IL-6_ 24h_48h.svg'],
     ['exportPng', 'image/png', 'IL-6_ 24h_48h@3x.png'],
+    ['exportTiff', 'image/tiff', 'IL-6_ 24h_48h.tif'],
+    ['exportPdfRaster', 'application/pdf', 'IL-6_ 24h_48h.pdf'],
     ['exportPdf', 'application/pdf', 'IL-6_ 24h_48h.pdf'],
   ];
   for (const [action, mime, name] of cases) {
@@ -111,11 +127,13 @@ test('desktop exports: cancel says nothing, a failed write says why, a host with
 test('raster failures: their messages, and an empty encoder ends silently', async () => {
   const cases = [
     ['exportPng', 'load', [['toast', '导出失败，请改用 SVG']]],
-    ['exportPdf', 'load', [['toast', '导出失败，请改用 PNG 或 SVG']]],
+    ['exportPdfRaster', 'load', [['toast', '导出失败，请改用 PNG 或 SVG']]],
     ['exportPng', 'size', [['toast', TOO_LARGE]]],
-    ['exportPdf', 'size', [['toast', TOO_LARGE]]],
+    ['exportTiff', 'load', [['toast', '导出失败，请改用 SVG']]],
+    ['exportTiff', null, []],
+    ['exportPdfRaster', 'size', [['toast', TOO_LARGE]]],
     ['exportPng', null, []],
-    ['exportPdf', null, []],
+    ['exportPdfRaster', null, []],
   ];
   for (const [action, raster, after] of cases) {
     for (const desktop of [true, false]) {
@@ -128,7 +146,7 @@ test('raster failures: their messages, and an empty encoder ends silently', asyn
 
 test('a figure too large for a canvas is refused before any raster, naming SVG', async () => {
   const huge = { svg: FIGURE.svg, width: 4000, height: 12000 };
-  const cases = [['exportPng', huge], ['exportPdf', huge], ['copyChart', { svg: FIGURE.svg, width: 17000, height: 500 }]];
+  const cases = [['exportPng', huge], ['exportTiff', huge], ['exportPdfRaster', huge], ['copyChart', { svg: FIGURE.svg, width: 17000, height: 500 }]];
   for (const [action, chart] of cases) {
     const { ctx, seen } = figurePage({ chart });
     await ctx[action]();
@@ -140,15 +158,17 @@ test('a figure too large for a canvas is refused before any raster, naming SVG',
   assert.deepStrictEqual(seen.at(-1), ['toast', '已导出 SVG：/out/file']);
   // 8000 × 4000 fits at 2 (the clipboard) but not at 4 (the PDF).
   const wide = figurePage({ chart: { svg: FIGURE.svg, width: 8000, height: 4000 } });
-  await wide.ctx.exportPdf();
+  await wide.ctx.exportPdfRaster();
   assert.deepStrictEqual(wide.seen, [['toast', TOO_LARGE]]);
 });
 
 test('browser exports: file names, types and success messages', async () => {
   const cases = [
     ['exportSvg', 'image/svg+xml', 'IL-6_ 24h_48h.svg', '已导出 SVG 矢量图'],
-    ['exportPng', 'image/png', 'IL-6_ 24h_48h@3x.png', '已导出 PNG（约 300 dpi）'],
-    ['exportPdf', 'application/pdf', 'IL-6_ 24h_48h.pdf', '已导出 PDF 文档'],
+    ['exportPng', 'image/png', 'IL-6_ 24h_48h@3x.png', '已导出 PNG（2280 × 1560 像素，300 dpi）'],
+    ['exportTiff', 'image/tiff', 'IL-6_ 24h_48h.tif', '已导出 TIFF（2280 × 1560 像素，300 dpi）'],
+    ['exportPdf', 'application/pdf', 'IL-6_ 24h_48h.pdf', '已导出 PDF（位图）'],
+    ['exportPdfRaster', 'application/pdf', 'IL-6_ 24h_48h.pdf', '已导出 PDF（位图）'],
   ];
   for (const [action, mime, name, message] of cases) {
     const { ctx, seen } = figurePage({ desktop: false });
@@ -176,4 +196,83 @@ test('copying: written as one PNG item, refused, or not supported', async () => 
       assert.deepStrictEqual(seen[0], ['raster', 2, 'image/png', undefined], c.label);
     }
   }
+});
+
+// A stand-in chart engine that draws at the size it is given, so a test can
+// read the layout width the export chose.
+function sizedPage(record, kind) {
+  const page = figurePage();
+  const { ctx } = page;
+  ctx.QuarnChart = { render: (graph) => ({ svg: '<svg/>', width: graph.width, height: graph.height }) };
+  ctx.QuarnBlot = { render: (blot) => ({ svg: '<svg/>', width: blot.width, height: 150 }) };
+  ctx.state.project.tables = [{ id: 't1', columns: [] }];
+  Object.assign(ctx.state.project[kind + 's'][0], record);
+  ctx.state.view = kind;
+  return page;
+}
+
+test('export sizes: presets × font sizes give the page in mm, the text in points and the bitmap in pixels', () => {
+  const cases = [];
+  for (const [preset, widthMm] of [['85', 85], ['114', 114], ['174', 174]]) {
+    for (const fontPt of [7, 8]) cases.push({ preset, widthMm, fontPt, dpi: fontPt === 8 ? 300 : 600 });
+  }
+  for (const c of cases) {
+    for (const kind of ['graph', 'blot']) {
+      const { ctx } = sizedPage({ tableId: 't1', width: 760, height: 520, exportSize: { preset: c.preset, widthMm: c.widthMm, fontPt: c.fontPt, dpi: c.dpi } }, kind);
+      const layout = ctx.exportLayout();
+      const label = kind + ' ' + JSON.stringify(c);
+      assert.strictEqual(layout.sized, true, label);
+      assert.strictEqual(layout.widthMm, c.widthMm, label);
+      // The base text (11.5 px in a chart, 12 px in a blot) measures fontPt at the printed width.
+      const base = kind === 'graph' ? 11.5 : 12;
+      const textPt = base / layout.figure.width * (c.widthMm / 25.4 * 72);
+      assert.ok(Math.abs(textPt - c.fontPt) < 0.01, label + ' text ' + textPt);
+      if (kind === 'graph') assert.ok(Math.abs(layout.heightMm - c.widthMm * 520 / 760) < 0.05, label + ' keeps the aspect');
+      const pixels = ctx.rasterPixels(layout);
+      assert.strictEqual(pixels.width, Math.round(c.widthMm / 25.4 * c.dpi), label);
+    }
+  }
+});
+
+test('export sizes: an absent or unusable size exports as before, the schematic is scaled as drawn', () => {
+  for (const exportSize of [undefined, null, 'x', { widthMm: 5 }, { widthMm: '85' }]) {
+    const { ctx } = sizedPage({ tableId: 't1', exportSize }, 'graph');
+    const layout = ctx.exportLayout();
+    assert.strictEqual(layout.sized, false, JSON.stringify(exportSize));
+    assert.strictEqual(layout.scale, 3);
+    assert.strictEqual(layout.dpi, 300);
+  }
+  const { ctx } = sizedPage({ exportSize: { widthMm: 85, fontPt: 99, dpi: 123 } }, 'schematic');
+  ctx.state.chart = { svg: '<svg/>', width: 960, height: 620 };
+  const layout = ctx.exportLayout();
+  assert.deepStrictEqual([layout.widthMm, layout.dpi, layout.fontPt, layout.figure.width], [85, 300, null, 960]);
+  assert.ok(Math.abs(layout.heightMm - 85 * 620 / 960) < 1e-9);
+});
+
+test('a sized TIFF and PNG: the bitmap at the printed width and dpi, named without @3x', async () => {
+  const { ctx, seen } = sizedPage({ tableId: 't1', exportSize: { preset: '85', widthMm: 85, fontPt: 8, dpi: 600 } }, 'graph');
+  await ctx.exportTiff();
+  await ctx.exportPng();
+  const hosts = seen.filter((s) => s[0] === 'host').map((s) => s[2].defaultName);
+  assert.deepStrictEqual(hosts, ['IL-6_ 24h_48h.tif', 'IL-6_ 24h_48h.png']);
+  const toasts = seen.filter((s) => s[0] === 'toast').map((s) => s[1]);
+  assert.match(toasts[0], /^已导出 TIFF（2008 × 1374 像素，600 dpi）：/);
+  assert.match(toasts[1], /^已导出 PNG（2008 × 1374 像素，600 dpi）：/);
+});
+
+test('vector PDF: a cancel says nothing, a refused command falls back to the bitmap PDF, a large figure needs no raster', async () => {
+  const cancelled = figurePage({ hostAnswer: () => Promise.resolve(null) });
+  await cancelled.ctx.exportPdf();
+  assert.deepStrictEqual(cancelled.seen.map((s) => s[0]), ['host']);
+  const refused = figurePage({ hostAnswer: (command) => (command === 'save_pdf_vector' ? Promise.reject(new Error('未知命令：save_pdf_vector')) : Promise.resolve('/out/r.pdf')) });
+  await refused.ctx.exportPdf();
+  assert.deepStrictEqual(refused.seen.map((s) => s[0] === 'host' ? s[1] : s[0]), ['save_pdf_vector', 'raster', 'save_pdf', 'toast']);
+  assert.deepStrictEqual(refused.seen.at(-1), ['toast', '已导出 PDF（位图）：/out/r.pdf']);
+  const huge = figurePage({ chart: { svg: FIGURE.svg, width: 4000, height: 12000 } });
+  await huge.ctx.exportPdf();
+  assert.deepStrictEqual(huge.seen.map((s) => s[0] === 'host' ? s[1] : s[0]), ['save_pdf_vector', 'toast']);
+  const sized = sizedPage({ tableId: 't1', exportSize: { preset: '174', widthMm: 174, fontPt: 7, dpi: 300 } }, 'graph');
+  await sized.ctx.exportPdf();
+  const args = sized.seen.find((s) => s[0] === 'host')[2];
+  assert.deepStrictEqual([args.widthMm, args.heightMm], [174, 119.05]);
 });

@@ -209,7 +209,8 @@ test('inspector controls follow the record and the table layout', () => {
     ['addSignif', false],
     ['xTitle', '组别'], ['yTitle', '细胞活力（%）'], ['yMin', ''], ['yMax', ''],
     ['showGrid', false], ['showLegend', false],
-    ['760', true], ['900', false], ['deleteGraph', false],
+    ['760', true], ['900', false], 
+    ['exportPdf', false], ['exportPdfRaster', false], ['exportTiff', false], ['exportPng', false], ['exportSvg', false], ['deleteGraph', false],
   ]);
   const xy = graphPage().ctx;
   const graph = demoGraph(xy, 'g_demo_2');
@@ -220,7 +221,8 @@ test('inspector controls follow the record and the table layout', () => {
     ['connect', true], ['fit', 'fourpl'],
     ['xTitle', '浓度 (nM, log)'], ['yTitle', '抑制率 (%)'], ['yMin', '5'], ['yMax', ''],
     ['logX', true], ['showGrid', false], ['showLegend', false],
-    ['760', false], ['900', true], ['deleteGraph', false],
+    ['760', false], ['900', true], 
+    ['exportPdf', false], ['exportPdfRaster', false], ['exportTiff', false], ['exportPng', false], ['exportSvg', false], ['deleteGraph', false],
   ]);
 });
 

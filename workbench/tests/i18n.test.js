@@ -73,6 +73,10 @@ const PATTERN_CASES = [
   ['已导入 12 行数据（已按分号分隔、小数逗号、GB18030 编码导入）',
     'Imported 12 data rows (read as semicolon-separated with decimal commas, GB18030 encoded)'],
   ['已导入 3 行数据（已按UTF-16 编码导入）', 'Imported 3 data rows (read as UTF-16 encoded)'],
+  ['已导入 4 行数据，首行作为列名（已按小数逗号、Windows-1252 编码导入）',
+    'Imported 4 data rows, first row as column names (read as decimal commas, Windows-1252 encoded)'],
+  ['已导入 1 行数据，首行作为列名', 'Imported 1 data row, first row as column names'],
+  ['已粘贴 2 行 × 3 列，首行作为列名', 'Pasted 2 rows × 3 columns, first row as column names'],
   ['已导入 cells.csv', 'Imported cells.csv'],
   ['已下载 42%', 'Downloaded 42%'],
   ['当前 v0.3.22 · 最新 v0.4.0', 'Current v0.3.22 · Latest v0.4.0'],
@@ -193,6 +197,15 @@ const PATTERN_CASES = [
   ['网络请求失败：重定向形成循环或次数过多', 'Network request failed: The server redirected in a loop or too many times'],
   ['自动保存失败：浏览器存储空间不足', 'Autosave failed: Not enough browser storage'],
   ['自动保存失败：浏览器存储不可用（no database）', 'Autosave failed: Browser storage is unavailable (no database)'],
+  ['名称最多 10000 个字符，超出部分已截去', 'Names hold at most 10000 characters; the rest was cut off'],
+  ['备注最多 1 MB，超出部分已截去', 'Notes hold at most 1 MB; the rest was cut off'],
+  ['已打开项目：细胞（超出上限的内容已截去：2 个名称超过 10000 个字符；1 段备注超过 1 MB；12000 张数据表中只保留前 10000 张）',
+    'Project opened: 细胞 (cut to the limits: 2 names over 10000 characters; 1 notes over 1 MB; kept the first 10000 of 12000 tables)'],
+  ['已恢复草稿（超出上限的内容已截去：10500 张图表中只保留前 10000 张）',
+    'Draft restored (cut to the limits: kept the first 10000 of 10500 graphs)'],
+  ['无法新建数据表：项目最多 10000 张数据表', 'Cannot add a table: A project holds at most 10000 tables'],
+  ['分析失败：项目最多 10000 条分析结果', 'Analysis failed: A project holds at most 10000 results'],
+  ['灰度定量失败：项目最多 10000 张数据表', 'Densitometry failed: A project holds at most 10000 tables'],
 ];
 
 test('each pattern has its worked example, the first match winning', () => {

@@ -26,10 +26,58 @@ test('a pasted block lands cell by cell from the box that received it', () => {
       columns: [['a', eight()], ['b', eight(null, null, 7.5)]],
     },
     {
-      label: 'without tabs the comma splits',
+      label: 'without tabs, lines that each read as one number keep their comma: a decimal comma, grouped thousands',
       table: table('column', [col('a', eight()), col('b', eight())]),
-      text: '1,5', at: [0, 0], size: { rows: 1, cols: 2 },
-      columns: [['a', eight(1)], ['b', eight(5)]],
+      text: '1,5\n1,234\n0,25', at: [0, 0], size: { rows: 3, cols: 1 },
+      columns: [['a', eight(1.5, 1.234, 0.25)], ['b', eight()]],
+    },
+    {
+      label: 'without tabs, lines of several numbers split at the comma',
+      table: table('column', [col('a', eight()), col('b', eight()), col('c', eight())]),
+      text: '1,2,3\n4,5', at: [0, 0], size: { rows: 2, cols: 3 },
+      columns: [['a', eight(1, 4)], ['b', eight(2, 5)], ['c', eight(3)]],
+    },
+    {
+      label: 'semicolons on every line split, with decimal commas and thousands points',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: '1;2,5\n1.000;0,75\n', at: [0, 0], size: { rows: 2, cols: 2 },
+      columns: [['a', eight(1, 1000)], ['b', eight(2.5, 0.75)]],
+    },
+    {
+      label: 'a one-column block under its name, with decimal commas and an empty line',
+      table: table('column', [col('a', eight(9, 9, 9, 9))]),
+      text: 'Viabilität\n12,1\n\n1.234,5\n', at: [0, 0], size: { rows: 3, cols: 1 },
+      columns: [['Viabilität', eight(12.1, null, 1234.5, 9)]],
+    },
+    {
+      label: 'a header row names the columns it lands on; an empty header field keeps the name',
+      table: table('column', [col('a', eight()), col('b', eight()), col('c', eight())]),
+      text: '对照\t\t处理\n1\t2\t3\n4\t5\t6', at: [2, 0], size: { rows: 2, cols: 3 },
+      columns: [['对照', eight(null, null, 1, 4)], ['b', eight(null, null, 2, 5)], ['处理', eight(null, null, 3, 6)]],
+    },
+    {
+      label: 'a header name past the limit of names is cut to it',
+      table: table('column', [col('a', eight())]),
+      text: 'x'.repeat(10005) + '\n1', at: [0, 0], size: { rows: 1, cols: 1 },
+      columns: [['x'.repeat(10000), eight(1)]],
+    },
+    {
+      label: 'named comma-separated columns',
+      table: table('column', [col('a', eight())]),
+      text: 'Zeit,Wert\n1,5\n2,7', at: [0, 0], size: { rows: 2, cols: 2 },
+      columns: [['Zeit', eight(1, 2)], ['Wert', [5, 7]]],
+    },
+    {
+      label: 'a first row of as many numbers as texts is data',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: 'n.d.\t1\n2\t3\n4\tx', at: [0, 0], size: { rows: 3, cols: 2 },
+      columns: [['a', eight(null, 2, 4)], ['b', eight(1, 3)]],
+    },
+    {
+      label: 'text above text is data',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: 'x\ty\nz\t1', at: [0, 0], size: { rows: 2, cols: 2 },
+      columns: [['a', eight()], ['b', eight(null, 1)]],
     },
     {
       label: 'with a tab anywhere the comma is a decimal comma or a thousands separator, by its digits',
@@ -142,4 +190,19 @@ test('a paste past 1 000 columns or 1 000 000 cells is refused with a message an
       assert.ok(size && size.cols >= 1000, c.label);
     }
   }
+});
+
+test('a pasted header row is announced, and one undo takes back names and cells together', () => {
+  const { ctx, toasts } = loadPage();
+  ctx.scheduleSave = () => {};
+  const t = table('column', [col('A 组', eight(1)), col('B 组', eight(2))]);
+  ctx.state.project = { name: 'P', tables: [t] };
+  ctx.state.activeTableId = 't1';
+  ctx.resetHistory();
+  const before = JSON.stringify(ctx.state.project);
+  assert.deepStrictEqual(plain(ctx.pasteIntoTable('Dose\tViability\n0,5\t98,2\n1\t87,1', 0, 0)), { rows: 2, cols: 2 });
+  assert.deepStrictEqual(toasts(), ['已粘贴 2 行 × 2 列，首行作为列名']);
+  assert.deepStrictEqual(plain(ctx.activeTable().columns.map((k) => [k.name, k.values.slice(0, 2)])), [['Dose', [0.5, 1]], ['Viability', [98.2, 87.1]]]);
+  assert.strictEqual(ctx.undoStep(), true);
+  assert.strictEqual(JSON.stringify(ctx.state.project), before);
 });

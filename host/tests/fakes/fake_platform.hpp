@@ -1,6 +1,7 @@
 #pragma once
 // Fake platform facilities: scripted answers, recorded calls.
 #include "platform/dialogs.hpp"
+#include "platform/figure_printer.hpp"
 #include "platform/launcher.hpp"
 #include "platform/message_box.hpp"
 #include "platform/monitors.hpp"
@@ -20,6 +21,17 @@ struct DialogCall {
   QString title;
   FileFilter filter;
   QString suggestedName;
+};
+
+// Answers every print at once with `answer` (empty: the print failed), recording it.
+class FakePrinter final : public FigurePrinter {
+ public:
+  void print(const QString& svg, const QSizeF& sizeMm, Done done) override {
+    printed.push_back({svg, sizeMm});
+    done(answer);
+  }
+  QByteArray answer = QByteArrayLiteral("%PDF-1.7 vector");
+  std::vector<std::pair<QString, QSizeF>> printed;
 };
 
 class FakeDialogs final : public Dialogs {

@@ -40,6 +40,17 @@ function armPaintTimer(type) {
   });
 }
 
+// In the page: the script time of the next key in a cell, from its keydown
+// to the end of its input event's handlers (the document's listener runs
+// last, after the grid's own).
+function armScriptTimer() {
+  window.__benchScript = new Promise((resolve) => {
+    let start = 0;
+    document.addEventListener('keydown', () => { start = performance.now(); }, { capture: true, once: true });
+    document.addEventListener('input', () => resolve(performance.now() - start), { once: true });
+  });
+}
+
 // Clicks the centre of the first element `selector` finds. (Locator clicks
 // need a newer engine than the desktop program's.)
 async function clickAt(page, selector) {
@@ -84,7 +95,7 @@ async function pasteBigTable(page, text) {
 
 async function measureTimes(page, text) {
   const out = {
-    typing: [], typingFirst: [], selectAll: [], copy: [], copyHandled: [], undo: [], undoScript: [], undoOver: [], undoOverScript: [],
+    typing: [], typingFirst: [], typingScript: [], floor: [], selectAll: [], copy: [], copyHandled: [], undo: [], undoScript: [], undoOver: [], undoOverScript: [],
   };
   for (let run = 0; run < RUNS; run++) {
     await pasteBigTable(page, text);
@@ -95,10 +106,17 @@ async function measureTimes(page, text) {
     out.typingFirst.push(await timedKey(page, '7'));
     for (const key of ['2', '.', '5', '4']) {
       await page.waitForTimeout(100);
+      await page.evaluate(armScriptTimer);
       out.typing.push(await timedKey(page, key));
+      out.typingScript.push(await page.evaluate(() => window.__benchScript));
     }
     await page.keyboard.press('Enter');
     await settle(page);
+
+    // The floor: a key that changes nothing, from its event to the next
+    // painted frame, on this machine at this moment.
+    await page.evaluate(() => document.activeElement.blur());
+    for (let n = 0; n < 3; n++) out.floor.push(await timedKey(page, 'Shift'));
 
     // Ctrl+A, then the copy of the whole table.
     await clickAt(page, cell);
@@ -160,15 +178,23 @@ async function measureTimes(page, text) {
   return out;
 }
 
-// Heap of the page after a full garbage collection, in bytes.
+// Heap of the page after a full garbage collection, in bytes: the least of
+// three readings, as other work of the page (timers, the autosave) may
+// hold passing garbage at any one of them.
 async function heap(cdp) {
-  await cdp.send('HeapProfiler.collectGarbage');
-  return (await cdp.send('Runtime.getHeapUsage')).usedSize;
+  let least = Infinity;
+  for (let n = 0; n < 3; n++) {
+    await cdp.send('HeapProfiler.collectGarbage');
+    least = Math.min(least, (await cdp.send('Runtime.getHeapUsage')).usedSize);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  return least;
 }
 
 // A 10 000 × 10 table's own heap, and what a hundred steps of typed cells
 // in it add to the history (its first snapshot included).
 async function measureMemory(page, cdp) {
+  // Only the new table's history is measured: the project's other steps go.
   await page.evaluate(() => { window.__benchTable = null; resetHistory(); });
   const empty = await heap(cdp);
   await page.evaluate(({ rows, cols }) => {
@@ -224,9 +250,10 @@ async function inChromium(text) {
     const page = await context.newPage();
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
+    const times = await measureTimes(page, text);
+    await settle(page);
     const cdp = await context.newCDPSession(page);
     const memory = await measureMemory(page, cdp);
-    const times = await measureTimes(page, text);
     return { times, memory };
   } finally {
     await browser.close();
@@ -244,9 +271,10 @@ async function inDesktop(text) {
       const page = await host.page();
       await page.waitForFunction(() => typeof state === 'object' && state && state.project, null, { timeout: 120000 });
       await page.waitForFunction(() => document.querySelector('#gridWrap [contenteditable]'));
+      const times = await measureTimes(page, text);
+      await settle(page);
       const cdp = await page.context().newCDPSession(page);
       const memory = await measureMemory(page, cdp);
-      const times = await measureTimes(page, text);
       return { times, memory };
     } finally {
       await host.stop();
@@ -267,7 +295,8 @@ function report(name, result) {
   const mb = (bytes) => (bytes / 1048576).toFixed(1) + ' MB';
   console.log(`${name}:`);
   console.log(`  typing to painted cell (10 000 × 10 table): first key ${ms(median(t.typingFirst))}, ` +
-    `next keys median ${ms(median(t.typing))}, worst ${ms(Math.max(...t.typing))}  (goal ≤ ${GOALS.typing} ms)`);
+    `next keys median ${ms(median(t.typing))}, worst ${ms(Math.max(...t.typing))}, their script ${ms(median(t.typingScript))}; ` +
+    `floor (a key that changes nothing) ${ms(median(t.floor))}  (goal ≤ ${GOALS.typing} ms)`);
   console.log(`  select-all + copy of 10 000 × 10: Ctrl+A to painted ${ms(median(t.selectAll))} + copy ${ms(median(t.copy))} ` +
     `(handler ${ms(median(t.copyHandled))}) = ${ms(median(t.selectAll) + median(t.copy))}  (goal ≤ ${GOALS.selectCopy} ms)`);
   console.log(`  undo of a 10 000 × 10 paste: into a new table, Ctrl+Z to painted ${ms(median(t.undo))} (history restore ` +

@@ -31,24 +31,45 @@ function clockText(date) {
   return two(date.getHours()) + ':' + two(date.getMinutes());
 }
 
-// The draft's text: the compact document, and on the desktop the file the
-// project belongs to, so a restored draft saves back there, and whether that
-// file lacks changes the draft holds. Null when the project cannot be written
-// as one text.
-function autosaveText() {
+// The draft's document: the compact project document, and on the desktop the
+// file the project belongs to, so a restored draft saves back there, and
+// whether that file lacks changes the draft holds.
+function autosavePayload() {
   var payload = projectPayload();
   if (state.filePath) {
     payload.filePath = state.filePath;
     payload.fileStatus = fileStatus();
   }
+  return payload;
+}
+
+var DRAFT_TOO_LARGE = '项目过大，无法生成草稿';
+
+// The draft's text, or null when the project cannot be written as one text.
+function autosaveText() {
   autosaveState.textProblem = null;
   try {
-    return documentText(payload, true);
+    return documentText(autosavePayload(), true);
   } catch (e) {
     // Beyond the longest text the page can make.
-    autosaveState.textProblem = '项目过大，无法生成草稿';
+    autosaveState.textProblem = DRAFT_TOO_LARGE;
     return null;
   }
+}
+
+// A draft too large for local storage is written by a worker into a Blob
+// (document-writer.js), so the page keeps drawing; the store takes the Blob
+// or the text. Resolves to the content, or to the reason it could not be made.
+function largeDraftContent() {
+  return documentContent(autosavePayload(), true).then(function (content) {
+    return content.blob || content.text;
+  }, function () {
+    return { problem: DRAFT_TOO_LARGE };
+  });
+}
+
+function isLargeDraft() {
+  return documentSizeEstimate(state.project, LOCAL_DRAFT_MAX_CHARS) > LOCAL_DRAFT_MAX_CHARS;
 }
 
 // Local storage holds about 10 MB per page (5 M characters); offering it
@@ -83,19 +104,27 @@ function writeAutosave() {
   state.saveTimer = null;
   if (!state.project) return Promise.resolve(autosaveState.ok);
   var key = autosaveKey();
-  var text = autosaveText();
-  var local = text !== null && storeLocally(key, text);
+  var text = null;
+  var local = false;
   // On the desktop the host's file is the draft that survives a crash: the
   // label shows local storage's success at once, and the host's answer
   // settles the outcome (its refusal is said even though local storage took
   // the text).
   var desktop = isDesktop();
-  if (local && desktop) showSavedLabel();
-  else if (local) finishAutosave(true);
   var elsewhere;
-  if (text === null) elsewhere = Promise.resolve(autosaveState.textProblem);
-  else if (desktop) elsewhere = writeHostDraft(text);
-  else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
+  if (isLargeDraft()) {
+    elsewhere = desktop ? writeHostDraft(largeDraftContent) : largeDraftContent().then(function (content) {
+      return content && content.problem ? content.problem : writeIndexedDraft(key, content);
+    });
+  } else {
+    text = autosaveText();
+    local = text !== null && storeLocally(key, text);
+    if (local && desktop) showSavedLabel();
+    else if (local) finishAutosave(true);
+    if (text === null) elsewhere = Promise.resolve(autosaveState.textProblem);
+    else if (desktop) elsewhere = writeHostDraft(text);
+    else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
+  }
   var writing = elsewhere.then(function (stored) {
     var refused = typeof stored === 'string' ? stored : null;
     if (desktop) finishAutosave(stored === true || (local && !refused), refused);

@@ -28,8 +28,7 @@ function fileWritten(path, mark) {
 }
 
 // The file text of the current project, or null after telling the user it
-// could not be made (a project too large for one text, say): a save never
-// fails silently.
+// could not be made.
 function projectFileText() {
   try {
     return documentText(projectPayload(), false);
@@ -37,6 +36,19 @@ function projectFileText() {
     toast('保存失败：无法生成项目文件');
     return null;
   }
+}
+
+// The file content of the current project (its text, or for a large
+// project a Blob of its UTF-8 bytes written by a worker, so the window keeps
+// drawing), or null after telling the user it could not be made (a project
+// too large for one text, say): a save never fails silently.
+function projectFileContent(payload) {
+  return documentContent(payload, false).then(function (content) {
+    return content.blob || content.text;
+  }, function () {
+    toast('保存失败：无法生成项目文件');
+    return null;
+  });
 }
 
 // Resolves to the path written on the desktop, or null when nothing was
@@ -49,27 +61,38 @@ function saveProjectFile(saveAs) {
     return Promise.resolve(null);
   }
   var project = state.project;
-  var mark = markForSave();
-  var text = projectFileText();
-  if (text === null) return Promise.resolve(null);
   var fileName = projectFileName();
-  if (saveAs) return saveWithDialog(project, text, fileName, mark);
-  if (state.filePath) {
-    var path = state.filePath;
-    return hostInvoke('save_project_to', { path: path, content: text }).then(function (written) {
-      written = written || path;
-      if (state.project === project && state.filePath === path) fileWritten(path, mark);
-      rememberRecent(written, project.name);
-      toast('项目已保存：' + written);
-      return written;
-    }, function (error) {
-      // The file may have become unwritable since it was opened: say why, and
-      // let the user pick another place instead.
-      toast('保存失败：' + errorText(error));
-      if (state.filePath === path) state.filePath = null;
-      return saveWithDialog(project, text, fileName, mark);
-    });
+  var path = state.filePath;
+  // What the file will hold: the project as it is when the document is made.
+  var mark = markForSave();
+  function save(text) {
+    if (text === null) return null;
+    if (saveAs) return saveWithDialog(project, text, fileName, mark);
+    if (path) return saveToPath(project, path, text, fileName, mark);
+    return saveToProjectsFolder(project, text, mark);
   }
+  var payload = projectPayload();
+  if (isLargeDocument(payload)) return projectFileContent(payload).then(save);
+  return Promise.resolve(save(projectFileText()));
+}
+
+function saveToPath(project, path, text, fileName, mark) {
+  return hostInvoke('save_project_to', { path: path, content: text }).then(function (written) {
+    written = written || path;
+    if (state.project === project && state.filePath === path) fileWritten(path, mark);
+    rememberRecent(written, project.name);
+    toast('项目已保存：' + written);
+    return written;
+  }, function (error) {
+    // The file may have become unwritable since it was opened: say why, and
+    // let the user pick another place instead.
+    toast('保存失败：' + errorText(error));
+    if (state.filePath === path) state.filePath = null;
+    return saveWithDialog(project, text, fileName, mark);
+  });
+}
+
+function saveToProjectsFolder(project, text, mark) {
   var name = project.name === null || project.name === undefined ? '' : String(project.name);
   return hostInvoke('save_project_default', { name: name, content: text }).then(function (written) {
     if (!written) return null;
@@ -128,7 +151,9 @@ function installOpened(project, path) {
   }
   state.filePath = path || null;
   state.cloudId = null;
-  markFileWritten(state.filePath);
+  // A project cut to the limits is no longer what its file holds.
+  if (cuts.length) markFileBehind(state.filePath);
+  else markFileWritten(state.filePath);
   refreshFileLabel();
   if (path) rememberRecent(path, project.name);
   toast('已打开项目：' + (project.name || '未命名') + limitCutWords(cuts));
@@ -137,9 +162,10 @@ function installOpened(project, path) {
 
 // A project read from the file at `path` (on the desktop). When the open
 // project is that file's and the draft holds changes the file lacks, the
-// user chooses which to open first; `before` runs once the file's version is
-// about to be installed or the choice is offered (it closes the dialog the
-// file was picked from).
+// user chooses which to open first; when another file would replace such
+// changes, the user may save them first. `before` runs once the file's
+// version is about to be installed or a choice is offered (it closes the
+// dialog the file was picked from).
 function openProjectFromFile(project, path, before) {
   // A file of the wrong shape is refused before anything changes.
   var problem = projectShapeProblem(project);

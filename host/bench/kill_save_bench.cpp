@@ -88,7 +88,7 @@ QByteArray readAll(const QString& path) {
   DraftFile draft(places, queue);
   int next = firstVersion;
   std::function<void()> save = [&] {
-    const QString content = QString::fromUtf8(version(next++, megabytes));
+    const QByteArray content = version(next++, megabytes);
     auto both = std::make_shared<int>(2);
     auto one = [&, both](const Answer&) {
       if (--*both == 0) save();

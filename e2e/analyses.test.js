@@ -620,7 +620,15 @@ test('a grouped table built by hand: group headers, row titles, paste, two-way A
   assert.strictEqual(await page.locator('.sheet-rowtitle[data-row="0"]').inputValue(), '野生型');
   assert.strictEqual((await results(page))[0].id, made.id, JSON.stringify((await results(page)).map((r) => r.name)));
 
+  // Its chart: clusters named by the row titles, the column groups in the legend.
+  await page.click('#viewData [data-cmd="graphFromTable"]');
+  await page.waitForFunction(() => state.view === 'graph' && state.chart && /野生型/.test(state.chart.svg));
+  const svg = await page.evaluate(() => state.chart.svg);
+  for (const name of ['野生型', 'A2', 'A3', '对照', 'B2']) assert.ok(svg.includes('>' + name + '</text>'), name);
+  assert.strictEqual(await page.evaluate(() => currentRecord('graph').type), 'bar');
+
   // In English: the chip, the menu entry and the result page.
+  await page.click('#navTables .nav-item >> nth=-1');
   await page.evaluate(() => QuarnI18n.setLang('en'));
   assert.strictEqual(await text(page, '#dataChip'), 'Grouped table');
   await page.click('#navResults .nav-item >> nth=0');

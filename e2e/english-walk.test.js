@@ -277,8 +277,10 @@ test('the browser workbench in English shows no Chinese outside user data and fi
   await modalShown(page);
   await w.check('delete a graph');
   await cancelModal(page);
-  for (const command of ['exportSvg', 'exportPng', 'exportPdfRaster', 'exportTiff']) {
-    await page.click(`#viewGraph [data-cmd="${command}"]`);
+  // The view bar's exports, and TIFF from the chart's export settings.
+  const graphExports = [['viewGraph', 'exportSvg'], ['viewGraph', 'exportPng'], ['viewGraph', 'exportPdfRaster'], ['inspector', 'exportTiff']];
+  for (const [place, command] of graphExports) {
+    await page.click(`#${place} [data-cmd="${command}"]`);
     await page.waitForFunction(() => window.__toasts.length > 0);
     await w.check('graph ' + command);
   }

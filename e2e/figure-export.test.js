@@ -110,6 +110,8 @@ function toastShows(page, message) {
 }
 
 const button = (cmd) => '#viewGraph [data-cmd="' + cmd + '"]';
+// TIFF, with the other journal formats, sits in the chart's export settings.
+const inspectorButton = (cmd) => '#inspector [data-cmd="' + cmd + '"]';
 
 // ImageMagick's reading of a bitmap: width, height and dpi.
 function bitmapFacts(file) {
@@ -134,7 +136,7 @@ test('browser downloads: SVG text unchanged, PNG and TIFF at 3x tagged 300 dpi, 
   assert.ok(pngChunks(png.bytes).includes('pHYs'), 'a resolution field');
   assert.deepStrictEqual(bitmapFacts(png.file), [2280, 1560, 300]);
 
-  const tiff = await download(page, button('exportTiff'));
+  const tiff = await download(page, inspectorButton('exportTiff'));
   assert.strictEqual(await toastText(page), '已导出 TIFF（2280 × 1560 像素，300 dpi）');
   assert.strictEqual(tiff.name, '转染效率 · 柱状散点.tif');
   assert.deepStrictEqual(bitmapFacts(tiff.file), [2280, 1560, 300]);
@@ -245,9 +247,9 @@ test('no figure, and a figure too large for a bitmap', { timeout: 60000 }, async
 
   await showGraph(page, 'g_demo_1');
   await page.evaluate(() => { const g = state.project.graphs[0]; g.width = 4000; g.height = 12000; renderGraphView(); });
-  for (const cmd of ['exportPng', 'exportTiff']) {
-    await page.click(button(cmd));
-    assert.strictEqual(await toastText(page), TOO_LARGE, cmd);
+  for (const selector of [button('exportPng'), inspectorButton('exportTiff')]) {
+    await page.click(selector);
+    assert.strictEqual(await toastText(page), TOO_LARGE, selector);
   }
   await page.evaluate(() => quarnMenu('export-pdf-raster'));
   assert.strictEqual(await toastText(page), TOO_LARGE, 'export-pdf-raster');

@@ -168,10 +168,16 @@ test('a link follows its ends; deleting an end takes the arrow, undo brings both
 test('palette click, inspector typing, Delete inside a text field, panning the stage', { timeout: 60000 }, async () => {
   const { context, page, errors } = await openWorkbench();
   await blankSchematic(page, [['text', 200, 200], ['minibar', 600, 300]]);
-  // A palette click adds at the fanned-out place of the third item.
+  // A palette click adds beside the item added last (the mini chart), on
+  // its row, clear of it; a second click goes on beside the first.
+  await page.click('#schemPalette [data-comp="tcell"]');
   await page.click('#schemPalette [data-comp="tcell"]');
   let list = await items(page);
-  assert.deepStrictEqual([list[2].type, list[2].x, list[2].y], ['tcell', 480, 322]);
+  assert.deepStrictEqual([list[2].type, list[2].y, list[3].type, list[3].y], ['tcell', 300, 'tcell', 300]);
+  assert.ok(list[2].x - 26 >= 600 + 75 && list[3].x - 26 >= list[2].x + 26, `beside: ${list[2].x}, ${list[3].x}`);
+  await page.keyboard.press('Control+z');
+  list = await items(page);
+  assert.strictEqual(list.length, 3);
 
   await clickCanvas(page, 200, 200);
   const text = page.locator('#inspector [data-schem-item="text"]');

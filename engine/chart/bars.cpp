@@ -73,4 +73,19 @@ void drawBarOrScatterGroup(const Plot& plot, std::size_t index) {
     if (plot.graph.showPoints.value_or(true)) drawDots(plot, index, cx, band, group.values);
 }
 
+void drawGroupedCell(const Plot& plot, std::size_t colour, double cx, double band, const Series& cell) {
+    if (!cell.stats) return;
+    const GroupStats& st = *cell.stats;
+    if (plot.type == "bar") {
+        drawBar(plot, colour, cx, band, st.mean);
+    } else {
+        drawMeanLine(plot, colour, cx, band, st.mean);
+    }
+    if (plot.graph.showError) {
+        const double e = errorHalfWidth(st, plot.graph.errorBars);
+        if (e > 0) drawErrorBar(plot, cx, band, st.mean, e);
+    }
+    if (plot.graph.showPoints.value_or(true)) drawDots(plot, colour, cx, band, cell.values);
+}
+
 }  // namespace quarn::chart

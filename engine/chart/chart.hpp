@@ -23,10 +23,20 @@ struct Column {
     std::vector<double> values;  // index = row; NaN (any non-finite) = empty cell
 };
 
+// A grouped table's layout: each row is a level of one factor (a cluster
+// along X, named by its title), each run of `groupSizes` columns a level of
+// the other (a bar in every cluster, named in the legend).
+struct Grouping {
+    std::vector<std::string> rowTitles;   // one per row drawn
+    std::vector<std::string> groupNames;
+    std::vector<int> groupSizes;          // columns per group, left to right
+};
+
 struct Table {
     bool xyLayout = false;  // type "xy"; anything else is a column table
     std::string yLabel;
     std::vector<Column> columns;
+    std::optional<Grouping> grouping;   // type "grouped"
 };
 
 struct SignifMark {
@@ -84,6 +94,13 @@ struct Extraction {
     std::string xName;  // XY tables only
 };
 
+// A grouped table as clusters: `clusters` one per row holding a value (its
+// title, its values across every group), `groups` one per group (its name),
+// `cells` cluster by cluster, group by group (clusters × groups).
+struct GroupedExtraction {
+    std::vector<Series> clusters, groups, cells;
+};
+
 // ---- themes --------------------------------------------------------------------
 
 struct Theme {
@@ -123,6 +140,7 @@ public:
 // Statistics of the finite values; none when there are none.
 std::optional<GroupStats> groupStats(const std::vector<double>& values);
 Extraction extract(const Table* table);
+GroupedExtraction extractGrouped(const Table& table);
 RenderResult render(const Graph& graph, const Table* table);
 
 }  // namespace quarn::chart

@@ -35,12 +35,63 @@ std::string yTitleOf(const Graph& graph, const Table* table) {
     return table ? table->yLabel : std::string();
 }
 
+// A bar or column-scatter chart of a grouped table: one cluster per row
+// along X, one bar per group inside it in the group's colour, the groups
+// named in the legend. Significance marks belong to plain groups and are
+// not drawn here.
+RenderResult renderGrouped(const Graph& graph, const Table& table, const std::string& type) {
+    RenderResult result;
+    result.extraction = extract(&table);
+    result.categorical = true;
+    const GroupedExtraction grouped = extractGrouped(table);
+    Graph plain = graph;
+    plain.signif.clear();
+
+    const std::string yTitle = yTitleOf(graph, &table);
+    Layout layout = computeLayout(plain, true, grouped.clusters);
+    layout.legend = graph.showLegend && !grouped.groups.empty();
+    layout.right = layout.legend ? 162 : 30;
+    layout.areaWidth = layout.width - layout.left - layout.right;
+    const XAxis x = xAxis(true, false, grouped.clusters);
+    fitLegendAndLabels(layout, x, grouped.groups);
+    const YAxis y = yAxis(plain, true, grouped.cells, layout.areaHeight);
+    fitSides(layout, x, y, !yTitle.empty());
+    const Frame frame(layout, x, y);
+    result.width = layout.width;
+    result.height = layout.height;
+
+    SvgWriter svg(expectedSize(result.extraction, false));
+    svg.open("svg").attr("xmlns", "http://www.w3.org/2000/svg").plain("width", layout.width)
+        .plain("height", layout.height).beginAttr("viewBox").raw("0 0 ").plain(layout.width).raw(" ")
+        .plain(layout.height).endAttr().attr("font-family", kFontFamily).openEnd();
+    svg.open("rect").plain("width", layout.width).plain("height", layout.height).attr("fill", "#ffffff").close();
+
+    const Plot plot{plain, themeFor(graph.theme), frame, grouped.groups, type, svg};
+    drawAxes(plot, xTitleOf(graph, result.extraction, true), yTitle);
+    const std::size_t groups = grouped.groups.size();
+    if (groups) {
+        const double slot = frame.band() / static_cast<double>(groups);
+        for (std::size_t i = 0; i < grouped.clusters.size(); ++i) {
+            const double left = frame.x(static_cast<double>(i)) - frame.band() / 2;
+            for (std::size_t g = 0; g < groups; ++g) {
+                drawGroupedCell(plot, g, left + slot * (static_cast<double>(g) + 0.5), slot * 0.84,
+                                grouped.cells[i * groups + g]);
+            }
+        }
+    }
+    if (layout.legend) drawLegend(plot);
+    svg.end("svg");
+    result.svg = svg.take();
+    return result;
+}
+
 }  // namespace
 
 RenderResult render(const Graph& graph, const Table* table) {
     const std::string type = chartType(graph, table);
     const bool categorical = isCategorical(type);
     if (!categorical && table && !table->xyLayout) throw ChartError(kColumnTableForXyChart);
+    if (categorical && type != "box" && table && table->grouping) return renderGrouped(graph, *table, type);
 
     RenderResult result;
     result.extraction = extract(table);

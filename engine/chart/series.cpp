@@ -112,4 +112,46 @@ Extraction extract(const Table* table) {
     return out;
 }
 
+GroupedExtraction extractGrouped(const Table& table) {
+    GroupedExtraction out;
+    if (!table.grouping) return out;
+    const Grouping& grouping = *table.grouping;
+    const auto& columns = table.columns;
+    // Groups as far as the columns go; columns past the last group are not drawn.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // first column, count
+    std::size_t at = 0;
+    for (std::size_t g = 0; g < grouping.groupSizes.size() && at < columns.size(); ++g) {
+        const auto size = static_cast<std::size_t>(std::max(1, grouping.groupSizes[g]));
+        const std::size_t count = std::min(size, columns.size() - at);
+        spans.emplace_back(at, count);
+        Series group;
+        group.name = g < grouping.groupNames.size() ? grouping.groupNames[g] : std::string();
+        out.groups.push_back(std::move(group));
+        at += count;
+    }
+    std::size_t rows = 0;
+    for (const auto& column : columns) rows = std::max(rows, column.values.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        std::vector<Series> cells(spans.size());
+        Series cluster;
+        for (std::size_t g = 0; g < spans.size(); ++g) {
+            for (std::size_t k = 0; k < spans[g].second; ++k) {
+                const auto& values = columns[spans[g].first + k].values;
+                if (r < values.size() && std::isfinite(values[r])) cells[g].values.push_back(values[r]);
+            }
+            cluster.values.insert(cluster.values.end(), cells[g].values.begin(), cells[g].values.end());
+        }
+        if (cluster.values.empty()) continue;
+        cluster.name = r < grouping.rowTitles.size() ? grouping.rowTitles[r] : std::string();
+        cluster.stats = groupStats(cluster.values);
+        for (std::size_t g = 0; g < spans.size(); ++g) {
+            cells[g].name = out.groups[g].name;
+            cells[g].stats = groupStats(cells[g].values);
+            out.cells.push_back(std::move(cells[g]));
+        }
+        out.clusters.push_back(std::move(cluster));
+    }
+    return out;
+}
+
 }  // namespace quarn::chart

@@ -53,6 +53,15 @@ Table tableOf(quarn::fuzz::Input& in) {
         c.values = in.numbers(40);
         t.columns.push_back(std::move(c));
     }
+    if (in.flag()) {
+        Grouping grouping;
+        for (std::size_t i = in.count(6); i > 0; --i) grouping.rowTitles.push_back(in.text(6));
+        for (std::size_t i = in.count(6); i > 0; --i) {
+            grouping.groupNames.push_back(in.text(6));
+            grouping.groupSizes.push_back(static_cast<int>(in.count(8)) - 2);
+        }
+        t.grouping = std::move(grouping);
+    }
     return t;
 }
 

@@ -69,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     addLink(doc, keys[arrow], in.oneOf(kIds), in.oneOf(kIds), now);
     addItem(doc, keys[in.count(keys.size() - 1)], in.number(), in.number(), now);
     if (in.flag()) autoLayout(doc, now);
+    if (!doc.items.empty()) {
+        const std::optional<Point> at = placeBeside(doc, doc.items.back().id, in.oneOf(kIds),
+                                                    Rect{in.number(), in.number(), in.number(), in.number()});
+        // A place for a new item is always a number.
+        if (!at || !std::isfinite(at->x) || !std::isfinite(at->y)) __builtin_trap();
+    }
     quarn::fuzz::checkSvg(render(doc, in.oneOf(kIds), now).svg);
     return 0;
 }

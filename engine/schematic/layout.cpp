@@ -1,14 +1,18 @@
 // Automatic layout: the items joined by links are laid out in columns from
-// left to right by the longest path that reaches them; the others stay put.
+// left to right by the longest path that reaches them; the others stay put
+// unless the layout covers them, and then move to the nearest free place.
 #include <algorithm>
 #include <unordered_map>
 
+#include "schematic/room.hpp"
 #include "schematic/schematic.hpp"
 
 namespace quarn::schematic {
 namespace {
 
 constexpr double kGapX = 96, kGapY = 34, kMargin = 72, kExtraHeight = 56, kMaxCanvas = 3000;
+// Between bands of columns when a chain is wider than the largest canvas.
+constexpr double kBandGap = 60;
 // Bounds the work on a cycle entered from the forced start, whose layers
 // would otherwise rise for ever.
 constexpr int kMaxSteps = 5000;
@@ -104,38 +108,139 @@ bool autoLayout(Schematic& doc, double nowMs) {
         columns.back().items.push_back(&doc.items[itemById[nodeIds[n]]]);
     }
 
-    const auto heightOf = [](const Item& it) { return boxOf(it).h * it.scale + kExtraHeight; };
-    double total = 2 * kMargin + kGapX * static_cast<double>(columns.size() - 1);
-    double tallest = 0;
-    for (Column& col : columns) {
+    // Each item's slot: its box with room for a caption, or its whole
+    // footprint (a long caption, a turned drawing) when that is larger.
+    struct Slot {
+        Rect room;   // the footprint relative to the centre
+        double w;
+        double h;
+    };
+    std::unordered_map<const Item*, Slot> slots;
+    for (const Column& col : columns) {
         for (const Item* it : col.items) {
-            col.width = std::max(col.width, boxOf(*it).w * it->scale);
-            col.height += heightOf(*it);
+            const Rect fp = footprint(*it);
+            const Rect room{fp.left - it->x, fp.top - it->y, fp.right - it->x, fp.bottom - it->y};
+            const double w = std::max(boxOf(*it).w * it->scale, room.width());
+            const double h = std::max(boxOf(*it).h * it->scale + kExtraHeight, room.height() + 2 * kEdgeRoom);
+            slots.emplace(it, Slot{room, w, h});
         }
-        col.height += kGapY * static_cast<double>(col.items.size() - 1);
-        total += col.width;
-        tallest = std::max(tallest, col.height);
     }
-    if (total > doc.width) {
-        doc.width = std::min(kMaxCanvas, std::ceil(total));
+    // A column taller than the largest canvas goes on in the next column.
+    const double tallestAllowed = kMaxCanvas - 100;
+    std::vector<Column> fitted;
+    for (Column& col : columns) {
+        fitted.emplace_back();
+        for (Item* it : col.items) {
+            const Slot& s = slots.at(it);
+            Column* cur = &fitted.back();
+            if (!cur->items.empty() && cur->height + kGapY + s.h > tallestAllowed) {
+                fitted.emplace_back();
+                cur = &fitted.back();
+            }
+            if (!cur->items.empty()) cur->height += kGapY;
+            cur->items.push_back(it);
+            cur->height += s.h;
+            cur->width = std::max(cur->width, s.w);
+        }
+    }
+    columns = std::move(fitted);
+
+    // Columns left to right in bands no wider than the largest canvas; a
+    // chain too long for one band goes on in the band below.
+    struct Band {
+        std::size_t first = 0, end = 0;
+        double width = 2 * kMargin;
+        double height = 0;
+    };
+    std::vector<Band> bands(1);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        Band* b = &bands.back();
+        const double add = columns[c].width + (c > b->first ? kGapX : 0);
+        if (c > b->first && b->width + add > kMaxCanvas) {
+            bands.push_back(Band{c, c});
+            b = &bands.back();
+            b->width += columns[c].width;
+        } else {
+            b->width += add;
+        }
+        b->end = c + 1;
+        b->height = std::max(b->height, columns[c].height);
+    }
+    double widest = 0, stacked = kBandGap * static_cast<double>(bands.size() - 1);
+    for (const Band& b : bands) {
+        widest = std::max(widest, b.width);
+        stacked += b.height;
+    }
+    if (widest > doc.width) {
+        doc.width = std::min(kMaxCanvas, std::ceil(widest));
         doc.sizeChanged = true;
     }
-    if (tallest + 80 > doc.height) {
-        doc.height = std::min(kMaxCanvas, std::ceil(tallest + 100));
+    if (stacked + 80 > doc.height) {
+        doc.height = std::min(kMaxCanvas, std::ceil(stacked + 100));
         doc.sizeChanged = true;
     }
 
-    double left = kMargin;
-    for (const Column& col : columns) {
-        double top = doc.height / 2 - col.height / 2;
-        for (Item* it : col.items) {
-            const double h = heightOf(*it);
-            it->x = roundTo(left + col.width / 2, 1);
-            it->y = roundTo(top + h / 2, 1);
-            it->changed |= kChangedX | kChangedY;
-            top += h + kGapY;
+    double bandTop = doc.height / 2 - stacked / 2;
+    for (const Band& band : bands) {
+        double left = kMargin;
+        for (std::size_t c = band.first; c < band.end; ++c) {
+            const Column& col = columns[c];
+            double top = bands.size() == 1 ? doc.height / 2 - col.height / 2 : bandTop + (band.height - col.height) / 2;
+            for (Item* it : col.items) {
+                const Slot& s = slots.at(it);
+                double x = left + col.width / 2, y = top + s.h / 2;
+                // The footprint stays within the slot even where the caption
+                // makes it lopsided.
+                x = std::clamp(x, left - s.room.left, std::max(left - s.room.left, left + col.width - s.room.right));
+                y = std::clamp(y, top - s.room.top, std::max(top - s.room.top, top + s.h - s.room.bottom));
+                it->x = roundTo(x, 1);
+                it->y = roundTo(y, 1);
+                it->changed |= kChangedX | kChangedY;
+                top += s.h + kGapY;
+            }
+            left += col.width + kGapX;
         }
-        left += col.width + kGapX;
+        bandTop += band.height + kBandGap;
+    }
+    syncLinks(doc);
+
+    // The other items keep their places where they are clear of the laid
+    // out ones and inside the canvas; the rest move to the nearest free place.
+    Obstacles taken;
+    for (const auto& [it, slot] : slots) taken.add(*it);
+    for (const Item& it : doc.items) {
+        if (it.link && isLinkArrow(it.type)) taken.add(it);
+    }
+    for (Item& it : doc.items) {
+        if (slots.count(&it) || (it.link && isLinkArrow(it.type))) continue;
+        const Rect fp = footprint(it);
+        const Rect inside{0, 0, doc.width, doc.height};
+        const std::optional<Rect> caption = captionRect(it);
+        if (fp.left >= inside.left && fp.top >= inside.top && fp.right <= inside.right && fp.bottom <= inside.bottom &&
+            !taken.blocks(drawingRect(it), 0) && !(caption && taken.blocks(*caption, 0))) {
+            taken.add(it);
+            continue;
+        }
+        const Rect room{fp.left - it.x, fp.top - it.y, fp.right - it.x, fp.bottom - it.y};
+        std::optional<Point> spot;
+        for (int tries = 0; tries < 4; ++tries) {
+            const Rect area{kEdgeRoom, kEdgeRoom, doc.width - kEdgeRoom, doc.height - kEdgeRoom};
+            spot = nearestFree(room, {it.x, it.y}, area, taken, kEdgeRoom, kSearchStep);
+            if (spot || !(doc.height < kMaxCanvas)) break;
+            // No room left: the canvas grows downwards by the item's height.
+            const double grown = std::min(kMaxCanvas, std::ceil(doc.height + room.height() + 2 * kEdgeRoom));
+            if (!(grown > doc.height)) break;
+            doc.height = grown;
+            doc.sizeChanged = true;
+        }
+        if (!spot) {
+            spot = Point{std::clamp(it.x, -room.left, std::max(-room.left, doc.width - room.right)),
+                         std::clamp(it.y, -room.top, std::max(-room.top, doc.height - room.bottom))};
+        }
+        it.x = roundTo(spot->x, 1);
+        it.y = roundTo(spot->y, 1);
+        it.changed |= kChangedX | kChangedY;
+        taken.add(it);
     }
     syncLinks(doc);
     return true;

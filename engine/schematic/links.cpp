@@ -9,11 +9,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Point {
-    double x;
-    double y;
-};
-
 // Where the ray from the item's centre along `dir` leaves its scaled box.
 // Rotation and mirroring are ignored: the axis-aligned box is close enough
 // for an arrow's end and keeps arrows steady while an item turns.

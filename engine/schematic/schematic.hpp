@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quarn::schematic {
@@ -103,12 +104,50 @@ Item* addLink(Schematic& doc, std::string_view type, std::string_view a, std::st
 // Places every linked arrow between the edges of its two items.
 void syncLinks(Schematic& doc);
 
-// Longest-path layering of the linked items, left to right; false when
-// there is no link.
+// Longest-path layering of the linked items, left to right, in bands when
+// too wide for the largest canvas; the other items stay unless the layout
+// covers them or they lie off the canvas, and then move to the nearest free
+// place (the canvas grows when there is none). False when there is no link.
 bool autoLayout(Schematic& doc, double nowMs);
 
 // The item's unscaled box.
 Box boxOf(const Item& item);
+
+// ----- the room items take -----
+
+struct Rect {
+    double left;
+    double top;
+    double right;
+    double bottom;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+};
+
+struct Point {
+    double x;
+    double y;
+};
+
+// Canvas area of the item's drawing: its box scaled and turned as placed.
+Rect drawingRect(const Item& item);
+// Canvas area of the caption under the item, by its rendered width; nullopt
+// for an item that draws none.
+std::optional<Rect> captionRect(const Item& item);
+// The drawing and its caption together (a text item: its text).
+Rect footprint(const Item& item);
+// Whether two areas share more than a line, counting `gap` of clearance.
+bool overlaps(const Rect& a, const Rect& b, double gap = 0);
+// Whether the segment from p to q passes through the area.
+bool crosses(Point p, Point q, const Rect& r);
+// The two ends of a straight arrow (tail, tip) as drawn on the canvas.
+std::pair<Point, Point> arrowEnds(const Item& item);
+
+// Where the item `itemId` goes when added without a place: beside the item
+// `afterId` (the one added before it) when that one can be seen, else in the
+// middle of what can be seen, always inside `visible` (canvas px; the whole
+// canvas when empty) and clear of the other items when there is room.
+std::optional<Point> placeBeside(const Schematic& doc, std::string_view itemId, std::string_view afterId, Rect visible);
 
 // Repairs, syncs the links, and draws; `selectId` names the item that gets
 // the selection frame (empty: none).

@@ -57,8 +57,8 @@ Schematic pathway(double now) {
     const std::string kinase = b.add("protein", 470, 470).label("激酶级联").id();
     b.add("pmark", 546, 430);
     const std::string factor = b.add("protein", 665, 470).label("转录因子").id();
-    const std::string nucleus = b.add("nucleus", 862, 320).scale(1.02).label("细胞核").id();
-    const std::string drug = b.add("drug", 665, 596).scale(0.95).label("抑制剂").id();
+    const std::string nucleus = b.add("nucleus", 930, 470).scale(1.02).label("细胞核").id();
+    const std::string drug = b.add("drug", 790, 392).scale(0.95).label("抑制剂").id();
     addLink(b.doc, "arrow", ligand, receptor, now);
     addLink(b.doc, "arrow", receptor, kinase, now);
     addLink(b.doc, "arrowact", kinase, factor, now);
@@ -81,11 +81,11 @@ Schematic lymph(double now) {
     b.note("肿瘤细胞", 100, 242, 12, "#6f6880");
     b.add("arrowdash", 195, 212).scale(0.72).rot(28);
     b.add("vessel", 150, 500).scale(0.82).label("淋巴管 / 血管");
-    b.add("mouse", 118, 410).scale(0.85);
-    b.note("未转移", 118, 466, 11.5, "#8a8498");
+    b.add("mouse", 110, 412).scale(0.85);
+    b.note("未转移", 110, 463, 11.5, "#8a8498");
     b.note("T cell zone", 300, 418, 11, "#a08b96");
-    b.add("minibar", 430, 520).scale(0.82).label("转移灶面积");
-    b.note("0 mm²", 430, 602, 11.5, "#8a8498");
+    b.add("minibar", 430, 536).scale(0.82).label("转移灶面积");
+    b.note("0 mm²", 430, 612, 11.5, "#8a8498");
     // Right: tumour cells inside the node.
     b.add("lymphnode", 830, 300).scale(1.08).fill("#fdeff4");
     b.add("tumor", 790, 290).scale(0.5);
@@ -95,11 +95,11 @@ Schematic lymph(double now) {
     b.add("bcell", 866, 270).scale(0.5);
     b.add("tumormass", 650, 160).scale(0.5);
     b.add("arrowdash", 722, 212).scale(0.7).rot(30);
-    b.add("vessel", 940, 470).scale(0.62).rot(-24);
-    b.add("tumor", 986, 430).scale(0.34);
+    b.add("vessel", 950, 436).scale(0.62).rot(-24);
+    b.add("tumor", 996, 416).scale(0.34);
     b.note("转移灶", 830, 418, 11, "#b0577d");
-    b.add("minibar", 960, 520).scale(0.82).fill("#e39ab8").label("转移灶面积");
-    b.note("12.4 mm²", 960, 602, 11.5, "#8a8498");
+    b.add("minibar", 960, 536).scale(0.82).fill("#e39ab8").label("转移灶面积");
+    b.note("12.4 mm²", 960, 612, 11.5, "#8a8498");
     b.note("肿瘤细胞停留在引流淋巴结外，免疫结构完整", 265, 644, 10.5, "#8a8498");
     b.note("肿瘤细胞侵入淋巴结并形成转移灶", 795, 644, 10.5, "#8a8498");
     return b.doc;
@@ -107,20 +107,20 @@ Schematic lymph(double now) {
 
 Schematic tme(double now) {
     Builder b{newDoc("肿瘤微环境", 1000, 640, now), now};
-    b.title("Tumor microenvironment", 500, 44, 22);
+    b.title("Tumor microenvironment", 500, 36, 22);
     b.add("tumormass", 500, 320).scale(1.5);
-    b.add("vessel", 500, 86).scale(1.15).label("血管");
+    b.add("vessel", 500, 96).scale(1.15).label("血管");
     b.add("tcell", 250, 240).scale(0.85).label("T 细胞");
     b.add("tcell", 288, 402).scale(0.7);
     b.add("tcell", 742, 230).scale(0.85).label("T 细胞");
     b.add("tcell", 716, 406).scale(0.7);
     b.add("macrophage", 200, 500).scale(0.95).label("巨噬细胞");
     b.add("dcell", 800, 510).scale(0.9).label("树突状细胞");
-    b.add("fibroblast", 500, 520).label("成纤维细胞");
-    b.add("antibody", 360, 520).scale(0.8).label("PD-1 抗体");
-    b.add("arrow", 360, 462).scale(0.72).rot(-90).stroke("#8465e8");
-    b.add("exosome", 660, 140).scale(0.85).label("外泌体");
-    b.add("cytokine", 420, 140).scale(0.85).label("细胞因子");
+    b.add("fibroblast", 640, 530).label("成纤维细胞");
+    b.add("antibody", 488, 530).scale(0.8).label("PD-1 抗体");
+    b.add("arrow", 488, 465).scale(0.72).rot(-90).stroke("#8465e8");
+    b.add("exosome", 660, 160).scale(0.85).label("外泌体");
+    b.add("cytokine", 400, 162).scale(0.85).label("细胞因子");
     // Last, so that the frame lies over the tumour mass.
     b.add("dashbox", 500, 320).scale(1.28).fill("none").stroke("#d9c9e6");
     return b.doc;
@@ -129,13 +129,14 @@ Schematic tme(double now) {
 Schematic flow(double now) {
     Builder b{newDoc("实验流程", 1000, 420, now), now};
     b.title("Sample → Assay → Result", 500, 52, 21);
-    b.add("tube", 150, 210).scale(1.25).label("样本采集");
-    b.add("arrowblock", 305, 210).scale(0.8);
-    b.add("petri", 450, 210).scale(1.15).label("细胞培养");
-    b.add("arrowblock", 605, 210).scale(0.8);
-    b.add("plate96", 760, 210).scale(1.05).label("高通量检测");
-    b.add("arrowblock", 905, 210).scale(0.8);
-    b.add("miniline", 915, 330).scale(0.7).label("数据分析");
+    // One row, each block arrow reaching from one step to the next.
+    b.add("tube", 178, 210).scale(1.25).label("样本采集");
+    b.add("arrowblock", 248, 210).scale(0.8);
+    b.add("petri", 346, 210).scale(1.15).label("细胞培养");
+    b.add("arrowblock", 444, 210).scale(0.8);
+    b.add("plate96", 560, 210).scale(1.05).label("高通量检测");
+    b.add("arrowblock", 675, 210).scale(0.8);
+    b.add("miniline", 783, 210).scale(0.9).label("数据分析");
     return b.doc;
 }
 

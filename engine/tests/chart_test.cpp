@@ -1180,5 +1180,109 @@ TEST(Demo, WorkedNumbers) {
     EXPECT_EQ(select(svg["g_demo_4"], "text", {{"fill", "#2a2530"}}).size(), 2u);
 }
 
+// ---- grouped tables: clusters of bars with a legend ----------------------------------
+
+namespace {
+
+// Three rows (the middle one empty), two groups of three replicates, and a
+// column past the last group that is not drawn.
+Table groupedTable() {
+    Table t;
+    const double e = kNaN;
+    const std::vector<std::vector<double>> columns = {
+        {8.02, e, 13.39}, {7.26, e, 12.66}, {11.14, e, 11.2},
+        {11.64, e, 14.17}, {12.37, e, 15.8}, {10.46, e, 12.91}, {99, 99, 99}};
+    for (std::size_t c = 0; c < columns.size(); ++c) t.columns.push_back({"c" + std::to_string(c), false, columns[c]});
+    t.grouping = Grouping{{"野生型", "空行", "敲除"}, {"对照", "处理"}, {3, 3}};
+    return t;
+}
+
+Graph groupedGraph(const std::string& type) {
+    Graph g;
+    g.type = type;
+    g.yTitle = "Y";
+    g.showLegend = true;
+    return g;
+}
+
+}  // namespace
+
+TEST(Grouped, MatchesTheGoldenFiles) {
+    const bool update = std::getenv("QUARN_UPDATE_GOLDEN") != nullptr;
+    for (const std::string type : {"bar", "columnScatter"}) {
+        SCOPED_TRACE(type);
+        const Table table = groupedTable();
+        const std::string svg = render(groupedGraph(type), &table).svg;
+        const std::string path = kGoldenDir + "/grouped_" + type + ".svg";
+        if (update) writeFile(path, svg);
+        EXPECT_EQ(svg, readFile(path));
+        expectNoNonFinite(svg);
+        expectWellFormed(svg, "grouped_" + type);
+        expectRasterises(svg, "grouped_" + type);
+    }
+}
+
+TEST(Grouped, ClustersPerFilledRowBarsPerGroupLegendForGroups) {
+    const Graph g = groupedGraph("bar");
+    const Theme& theme = themeFor(g.theme);
+    const Table table = groupedTable();
+    const std::string svg = render(g, &table).svg;
+    // Cluster labels are the filled rows' titles; the legend names the groups.
+    const auto labels = textsWithFill(svg, theme.sub);
+    EXPECT_EQ(std::vector<std::string>(labels.end() - 4, labels.end()),
+              (std::vector<std::string>{"野生型", "敲除", "对照", "处理"}));
+    // One bar per cell in its group's colour, the legend swatches in the same colours.
+    std::vector<Element> bars;
+    for (const auto& r : select(svg, "rect"))
+        if (r.attrs.count("opacity") && r.attrs.at("opacity") == "0.82") bars.push_back(r);
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_EQ(bars[0].attrs.at("fill"), theme.palette[0]);
+    EXPECT_EQ(bars[1].attrs.at("fill"), theme.palette[1]);
+    EXPECT_EQ(bars[2].attrs.at("fill"), theme.palette[0]);
+    EXPECT_EQ(bars[3].attrs.at("fill"), theme.palette[1]);
+    EXPECT_EQ(select(svg, "rect", {{"width", "10"}, {"height", "10"}}).size(), 2u);
+    // Bars of one cluster sit side by side, left of the next cluster's; the
+    // column past the last group (99) never reaches the axis.
+    EXPECT_LT(bars[0].num("x") + bars[0].num("width"), bars[1].num("x"));
+    EXPECT_LT(bars[1].num("x") + bars[1].num("width"), bars[2].num("x"));
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), "100"), labels.end());
+    // Heights follow the cell means (8.807 < 11.49 < 12.42 < 14.29).
+    EXPECT_GT(bars[0].num("height"), 0);
+    EXPECT_LT(bars[0].num("height"), bars[1].num("height"));
+    EXPECT_LT(bars[2].num("height"), bars[3].num("height"));
+    EXPECT_LT(bars[1].num("height"), bars[2].num("height"));
+}
+
+TEST(Grouped, OddLayoutsStillDraw) {
+    const Graph g = groupedGraph("columnScatter");
+    std::vector<Table> tables;
+    Table wide = groupedTable();
+    wide.grouping->groupSizes = {5, 40};       // wider than the columns
+    tables.push_back(wide);
+    Table none = groupedTable();
+    none.grouping->groupSizes.clear();         // no groups at all
+    tables.push_back(none);
+    Table empty = groupedTable();
+    for (auto& c : empty.columns) c.values.assign(3, kNaN);  // no values
+    tables.push_back(empty);
+    Table untitled = groupedTable();
+    untitled.grouping->rowTitles.clear();
+    untitled.grouping->groupSizes = {0, -2};   // read as one column each
+    tables.push_back(untitled);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string svg = render(g, &tables[i]).svg;
+        expectNoNonFinite(svg);
+        expectWellFormed(svg, "grouped_odd_" + std::to_string(i));
+    }
+    // A box chart of a grouped table draws its columns as plain groups.
+    Graph box = g;
+    box.type = "box";
+    const Table grouped = groupedTable();
+    Table plainTable = groupedTable();
+    plainTable.grouping.reset();
+    EXPECT_EQ(render(box, &grouped).svg, render(box, &plainTable).svg);
+}
+
 }  // namespace
 }  // namespace quarn::chart

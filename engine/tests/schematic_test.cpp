@@ -6,6 +6,7 @@
 // current renderer; look at every changed picture before committing it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -418,6 +419,39 @@ TEST(SchematicLayout, ACycleStopsAtTheStepLimit) {
     EXPECT_EQ(columns.size(), 3u);
 }
 
+// An item's parts: its drawing and its caption.
+std::vector<Rect> partsOf(const Item& it) {
+    std::vector<Rect> out = {drawingRect(it)};
+    if (const std::optional<Rect> cap = captionRect(it)) out.push_back(*cap);
+    return out;
+}
+
+bool collide(const Item& a, const Item& b) {
+    for (const Rect& pa : partsOf(a)) {
+        for (const Rect& pb : partsOf(b)) {
+            if (overlaps(pa, pb)) return true;
+        }
+    }
+    return false;
+}
+
+// Where two items' drawings or captions overlap, or an item leaves the
+// canvas: one line per fault, empty when there is none.
+std::vector<std::string> roomFaults(const Schematic& d) {
+    std::vector<std::string> faults;
+    std::vector<const Item*> taken;
+    for (const Item& it : d.items) {
+        if (it.link && isLinkArrow(it.type)) continue;
+        const Rect r = footprint(it);
+        if (r.left < 0 || r.top < 0 || r.right > d.width || r.bottom > d.height) faults.push_back(it.id + " leaves the canvas");
+        for (const Item* other : taken) {
+            if (collide(it, *other)) faults.push_back(it.id + " overlaps " + other->id);
+        }
+        taken.push_back(&it);
+    }
+    return faults;
+}
+
 TEST(SchematicLayout, WideGraphsGrowTheCanvasUpTo3000) {
     std::vector<std::string> nodes;
     std::vector<std::pair<std::string, std::string>> edges;
@@ -427,9 +461,14 @@ TEST(SchematicLayout, WideGraphsGrowTheCanvasUpTo3000) {
     }
     Schematic wide = graphOf(nodes, edges);
     ASSERT_TRUE(autoLayout(wide, kNow));
-    EXPECT_EQ(wide.width, 3000);
-    EXPECT_EQ(wide.height, 620);
+    EXPECT_GT(wide.width, 2500);
+    EXPECT_LE(wide.width, 3000);
     EXPECT_TRUE(wide.sizeChanged);
+    // A chain longer than the widest canvas goes on in a second band below
+    // the first, so that nothing lies beyond the right edge.
+    EXPECT_EQ(roomFaults(wide), std::vector<std::string>{});
+    EXPECT_LT(byId(wide, "n0").y, byId(wide, "n39").y);
+    EXPECT_LT(byId(wide, "n39").x, byId(wide, "n0").x + 3000);
 
     // Five columns: 2·72 + 5·52 + 4·96 = 788 → 960 kept; 12 items in one column grow the height.
     Schematic small = graphOf({"a", "b", "c", "d", "e"}, {{"a", "b"}, {"b", "c"}, {"c", "d"}, {"d", "e"}});
@@ -444,6 +483,69 @@ TEST(SchematicLayout, WideGraphsGrowTheCanvasUpTo3000) {
     Schematic tall = graphOf(fan, fanEdges);
     ASSERT_TRUE(autoLayout(tall, kNow));
     EXPECT_EQ(tall.height, 12 * 110 + 11 * 34 + 100);
+    EXPECT_EQ(roomFaults(tall), std::vector<std::string>{});
+}
+
+TEST(SchematicLayout, CaptionsWidenTheirColumn) {
+    Schematic d = graphOf({"A", "B"}, {{"A", "B"}});
+    d.items[0].label = "p-ERK1/2 (Thr202/Tyr204) 磷酸化的细胞外信号调节激酶";
+    d.items[1].label = "另一段很长的说明文字，比元件本身宽得多";
+    ASSERT_TRUE(autoLayout(d, kNow));
+    EXPECT_EQ(roomFaults(d), std::vector<std::string>{});
+    EXPECT_GT(byId(d, "B").x - byId(d, "A").x, 52 + 96);
+}
+
+// Crowded schematics of every kind of item, some linked, some turned and
+// captioned, some off the canvas: after the layout everything is inside and
+// nothing overlaps.
+TEST(SchematicLayout, CrowdedSchematicsEndInsideWithoutOverlaps) {
+    std::vector<std::string_view> kinds;
+    for (const Category& cat : library()) {
+        for (const CatalogueEntry& e : cat.entries) {
+            if (!isLinkArrow(e.key) && e.key != "divider") kinds.push_back(e.key);
+        }
+    }
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        Schematic d = docOf({});
+        const int count = 14 + pick(16);
+        for (int i = 0; i < count; ++i) {
+            Item it = itemAt("i" + std::to_string(i), std::string(kinds[pick(static_cast<int>(kinds.size()))]),
+                             pick(1200) - 120, pick(800) - 90);
+            it.scale = 0.5 + pick(10) / 10.0;
+            if (pick(3) == 0) it.rot = pick(360) - 180;
+            if (pick(2) == 0) it.label = pick(2) ? "标注文字" : "A rather long caption under it";
+            if (it.type == "text") it.text = pick(2) ? "Title of the figure" : "两行\n文字";
+            d.items.push_back(it);
+        }
+        const int links = 4 + pick(10);
+        for (int k = 0; k < links; ++k) {
+            const int a = pick(count), b = pick(count);
+            if (a != b) d.items.push_back(linkItem("L" + std::to_string(k), "arrow", "i" + std::to_string(a), "i" + std::to_string(b)));
+        }
+        ASSERT_TRUE(autoLayout(d, kNow)) << "seed " << seed;
+        EXPECT_EQ(roomFaults(d), std::vector<std::string>{}) << "seed " << seed;
+        EXPECT_LE(d.width, 3000);
+        EXPECT_LE(d.height, 3000);
+    }
+}
+
+TEST(SchematicLayout, FreeItemsMoveOnlyWhenCovered) {
+    // The membrane lies where the chain will go; the mouse lies clear of it.
+    Schematic d = graphOf({"A", "B", "C"}, {{"A", "B"}, {"B", "C"}});
+    d.items.push_back(itemAt("membrane", "membrane", 250, 310));
+    d.items.push_back(itemAt("free", "mouse", 700, 500));
+    ASSERT_TRUE(autoLayout(d, kNow));
+    EXPECT_EQ(roomFaults(d), std::vector<std::string>{});
+    EXPECT_NE(byId(d, "membrane").y, 310);
+    EXPECT_EQ(byId(d, "free").x, 700);
+    EXPECT_EQ(byId(d, "free").y, 500);
+    // And a free item beyond the edge comes back inside.
+    Schematic out = graphOf({"A", "B"}, {{"A", "B"}});
+    out.items.push_back(itemAt("far", "rbc", 1500, -40));
+    ASSERT_TRUE(autoLayout(out, kNow));
+    EXPECT_EQ(roomFaults(out), std::vector<std::string>{});
 }
 
 TEST(SchematicLayout, NothingToLayOutWithoutLinks) {
@@ -877,8 +979,9 @@ TEST(SchematicTemplates, PathwayEndsWithFiveLinkedArrows) {
     EXPECT_EQ(d.items[10].x, 300);
     EXPECT_EQ(d.items[10].rot, 90);
     EXPECT_NEAR(d.items[10].y, (168 + 24 * 1.1 + 320 - 62 * 1.05) / 2, 0.051);
-    // The drug's bar points up at the transcription factor.
-    EXPECT_EQ(d.items[14].rot, -90);
+    // The drug's bar reaches the transcription factor from above right, clear
+    // of the factor's caption underneath.
+    EXPECT_EQ(d.items[14].rot, 148);
 }
 
 TEST(SchematicTemplates, LymphItemsAsDesigned) {
@@ -893,6 +996,170 @@ TEST(SchematicTemplates, LymphItemsAsDesigned) {
     EXPECT_EQ(d.items[4].label, std::optional<std::string>(""));
     EXPECT_EQ(d.items[30].text, std::optional<std::string>("肿瘤细胞侵入淋巴结并形成转移灶"));
     EXPECT_EQ(d.items[30].fontSize, 10.5);
+}
+
+// How far a point lies from the edge of an area, inside or out.
+double edgeDistance(Point p, const Rect& r) {
+    const double dx = std::max({r.left - p.x, 0.0, p.x - r.right});
+    const double dy = std::max({r.top - p.y, 0.0, p.y - r.bottom});
+    if (dx > 0 || dy > 0) return std::hypot(dx, dy);
+    return std::min({p.x - r.left, r.right - p.x, p.y - r.top, r.bottom - p.y});
+}
+
+bool holds(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
+}
+
+bool isArrow(const Item& it) {
+    return isLinkArrow(it.type) || it.type == "arrowcurve" || it.type == "arrowblock";
+}
+
+// Every template: items inside the canvas; no two footprints overlap unless
+// one drawing holds the other (cells inside a lymph node, the frame over the
+// tumour) or the template seats one on the other (a receptor across the
+// membrane); every arrow starts and ends at its items' edges and crosses no
+// caption or text.
+TEST(SchematicTemplates, ArrowsMeetTheirItemsAndNothingCollides) {
+    constexpr double kNear = 10;   // px between an arrow end and its item's edge
+    const struct {
+        const char* key;
+        std::vector<std::pair<std::string, std::string>> seated;   // types layered on purpose
+        std::vector<std::array<int, 3>> arrows;   // unlinked arrow, its source and target (indices; -1: none)
+    } cases[] = {
+        {"pathway", {{"membrane", "receptor"}}, {}},
+        {"lymph", {}, {{9, 7, 3}, {23, 22, 16}}},
+        {"tme", {}, {{11, 10, 1}}},
+        {"flow", {}, {{2, 1, 3}, {4, 3, 5}, {6, 5, 7}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Schematic d = *makeTemplate(c.key, kNow);
+        render(d, "", kNow);
+        std::vector<Rect> labels;
+        for (const Item& it : d.items) {
+            if (it.type == "text") labels.push_back(drawingRect(it));
+            if (const std::optional<Rect> cap = captionRect(it)) labels.push_back(*cap);
+        }
+        for (std::size_t i = 0; i < d.items.size(); ++i) {
+            const Item& a = d.items[i];
+            const Rect fa = footprint(a);
+            EXPECT_TRUE(fa.left >= 0 && fa.top >= 0 && fa.right <= d.width && fa.bottom <= d.height) << i << " " << a.type;
+            if (isArrow(a)) continue;
+            for (std::size_t j = 0; j < i; ++j) {
+                const Item& b = d.items[j];
+                if (isArrow(b)) continue;
+                if (!collide(a, b) || holds(drawingRect(a), footprint(b)) || holds(drawingRect(b), fa)) continue;
+                bool seated = false;
+                for (const auto& [x, y] : c.seated) seated |= (a.type == x && b.type == y) || (a.type == y && b.type == x);
+                EXPECT_TRUE(seated) << i << " " << a.type << " overlaps " << j << " " << b.type;
+            }
+        }
+        std::vector<std::array<int, 3>> arrows = c.arrows;
+        for (std::size_t i = 0; i < d.items.size(); ++i) {
+            const Item& it = d.items[i];
+            if (!it.link) continue;
+            const auto index = [&](const std::string& id) {
+                for (std::size_t k = 0; k < d.items.size(); ++k) {
+                    if (d.items[k].id == id) return static_cast<int>(k);
+                }
+                return -1;
+            };
+            arrows.push_back({static_cast<int>(i), index(it.link->a), index(it.link->b)});
+        }
+        std::size_t arrowCount = 0;
+        for (const Item& it : d.items) arrowCount += isArrow(it) ? 1 : 0;
+        EXPECT_EQ(arrows.size(), arrowCount) << "every arrow has its items";
+        for (const auto& [arrow, from, to] : arrows) {
+            const Item& it = d.items[arrow];
+            ASSERT_TRUE(isArrow(it)) << arrow;
+            const auto [tail, tip] = arrowEnds(it);
+            EXPECT_LE(std::fabs(edgeDistance(tip, drawingRect(d.items[to]))), kNear) << "tip of " << arrow;
+            if (from >= 0) EXPECT_LE(std::fabs(edgeDistance(tail, drawingRect(d.items[from]))), kNear) << "tail of " << arrow;
+            std::vector<std::pair<Point, Point>> strokes = {{tail, tip}};
+            if (it.type == "inhib") {
+                // The bar across the end: 20 long, 3 short of the tip.
+                const double len = std::hypot(tip.x - tail.x, tip.y - tail.y);
+                const Point dir{(tip.x - tail.x) / len, (tip.y - tail.y) / len};
+                const Point mid{tip.x - 3 * dir.x, tip.y - 3 * dir.y};
+                strokes.push_back({{mid.x - 10 * dir.y, mid.y + 10 * dir.x}, {mid.x + 10 * dir.y, mid.y - 10 * dir.x}});
+            }
+            for (const auto& [p, q] : strokes) {
+                for (const Rect& label : labels) {
+                    EXPECT_FALSE(crosses(p, q, label)) << "arrow " << arrow << " crosses a caption at " << label.left << ", "
+                                                       << label.top;
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- placement
+
+TEST(SchematicPlacement, FiveAddsCascadeInsideWhatIsSeen) {
+    const struct {
+        const char* kind;
+        Rect visible;
+        std::vector<const char*> types;
+    } cases[] = {
+        {"whole canvas", {0, 0, 960, 620}, {"tcell", "mouse", "microscope", "text", "lymphnode"}},
+        {"scrolled corner at 200%", {480, 310, 960, 620}, {"tcell", "tcell", "tcell", "tcell", "tcell"}},
+        {"narrow window", {100, 50, 400, 500}, {"vessel", "plate96", "dna", "minibar", "tube"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Schematic d = docOf({itemAt("old", "tumormass", 480, 310)});
+        std::string last;
+        std::vector<Point> at;
+        for (const char* type : c.types) {
+            Item* it = addItem(d, type, 0, 0, kNow);
+            ASSERT_TRUE(it);
+            const std::string id = it->id;
+            const std::optional<Point> p = placeBeside(d, id, last, c.visible);
+            ASSERT_TRUE(p);
+            Item& placed = d.items.back();
+            placed.x = p->x;
+            placed.y = p->y;
+            const Rect fp = footprint(placed);
+            EXPECT_TRUE(fp.left >= c.visible.left && fp.right <= c.visible.right && fp.top >= c.visible.top &&
+                        fp.bottom <= c.visible.bottom)
+                << type << " at " << p->x << ", " << p->y;
+            for (const Item& other : d.items) {
+                if (&other != &placed) EXPECT_FALSE(collide(placed, other)) << type << " covers " << other.type;
+            }
+            if (!last.empty()) {
+                // After the one before in reading order: to its right on its
+                // row, or on a row further down.
+                const Rect before = footprint(byId(d, last));
+                EXPECT_TRUE(fp.left >= before.right || fp.top >= before.bottom) << type << " at " << p->x << ", " << p->y;
+            }
+            at.push_back(*p);
+            last = id;
+        }
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(at[i].x == at[j].x && at[i].y == at[j].y);
+        }
+    }
+}
+
+TEST(SchematicPlacement, FirstAddGoesToTheMiddleOfWhatIsSeenAndCrowdsStayInside) {
+    Schematic d = docOf({});
+    Item* it = addItem(d, "tcell", 0, 0, kNow);
+    const std::optional<Point> p = placeBeside(d, it->id, "", Rect{200, 100, 600, 500});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->x, 400);
+    EXPECT_EQ(p->y, 300);
+    // No visible area given: the canvas's middle.
+    const std::optional<Point> q = placeBeside(d, it->id, "", Rect{kNaN, kNaN, kNaN, kNaN});
+    EXPECT_EQ(q->x, 480);
+    EXPECT_EQ(q->y, 310);
+    EXPECT_FALSE(placeBeside(d, "nope", "", Rect{0, 0, 960, 620}));
+    // A view filled up: the new item still lands inside it.
+    Schematic full = docOf({itemAt("big", "lymphnode", 480, 310)});
+    full.items[0].scale = 6;
+    Item* more = addItem(full, "rbc", 0, 0, kNow);
+    const std::optional<Point> r = placeBeside(full, more->id, "big", Rect{300, 200, 700, 500});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->x >= 300 && r->x <= 700 && r->y >= 200 && r->y <= 500);
 }
 
 // Identifiers carry the time and a module-wide count: golden files hold "#".

@@ -1,6 +1,7 @@
 #include "file_grants.hpp"
 
 #include "file_io.hpp"
+#include "path_names.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,14 +25,6 @@ QString notGranted() { return QStringLiteral("只能使用对话框中选择过�
 }  // namespace refusal
 
 namespace {
-
-bool isSeparator(QChar c) {
-#ifdef Q_OS_WIN
-  return c == QLatin1Char('/') || c == QLatin1Char('\\');
-#else
-  return c == QLatin1Char('/');
-#endif
-}
 
 QString comparable(const QString& path) {
 #ifdef Q_OS_WIN

@@ -2,8 +2,6 @@
 
 namespace quarn {
 
-namespace {
-
 bool isSeparator(QChar c) {
 #ifdef Q_OS_WIN
   return c == QLatin1Char('/') || c == QLatin1Char('\\');
@@ -11,6 +9,8 @@ bool isSeparator(QChar c) {
   return c == QLatin1Char('/');
 #endif
 }
+
+namespace {
 
 // Index of the last "." that splits name and extension, or -1.
 qsizetype extensionDot(const QString& component) {

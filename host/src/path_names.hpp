@@ -1,10 +1,13 @@
 #pragma once
-// Names taken from path texts: the last component, its extension and its stem.
+// Names taken from path texts: the separators, the last component, its extension and its stem.
 #include <QString>
 
 #include <optional>
 
 namespace quarn {
+
+// A character that separates path components on this platform ("/", and "\\" on Windows).
+bool isSeparator(QChar c);
 
 // The last component, ignoring trailing separators; nothing for "/", "", "." and "..".
 std::optional<QString> lastComponent(const QString& path);

@@ -44,6 +44,14 @@ function graphTable(graph) {
 
 function newGraph(table, count) {
   var isXY = tableLayout(table) === 'xy';
+  // A grouped table draws as clusters of bars, its column groups named in the legend.
+  if (isGroupedTable(table)) {
+    return Object.assign(newColumnGraph(table, count, false), { type: 'bar', showLegend: true, xTitle: '' });
+  }
+  return newColumnGraph(table, count, isXY);
+}
+
+function newColumnGraph(table, count, isXY) {
   return {
     id: uid('g'),
     name: interfaceText('图表 ' + (count + 1)),

@@ -1,12 +1,15 @@
-// Fields of pasted blocks and imported files. The tab wins when the text has
-// one anywhere (spreadsheet copies); lines that each read as one number
-// written with a comma ("1,5", "1.234,5") are one column; else the comma
-// splits. Returns null for "do not split".
-
+// Fields of pasted blocks. The tab wins when the text has one anywhere
+// (spreadsheet copies); a semicolon on every filled line splits (text of a
+// decimal-comma locale); lines that each read as one number written with a
+// comma ("1,5", "1.234,5") are one column; else the comma splits. Returns
+// null for "do not split".
 function fieldDelimiter(text) {
   text = String(text);
   if (text.indexOf('\t') >= 0) return '\t';
-  return isCommaNumberColumn(text.replace(/\r/g, '').split('\n')) ? null : ',';
+  var lines = text.replace(/\r/g, '').split('\n');
+  var filled = lines.filter(function (line) { return !isBlankText(line); });
+  if (filled.length && filled.every(function (line) { return line.indexOf(';') >= 0; })) return ';';
+  return isCommaNumberColumn(lines) ? null : ',';
 }
 
 // Pasted blocks: quotes are only trimmed, never understood, so a delimiter

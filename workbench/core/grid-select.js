@@ -79,22 +79,28 @@ function selectWholeTable() {
   return true;
 }
 
-// Text of a cell as copied: a number in its shortest exact form, an
-// unreadable text as it was typed, else empty.
-function copiedCellText(table, column, r, c) {
-  var value = columnValues(column)[r];
-  if (typeof value === 'number' && isFinite(value)) return String(value);
-  return keptCellText(table, c, r);
-}
-
-// The rectangle as tab-separated lines, as spreadsheets copy.
+// The rectangle as tab-separated lines, as spreadsheets copy: a number in
+// its shortest exact form, an unreadable text as it was typed, else empty.
+// Each column's cells and kept texts are looked up once, not per cell: a
+// whole table of 100 000 cells is copied at a key press.
 function selectionText(table, rect) {
   var columns = tableColumns(table);
+  var lists = [];
+  var texts = [];
+  for (var c = rect.left; c <= rect.right; c++) {
+    lists.push(columnValues(columns[c]));
+    texts.push(columns[c] && isRecord(columns[c].texts) ? columns[c].texts : null);
+  }
   var lines = new Array(rect.bottom - rect.top + 1);
   for (var r = rect.top; r <= rect.bottom; r++) {
-    var pieces = new Array(rect.right - rect.left + 1);
-    for (var c = rect.left; c <= rect.right; c++) pieces[c - rect.left] = copiedCellText(table, columns[c], r, c);
-    lines[r - rect.top] = pieces.join('\t');
+    var line = '';
+    for (var j = 0; j < lists.length; j++) {
+      if (j) line += '\t';
+      var value = lists[j][r];
+      if (typeof value === 'number' && isFinite(value)) line += String(value);
+      else if (texts[j] && Object.prototype.hasOwnProperty.call(texts[j], r) && typeof texts[j][r] === 'string') line += texts[j][r];
+    }
+    lines[r - rect.top] = line;
   }
   return lines.join('\n');
 }

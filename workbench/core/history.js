@@ -96,10 +96,11 @@ function historyCellRun(live, start, end, older) {
     if (v !== w && (v === v || w === w)) same = false;
   }
   if (same) return older;
-  var cells = new Array(end - start);
-  for (k = start; k < end; k++) {
-    v = live[k];
-    cells[k - start] = v === undefined ? null : v;
+  // A slice keeps the column's compact storage (a list of numbers only
+  // stays a list of unboxed doubles); holes and undefined become null.
+  var cells = live.slice(start, end);
+  for (k = 0; k < cells.length; k++) {
+    if (cells[k] === undefined) cells[k] = null;
   }
   return cells;
 }

@@ -13,7 +13,8 @@ function pasteBlock(text) {
   var rows = lines.map(function (line) { return splitFields(line, delimiter); });
   var width = 0;
   rows.forEach(function (pieces) { width = Math.max(width, pieces.length); });
-  var decimalComma = usesDecimalComma(rows);
+  // Semicolons separate fields where commas are decimal points.
+  var decimalComma = delimiter === ';' || usesDecimalComma(rows);
   var header = isHeaderRow(rows, decimalComma ? decimalCommaNum : num) ? rows.shift() : null;
   return { rows: rows, width: width, decimalComma: decimalComma, header: header };
 }

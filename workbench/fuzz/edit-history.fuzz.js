@@ -82,7 +82,7 @@ function setup() {
       case 'addCol': ctx.addCol(); return;
       case 'deleteColumn': if (t) ctx.deleteColumn(t, n % (width() + 1)); return;
       case 'clear': ctx.clearTable(); return;
-      case 'switchType': if (t) ctx.switchTableType(t, v % 2 ? 'xy' : 'column'); return;
+      case 'switchType': if (t) ctx.switchTableType(t, ['xy', 'column', 'grouped'][v % 3]); return;
       case 'setX': if (t) ctx.setXColumn(t, n % (width() + 1)); return;
       case 'addTable': ctx.addTable(); return;
       case 'deleteTable': ctx.deleteTable(); return;

@@ -12,9 +12,18 @@ function schematicList() {
   return state.project.schematics;
 }
 
+// The item added last, so that the next one added without a place lands
+// beside it: {schematicId, itemId}.
+var schemLastAdded = null;
+
+function schemLastAddedIn(doc) {
+  return schemLastAdded && schemLastAdded.schematicId === doc.id ? schemLastAdded.itemId : '';
+}
+
 function addCompToSchematic(key, x, y) {
   if (!state.project || !QuarnSchematic.has(key)) return;
   var doc = currentRecord('schematic');
+  var fresh = !doc;
   if (!doc) {
     var list = schematicList();
     doc = QuarnSchematic.newDoc(interfaceText('示意图 ' + (list.length + 1)));
@@ -23,20 +32,26 @@ function addCompToSchematic(key, x, y) {
     state.view = 'schematic';
   }
   QuarnSchematic.normalize(doc);
-  var n = doc.items.length;
   snapSchem();
-  if (typeof x !== 'number' || typeof y !== 'number' || !isFinite(x) || !isFinite(y)) {
-    var at = schemDefaultPosition(doc.width, doc.height, n);
-    x = at.x;
-    y = at.y;
-  }
-  var item = QuarnSchematic.addItem(doc, key, Math.round(x), Math.round(y));
+  var given = typeof x === 'number' && typeof y === 'number' && isFinite(x) && isFinite(y);
+  var item = QuarnSchematic.addItem(doc, key, given ? Math.round(x) : Math.round(doc.width / 2),
+    given ? Math.round(y) : Math.round(doc.height / 2));
   if (!item) return;
   // A new text item shows a hint until it is edited; in English it starts
   // with the hint written in, as the engine's own hint is Chinese.
   if (key === 'text' && item.text === undefined && interfaceText(SCHEM_TEXT_HINT) !== SCHEM_TEXT_HINT) {
     item.text = interfaceText(SCHEM_TEXT_HINT);
   }
+  // Without a place: beside the one added before, inside what the stage
+  // shows, clear of the others where there is room.
+  if (!given) {
+    var at = QuarnSchematic.placeBeside(doc, item.id, schemLastAddedIn(doc), fresh ? null : schemVisibleArea());
+    if (at) {
+      item.x = at.x;
+      item.y = at.y;
+    }
+  }
+  schemLastAdded = { schematicId: doc.id, itemId: item.id };
   state.schemSel = item.id;
   renderAll();
   toast('已添加「' + QuarnSchematic.compName(key) + '」，可拖动调整位置');

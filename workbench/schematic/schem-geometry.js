@@ -1,5 +1,5 @@
 // The arithmetic of schematic editing, free of the page and the engine: zoom
-// steps and limits, where a new component goes, how a drag, a resize and a
+// steps and limits, what part of the canvas is seen, how a drag, a resize and a
 // nudge move an item, and how typed canvas sizes and chart values are read.
 
 var SCHEM_ZOOM = { min: 0.5, max: 4, step: 0.25, wheel: 1.1 };
@@ -45,10 +45,21 @@ function schemDisplaySize(canvasWidth, canvasHeight, stageInnerWidth, zoom) {
   return { width: width, height: Math.round(width * canvasHeight / canvasWidth) };
 }
 
-// Where the n-th component added without a position goes: successive
-// additions fan out around the centre instead of stacking.
-function schemDefaultPosition(width, height, n) {
-  return { x: width / 2 + ((n % 5) - 2) * 28, y: height / 2 + ((n % 4) - 1.5) * 24 };
+// The part of the canvas a stage shows, in canvas px: the stage's client
+// area (inside its border, without its scroll bars) measured against where
+// the drawn canvas lies on screen. Null when the canvas has no size.
+function schemVisibleRect(view, canvasBox, width, height) {
+  if (!view || !canvasBox || !(canvasBox.width > 0) || !(canvasBox.height > 0) || !(width > 0) || !(height > 0)) {
+    return null;
+  }
+  var kx = width / canvasBox.width, ky = height / canvasBox.height;
+  var rect = {
+    left: Math.max(0, (view.left - canvasBox.left) * kx),
+    top: Math.max(0, (view.top - canvasBox.top) * ky),
+    right: Math.min(width, (view.right - canvasBox.left) * kx),
+    bottom: Math.min(height, (view.bottom - canvasBox.top) * ky)
+  };
+  return rect.right > rect.left && rect.bottom > rect.top ? rect : null;
 }
 
 // The arrow keys move by 1 px, or 10 px with Shift; other keys by nothing.

@@ -27,6 +27,19 @@ function schemCanvasElement() {
   return box ? box.querySelector('.schem-sheet > svg') : null;
 }
 
+// The part of the canvas the stage shows, in canvas px; null without a
+// drawn canvas.
+function schemVisibleArea() {
+  var stage = byId('schemScroll');
+  var svg = schemCanvasElement();
+  if (!stage || !svg) return null;
+  var s = stage.getBoundingClientRect();
+  var left = s.left + stage.clientLeft, top = s.top + stage.clientTop;
+  var view = { left: left, top: top, right: left + stage.clientWidth, bottom: top + stage.clientHeight };
+  return schemVisibleRect(view, svg.getBoundingClientRect(), Number(svg.getAttribute('width')),
+    Number(svg.getAttribute('height')));
+}
+
 // A pointer position in canvas px; null without a drawn canvas.
 function schemPoint(clientX, clientY) {
   var svg = schemCanvasElement();

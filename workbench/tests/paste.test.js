@@ -38,6 +38,12 @@ test('a pasted block lands cell by cell from the box that received it', () => {
       columns: [['a', eight(1, 4)], ['b', eight(2, 5)], ['c', eight(3)]],
     },
     {
+      label: 'semicolons on every line split, with decimal commas and thousands points',
+      table: table('column', [col('a', eight()), col('b', eight())]),
+      text: '1;2,5\n1.000;0,75\n', at: [0, 0], size: { rows: 2, cols: 2 },
+      columns: [['a', eight(1, 1000)], ['b', eight(2.5, 0.75)]],
+    },
+    {
       label: 'a one-column block under its name, with decimal commas and an empty line',
       table: table('column', [col('a', eight(9, 9, 9, 9))]),
       text: 'Viabilität\n12,1\n\n1.234,5\n', at: [0, 0], size: { rows: 3, cols: 1 },

@@ -68,10 +68,18 @@ test('zoom: the shown canvas size fits the stage at 100% and scales from there',
 
 test('placement, drag, resize and nudge arithmetic', () => {
   const ctx = SHARED();
-  // Five additions without a position fan out around the centre.
-  const fan = [0, 1, 2, 3, 4].map((n) => plain(ctx.schemDefaultPosition(960, 620, n)));
-  assert.deepStrictEqual(fan.map((p) => [p.x - 480, p.y - 310]),
-    [[-56, -36], [-28, -12], [0, 12], [28, 36], [56, -36]]);
+  // The part of the canvas a stage shows: its client area against where the
+  // canvas lies on screen, in canvas px, cut to the canvas.
+  const seen = [
+    // stage client area, canvas box on screen, canvas size → canvas px
+    [[{ left: 0, top: 0, right: 600, bottom: 400 }, { left: 20, top: 10, width: 480, height: 310 }, 960, 620],
+      { left: 0, top: 0, right: 960, bottom: 620 }],
+    [[{ left: 100, top: 50, right: 500, bottom: 350 }, { left: -860, top: -570, width: 1920, height: 1240 }, 960, 620],
+      { left: 480, top: 310, right: 680, bottom: 460 }],
+    [[{ left: 0, top: 0, right: 100, bottom: 100 }, { left: 200, top: 0, width: 480, height: 310 }, 960, 620], null],
+    [[{ left: 0, top: 0, right: 100, bottom: 100 }, { left: 0, top: 0, width: 0, height: 0 }, 960, 620], null],
+  ];
+  for (const [args, want] of seen) assert.deepStrictEqual(plain(ctx.schemVisibleRect(...args)), want, JSON.stringify(args));
 
   const drags = [[10.3, 10.5], [10.2, 10], [-3.26, -3.5], [7.75, 8]];
   for (const [v, want] of drags) assert.strictEqual(ctx.schemDragCoordinate(v), want, `drag ${v}`);
@@ -278,7 +286,7 @@ test('adding, duplicating, layering, layout and clearing keep to their rules', (
   ctx.addCompToSchematic('tcell');
   const doc = ctx.state.project.schematics[0];
   assert.strictEqual(doc.name, '示意图 1');
-  assert.deepStrictEqual([doc.items[0].x, doc.items[0].y, ctx.state.schemSel], [424, 274, doc.items[0].id]);
+  assert.deepStrictEqual([doc.items[0].x, doc.items[0].y, ctx.state.schemSel], [480, 310, doc.items[0].id]);
   assert.strictEqual(ed.lastToast(), '已添加「T 细胞」，可拖动调整位置');
   ctx.addCompToSchematic('no-such-part', 5, 5);
   assert.strictEqual(doc.items.length, 1);
@@ -442,4 +450,57 @@ test('a new blank schematic and one from a template are shown with the navigatio
   assert.strictEqual(list.length, 3);
   assert.ok(ed.calls.filter((c) => c[0] === 'renderAll').length >= 3, 'every new schematic renders everything');
   assert.deepStrictEqual(plain(ctx.schemHistory), [], 'new schematics take no undo step');
+});
+
+// Five components added in a row without a place, into a view scrolled to a
+// part of the canvas that already holds an item: each lands beside the one
+// before (to its right, or on a row further down), inside the part shown,
+// clear of every other item, and the steps undo one by one.
+test('components added without a place cascade inside the part of the canvas shown', () => {
+  const ed = editor();
+  const ctx = ed.ctx;
+  const doc = withSchematic(ed, 'S', [{ id: 'mass', type: 'tumormass', x: 560, y: 380 }]);
+  const views = [
+    { left: 400, top: 250, right: 880, bottom: 600 },
+    { left: 0, top: 0, right: 960, bottom: 620 },
+  ];
+  for (const view of views) {
+    doc.items = doc.items.slice(0, 1);
+    ctx.schemLastAdded = null;
+    ctx.schemVisibleArea = () => view;
+    const kinds = ['tcell', 'mouse', 'microscope', 'tcell', 'petri'];
+    const added = [];
+    for (const key of kinds) {
+      ctx.addCompToSchematic(key);
+      added.push(doc.items[doc.items.length - 1]);
+    }
+    const boxOf = (it) => {
+      const b = QuarnSchematic.boxOf(it);
+      return { left: it.x - b.w / 2, right: it.x + b.w / 2, top: it.y - b.h / 2, bottom: it.y + b.h / 2 };
+    };
+    const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    added.forEach((it, i) => {
+      const r = boxOf(it);
+      assert.ok(r.left >= view.left && r.right <= view.right && r.top >= view.top && r.bottom <= view.bottom,
+        `${it.type} at ${it.x}, ${it.y} inside ${JSON.stringify(view)}`);
+      for (const other of doc.items) {
+        if (other !== it) assert.ok(apart(r, boxOf(other)), `${it.type} at ${it.x}, ${it.y} clear of ${other.type}`);
+      }
+      if (i > 0) {
+        const before = boxOf(added[i - 1]);
+        assert.ok(r.left >= before.right || r.top >= before.bottom, `${it.type} after ${added[i - 1].type}`);
+      }
+      assert.ok(Number.isInteger(it.x) && Number.isInteger(it.y));
+    });
+    assert.strictEqual(new Set(added.map((it) => it.x + ',' + it.y)).size, 5);
+    assert.strictEqual(ctx.state.schemSel, added[4].id);
+  }
+  // Each addition is its own undo step.
+  ctx.undoSchem();
+  assert.strictEqual(doc.items.length, 5);
+  // A dropped component counts as the last added: the next goes beside it.
+  ctx.addCompToSchematic('rbc', 100, 100);
+  ctx.addCompToSchematic('rbc');
+  const last = doc.items[doc.items.length - 1];
+  assert.ok(last.x > 100 && last.x < 200 && last.y === 100, `beside the dropped one: ${last.x}, ${last.y}`);
 });

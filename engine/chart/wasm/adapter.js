@@ -62,8 +62,31 @@ var QuarnChart = (function (engine) {
           length: placed[2 * i + 1]
         };
       });
-      return use({ xy: table.type === 'xy', yLabel: text(table.yLabel), columns: records }, first);
+      return use({ xy: table.type === 'xy', yLabel: text(table.yLabel), columns: records, grouping: groupingOf(table) }, first);
     });
+  }
+
+  // A grouped table's rows and groups, read leniently: a row without a
+  // title is named by its number, a group's width is a whole number from 1.
+  function groupingOf(table) {
+    var grouping = table.type === 'grouped' && table.grouping && typeof table.grouping === 'object' ? table.grouping : null;
+    if (!grouping) return null;
+    var titles = Array.isArray(grouping.rowTitles) ? grouping.rowTitles : [];
+    var groups = (Array.isArray(grouping.groups) ? grouping.groups : []).filter(function (g) { return g && typeof g === 'object'; });
+    var rows = 0;
+    (Array.isArray(table.columns) ? table.columns : []).forEach(function (c) {
+      if (c && Array.isArray(c.values)) rows = Math.max(rows, c.values.length);
+    });
+    var rowTitles = [];
+    for (var r = 0; r < Math.min(rows, 1e6); r++) rowTitles.push(titles[r] ? text(titles[r]) : '行 ' + (r + 1));
+    return {
+      rowTitles: rowTitles,
+      groupNames: groups.map(function (g) { return text(g.name); }),
+      groupSizes: groups.map(function (g) {
+        var n = Math.floor(Number(g.replicates));
+        return n >= 1 ? Math.min(n, 1e6) : 1;
+      })
+    };
   }
 
   function toArray(typed) {

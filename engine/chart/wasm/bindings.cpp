@@ -77,6 +77,14 @@ std::optional<Table> tableOf(const val& t, std::uintptr_t cells) {
         column.values.assign(heap + offset, heap + offset + length);
         table.columns.push_back(std::move(column));
     }
+    const val grouping = t["grouping"];
+    if (!grouping.isNull() && !grouping.isUndefined()) {
+        Grouping g;
+        g.rowTitles = emscripten::vecFromJSArray<std::string>(grouping["rowTitles"]);
+        g.groupNames = emscripten::vecFromJSArray<std::string>(grouping["groupNames"]);
+        g.groupSizes = emscripten::vecFromJSArray<int>(grouping["groupSizes"]);
+        table.grouping = std::move(g);
+    }
     return table;
 }
 

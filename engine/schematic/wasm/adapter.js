@@ -166,6 +166,16 @@ var QuarnSchematic = (function (engine) {
     return withDoc({}, [it], 'boxOfItem');
   }
 
+  // Where the item goes when added without a place: beside the item
+  // `afterId`, inside `visible` ({left, top, right, bottom} in canvas px; the
+  // whole canvas without it), clear of the others where there is room.
+  function placeBeside(doc, itemId, afterId, visible) {
+    if (!isRecord(doc) || textOf(itemId) === null) return null;
+    var v = isRecord(visible) ? visible : {};
+    return withDoc(doc, itemsOf(doc), 'placeDoc', [textOf(itemId), textOf(afterId) || '', number(v.left),
+      number(v.top), number(v.right), number(v.bottom)]);
+  }
+
   function key(k) { return typeof k === 'string' ? k : String(k); }
 
   var catalogue = null;   // built once: the previews do not change
@@ -221,6 +231,7 @@ var QuarnSchematic = (function (engine) {
     addLink: addLink,
     syncLinks: syncLinks,
     autoLayout: autoLayout,
+    placeBeside: placeBeside,
     has: function (k) { return typeof k === 'string' && call('has', k); },
     uid: function () { return call('uid', Date.now()); }
   }));

@@ -193,6 +193,18 @@ val boxOfItem(QUARN_DOC_ARGS) {
     return out;
 }
 
+// Where a new item goes without a place; null for an item not in the document.
+val placeDoc(QUARN_DOC_ARGS, std::string itemId, std::string afterId, double left, double top, double right,
+             double bottom) {
+    const Schematic doc = QUARN_DOC;
+    const std::optional<Point> at = placeBeside(doc, itemId, afterId, Rect{left, top, right, bottom});
+    if (!at) return val::null();
+    val out = val::object();
+    out.set("x", at->x);
+    out.set("y", at->y);
+    return out;
+}
+
 #undef QUARN_DOC
 #undef QUARN_DOC_ARGS
 
@@ -261,6 +273,7 @@ EMSCRIPTEN_BINDINGS(quarn_schematic) {
     function<&layoutDoc>("layoutDoc");
     function<&linkDoc>("linkDoc");
     function<&boxOfItem>("boxOfItem");
+    function<&placeDoc>("placeDoc");
     function<&newDocValue>("newDoc");
     function<&newItemValue>("newItem");
     function<&templateDoc>("templateDoc");

@@ -137,21 +137,7 @@ var QuarnStats = (function (engine) {
     },
     mannWhitney: ofTwoColumns('mannWhitney'),
     wilcoxon: ofTwoColumns('wilcoxon'),
-    anova1: function (groups) {
-      var list = Array.isArray(groups) ? groups : [];
-      var columns = [], names = [], counts = new Float64Array(list.length);
-      for (var g = 0; g < list.length; g++) {
-        var group = list[g] || {};
-        columns.push(cellsOf(group.values));
-        names.push(group.name == null ? '' : String(group.name));
-        counts[g] = columns[g].length;
-      }
-      columns.push(counts);
-      // The groups' cells lie one after another from the first address on.
-      return withColumns(columns, function () {
-        return call('anova1', arguments[0], arguments[arguments.length - 2], list.length, names);
-      });
-    },
+    anova1: ofGroups('anova1'),
     pearson: ofTwoColumns('pearson'),
     spearman: ofTwoColumns('spearman'),
     linear: ofTwoColumns('linear'),

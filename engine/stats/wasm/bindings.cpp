@@ -29,6 +29,31 @@ val errorRecord(const S::Outcome<Record>& outcome) {
     return record;
 }
 
+// A JavaScript array of one object per item, each filled in by `fill(object, item)`.
+template <class Item, class Fill>
+val listOf(const std::vector<Item>& items, Fill fill) {
+    val list = val::array();
+    for (const Item& item : items) {
+        val object = val::object();
+        fill(object, item);
+        list.call<void>("push", object);
+    }
+    return list;
+}
+
+// The fields every simultaneous comparison of two groups carries.
+template <class Pair>
+void setComparison(val& s, const Pair& c) {
+    s.set("a", c.a);
+    s.set("b", c.b);
+    s.set("diff", c.diff);
+    s.set("se", c.se);
+    s.set("stat", c.stat);
+    s.set("p", c.p);
+    s.set("ciLow", c.ciLow);
+    s.set("ciHigh", c.ciHigh);
+}
+
 val clean(std::uintptr_t a, unsigned n) {
     const S::Values kept = S::clean(column(a, n));
     // A copy made on the JavaScript side: the vector dies with this call.
@@ -141,30 +166,22 @@ val anova1(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names) 
     j.set("msB", r.msB);
     j.set("msW", r.msW);
     j.set("eta2", r.eta2);
-    val summaries = val::array();
-    for (const auto& g : r.groups) {
-        val s = val::object();
+    j.set("groups", listOf(r.groups, [](val& s, const auto& g) {
         s.set("name", g.name);
         s.set("n", g.n);
         s.set("mean", g.mean);
         s.set("sd", g.sd);
         s.set("sem", g.sem);
         s.set("median", g.median);
-        summaries.call<void>("push", s);
-    }
-    j.set("groups", summaries);
-    val pairs = val::array();
-    for (const auto& c : r.pairs) {
-        val s = val::object();
+    }));
+    j.set("pairs", listOf(r.pairs, [](val& s, const auto& c) {
         s.set("a", c.a);
         s.set("b", c.b);
         s.set("diff", c.diff);
         s.set("se", c.se);
         s.set("t", c.t);
         s.set("p", c.p);
-        pairs.call<void>("push", s);
-    }
-    j.set("pairs", pairs);
+    }));
     return j;
 }
 
@@ -176,20 +193,9 @@ val posthoc(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names,
     j.set("method", r.method);
     j.set("dfW", r.dfW);
     j.set("msW", r.msW);
-    val pairs = val::array();
-    for (const auto& c : r.pairs) {
-        val s = val::object();
-        s.set("a", c.a);
-        s.set("b", c.b);
-        s.set("diff", c.diff);
-        s.set("se", c.se);
-        s.set("stat", c.stat);
-        s.set("p", c.p);
-        s.set("ciLow", c.ciLow);
-        s.set("ciHigh", c.ciHigh);
-        pairs.call<void>("push", s);
-    }
-    j.set("pairs", pairs);
+    j.set("pairs", listOf(r.pairs, [](val& s, const auto& c) {
+        setComparison(s, c);
+    }));
     return j;
 }
 
@@ -202,27 +208,19 @@ val kruskal(std::uintptr_t values, std::uintptr_t counts, unsigned k, val names)
     j.set("df", r.df);
     j.set("p", r.p);
     j.set("n", r.n);
-    val groups = val::array();
-    for (const auto& g : r.groups) {
-        val s = val::object();
+    j.set("groups", listOf(r.groups, [](val& s, const auto& g) {
         s.set("name", g.name);
         s.set("n", g.n);
         s.set("meanRank", g.meanRank);
         s.set("median", g.median);
-        groups.call<void>("push", s);
-    }
-    j.set("groups", groups);
-    val pairs = val::array();
-    for (const auto& c : r.pairs) {
-        val s = val::object();
+    }));
+    j.set("pairs", listOf(r.pairs, [](val& s, const auto& c) {
         s.set("a", c.a);
         s.set("b", c.b);
         s.set("diff", c.diff);
         s.set("z", c.z);
         s.set("p", c.p);
-        pairs.call<void>("push", s);
-    }
-    j.set("pairs", pairs);
+    }));
     return j;
 }
 
@@ -269,46 +267,27 @@ val anova2(std::uintptr_t values, std::uintptr_t counts, std::uintptr_t levelsA,
     if (!o.ok()) return errorRecord(o);
     const S::Anova2& r = o.value();
     val j = val::object();
-    val rows = val::array();
-    for (const auto& row : r.rows) {
-        val s = val::object();
+    j.set("rows", listOf(r.rows, [](val& s, const auto& row) {
         s.set("source", row.source);
         s.set("ss", row.ss);
         s.set("df", row.df);
         s.set("ms", row.ms);
         s.set("F", row.F);
         s.set("p", row.p);
-        rows.call<void>("push", s);
-    }
-    j.set("rows", rows);
+    }));
     j.set("n", r.n);
-    val summaries = val::array();
-    for (const auto& c : r.cells) {
-        val s = val::object();
+    j.set("cells", listOf(r.cells, [](val& s, const auto& c) {
         s.set("a", c.a);
         s.set("b", c.b);
         s.set("n", c.n);
         s.set("mean", c.mean);
         s.set("sd", c.sd);
         s.set("sem", c.sem);
-        summaries.call<void>("push", s);
-    }
-    j.set("cells", summaries);
-    val pairs = val::array();
-    for (const auto& c : r.pairs) {
-        val s = val::object();
+    }));
+    j.set("pairs", listOf(r.pairs, [](val& s, const auto& c) {
         s.set("level", c.level);
-        s.set("a", c.a);
-        s.set("b", c.b);
-        s.set("diff", c.diff);
-        s.set("se", c.se);
-        s.set("stat", c.stat);
-        s.set("p", c.p);
-        s.set("ciLow", c.ciLow);
-        s.set("ciHigh", c.ciHigh);
-        pairs.call<void>("push", s);
-    }
-    j.set("pairs", pairs);
+        setComparison(s, c);
+    }));
     return j;
 }
 

@@ -194,3 +194,22 @@ test('themes in the inspector order', () => {
   assert.equal(QuarnChart.themes.nature.palette.length, 8);
   assert.equal(QuarnChart.themes.mono.ink, '#151518');
 });
+
+test('a grouped table as the workbench stores it draws the native grouped goldens', () => {
+  const e = null;
+  const values = [[8.02, e, 13.39], [7.26, e, 12.66], [11.14, e, 11.2], [11.64, e, 14.17], [12.37, e, 15.8], [10.46, e, 12.91], [99, 99, 99]];
+  const table = {
+    id: 't', type: 'grouped', yLabel: 'Y',
+    columns: values.map((v, c) => ({ name: 'c' + c, values: v })),
+    grouping: { rowTitles: ['野生型', '空行', '敲除'], groups: [{ name: '对照', replicates: 3 }, { name: '处理', replicates: 3 }] },
+  };
+  for (const type of ['bar', 'columnScatter']) {
+    const golden = fs.readFileSync(path.join(root, 'engine/tests/golden', 'grouped_' + type + '.svg'), 'utf8');
+    assert.equal(QuarnChart.render({ type, yTitle: 'Y', showLegend: true }, table).svg, golden, type);
+  }
+  // A row without a title is named by its number; an unreadable layout still draws.
+  const untitled = Object.assign({}, table, { grouping: { groups: [{ name: 'g', replicates: 'x' }, null] } });
+  assert.match(QuarnChart.render({ type: 'bar', showLegend: true }, untitled).svg, />行 1<\/text>/);
+  const column = Object.assign({}, table, { type: 'column' });
+  assert.doesNotMatch(QuarnChart.render({ type: 'bar' }, column).svg, /野生型/);
+});

@@ -1,8 +1,8 @@
 'use strict';
 // A large project in the desktop program: fifty tables and blots whose strips
 // carry big pictures (texts far longer than the bridge sends in one piece).
-// Saved into the projects folder, read back, autosaved, and restored after the
-// program is killed: the content is the same each time.
+// Saved into the projects folder, read back and opened, autosaved, and restored
+// after the program is killed: the content is the same each time.
 const test = require('node:test');
 const assert = require('node:assert');
 const { useDesktopSession, waitFor } = require('./lib/desktop');
@@ -41,13 +41,22 @@ test('a large project survives save, open, autosave and a killed program unchang
   const digest = await page.evaluate(digestOfProject);
   assert.ok(Number(digest.split(':')[0]) > MEGABYTES * 1e6, digest);
 
+  // Saved as the menu saves it (a worker writes the large document), read back as
+  // a text, and opened again.
   const saved = await page.evaluate(async () => {
-    const text = documentText(projectPayload(), false);
-    const path = await hostInvoke('save_project_default', { name: '大项目', content: text });
+    const path = await saveProjectFile(false);
     const read = await hostInvoke('read_project_file', { path });
-    return { path, same: read.content === text, length: text.length };
+    const text = JSON.stringify(JSON.parse(read.content).project);
+    let hash = 0;
+    for (let i = 0; i < text.length; i++) hash = (Math.imul(hash, 31) + text.charCodeAt(i)) | 0;
+    const indented = read.content.startsWith('{\n  "app": "Quarn",\n  "version": 1,');
+    await openProjectByPath(path);
+    return { path, digest: text.length + ':' + hash, indented, tied: state.filePath === path };
   });
-  assert.ok(saved.same, `the file read back differs (${saved.length} characters written to ${saved.path})`);
+  assert.strictEqual(saved.digest, digest, `the file read back differs (${saved.path})`);
+  assert.ok(saved.indented, 'a project file is the indented document');
+  assert.ok(saved.tied, 'the opened project belongs to its file');
+  assert.strictEqual(await page.evaluate(digestOfProject), digest, 'the opened project differs');
 
   assert.strictEqual(await page.evaluate(() => flushAutosave()), true);
   first.child.kill('SIGKILL');

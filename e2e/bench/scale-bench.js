@@ -3,14 +3,17 @@
 // desktop program side by side, each beside its floor measured in the same
 // run. Figures are medians; on a shared machine they are upper bounds, so
 // the load average is printed with them.
-//   node e2e/bench/scale-bench.js [runs]      (after `make`)
+//   node e2e/bench/scale-bench.js [runs] [--only=graph,png,large,start]   (after `make`)
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { startServer, launchBrowser } = require('../lib/browser');
 const desktop = require('../lib/desktop');
 
-const RUNS = Number(process.argv[2]) || 3;
+const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a))) || 3;
+// Sections to run (all when not named): graph, png, large, start.
+const ONLY = (process.argv.find((a) => a.startsWith('--only=')) || '--only=').slice(7).split(',').filter(Boolean);
+const want = (section) => !ONLY.length || ONLY.includes(section);
 const DRAFT_MB = 60;
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -71,11 +74,13 @@ function pngExport({ runs }) {
   })();
 }
 
-// In the desktop page: a draft of `mb` megabytes written and read through the
-// bridge, with the longest gap between frames while it ran.
-function draftRoundTrip({ mb }) {
-  const unit = '{"image":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==","name":"条带"},';
-  const text = unit.repeat(Math.ceil((mb * 1e6) / unit.length));
+// In the desktop page: a project of about `mb` megabytes (fifty tables, blots
+// whose strips carry pictures) autosaved, saved into the projects folder and
+// opened again, each with the longest gap between frames while it ran; then
+// the bridge alone: a draft of that size as a ready Blob written, and read
+// back. The idle page's longest frame over two seconds is the frames' floor.
+function largeProject({ mb }) {
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   let worst = 0;
   let last = performance.now();
   let running = true;
@@ -85,16 +90,51 @@ function draftRoundTrip({ mb }) {
     last = now;
     if (running) requestAnimationFrame(tick);
   })();
-  // The autosave would write its own draft meanwhile.
-  clearTimeout(state.saveTimer);
-  const t0 = performance.now();
-  return quarnHost.invoke('write_draft', { content: text }).then(() => {
-    const t1 = performance.now();
-    return quarnHost.invoke('read_draft', {}).then((answer) => {
-      running = false;
-      return { write: t1 - t0, read: performance.now() - t1, worstFrame: worst, same: answer.content === text };
-    });
-  });
+  const timed = async (work) => {
+    await sleep(300);
+    worst = 0;
+    const t0 = performance.now();
+    const value = await work();
+    const took = performance.now() - t0;
+    await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    return { value, ms: took, frame: worst };
+  };
+  return (async () => {
+    const out = {};
+    out.idle = (await timed(() => sleep(2000))).frame;
+    // Pictures as a file's base64 arrives: one flat text each, read from JSON.
+    const picture = (n) => 'data:image/png;base64,' + String.fromCharCode(65 + (n % 26)).repeat(1e6 - 30);
+    const tables = Array.from({ length: 50 }, (_, t) => ({
+      id: 't' + t, name: '表 ' + t, type: 'column', yLabel: 'Y', xLabel: '组别',
+      columns: [0, 1, 2, 3].map((k) => ({ name: 'G' + k, values: Array.from({ length: 200 }, (_, i) => ((i * 7 + k * 13 + t) % 97) / 3) })),
+    }));
+    const blots = Array.from({ length: Math.ceil(mb / 4) }, (_, b) => ({
+      id: 'b' + b, name: '印迹 ' + b, width: 760, labelW: 94, meta: {}, lanes: ['1', '2', '3', '4', '5'],
+      rows: [0, 1, 2, 3].map((r) => ({ id: `row${b}_${r}`, antibody: 'A' + r, height: 46, image: picture(b * 4 + r), bands: [] })),
+    }));
+    applyProject(JSON.parse(JSON.stringify({ name: '大项目', tables, graphs: [], results: [], blots, schematics: [] })));
+    clearTimeout(state.saveTimer);
+    state.saveTimer = null;
+    await flushAutosave();
+    out.autosave = await timed(() => { scheduleSave(); return flushAutosave(); });
+    out.save = await timed(() => saveProjectFile(false));
+    const path = out.save.value;
+    out.open = await timed(() => openProjectByPath(path));
+    out.opened = state.filePath === path && state.project.blots.length === blots.length;
+    clearTimeout(state.saveTimer);
+    state.saveTimer = null;
+    await flushAutosave();
+
+    const text = JSON.stringify({ app: 'Quarn', version: 1, project: { name: 'x', blots } });
+    const blob = new Blob([text]);
+    out.bytes = blob.size;
+    out.upload = await timed(() => quarnHost.invoke('write_draft', { content: blob }));
+    out.download = await timed(() => quarnHost.invoke('read_draft', {}));
+    out.same = out.download.value.content.length === text.length;
+    out.download.value = null;
+    running = false;
+    return out;
+  })();
 }
 
 // The disk's own speed for a file of that size, written and synced.
@@ -150,8 +190,10 @@ async function inChromium(rows) {
     const page = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
-    rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
-    for (const points of [10000, 100000]) rows['graph' + points].chromium = await page.evaluate(graphEdit, { points, runs: RUNS });
+    if (want('png')) rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
+    if (want('graph')) {
+      for (const points of [10000, 100000]) rows['graph' + points].chromium = await page.evaluate(graphEdit, { points, runs: RUNS });
+    }
   } finally {
     await browser.close();
     await server.close();
@@ -172,16 +214,18 @@ async function inDesktop(rows) {
     try {
       const page = await host.page();
       await page.waitForFunction(() => typeof state === 'object' && state && state.project, null, { timeout: 120000 });
-      rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
-      for (const points of [10000, 100000]) rows['graph' + points].desktop = await page.evaluate(graphEdit, { points, runs: RUNS });
-      rows.draft = await page.evaluate(draftRoundTrip, { mb: DRAFT_MB });
+      if (want('png')) rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
+      if (want('graph')) {
+        for (const points of [10000, 100000]) rows['graph' + points].desktop = await page.evaluate(graphEdit, { points, runs: RUNS });
+      }
+      if (want('large')) rows.large = await page.evaluate(largeProject, { mb: DRAFT_MB });
     } finally {
       await host.stop();
     }
     const blank = [];
     const loaded = [];
     const draft = bigDraft(DRAFT_MB);
-    for (let n = 0; n < RUNS; n++) {
+    for (let n = 0; n < (want('start') ? RUNS : 0); n++) {
       blank.push(await timedStart(x, home()));
       const withDraft = home();
       const folder = path.join(withDraft, 'data', 'Vantri Quarn');
@@ -189,7 +233,7 @@ async function inDesktop(rows) {
       fs.writeFileSync(path.join(folder, 'draft.json'), draft);
       loaded.push(await timedStart(x, withDraft));
     }
-    rows.start = { blank: median(blank), loaded: median(loaded), mb: draft.length / 1e6 };
+    if (blank.length) rows.start = { blank: median(blank), loaded: median(loaded), mb: draft.length / 1e6 };
   } finally {
     await x.stop();
     for (const made of homes) desktop.removeHome(made);
@@ -199,7 +243,7 @@ async function inDesktop(rows) {
 async function main() {
   const rows = { graph10000: {}, graph100000: {}, png: {} };
   const loadBefore = os.loadavg()[0];
-  await inChromium(rows);
+  if (want('graph') || want('png')) await inChromium(rows);
   await inDesktop(rows);
   const disk = diskFloor(DRAFT_MB);
   const loadAfter = os.loadavg()[0];
@@ -216,10 +260,21 @@ async function main() {
   if (rows.start) {
     line(`start with a ${rows.start.mb.toFixed(0)} MB draft`, null, rows.start.loaded, `blank start ${cell(rows.start.blank).trim()}`);
   }
-  if (rows.draft) {
-    line(`write a ${DRAFT_MB} MB draft through the bridge`, null, rows.draft.write, `disk write ${cell(disk.write).trim()}`);
-    line(`read a ${DRAFT_MB} MB draft through the bridge`, null, rows.draft.read, `disk read ${cell(disk.read).trim()}`);
-    line('  longest frame while it ran', null, rows.draft.worstFrame, rows.draft.same ? 'text came back unchanged' : 'TEXT CHANGED');
+  if (rows.large) {
+    const large = rows.large;
+    const idle = `idle page's longest frame ${cell(large.idle).trim()}`;
+    for (const [name, label] of [['autosave', 'autosave'], ['save', 'save into the projects folder'], ['open', 'open (read, parse, show)']]) {
+      line(`${label}, ${DRAFT_MB} MB project`, null, large[name].ms, name === 'save' ? `disk write ${cell(disk.write).trim()}` : name === 'open' ? `disk read ${cell(disk.read).trim()}` : '—');
+      line('  longest frame while it ran', null, large[name].frame, idle);
+    }
+    const rate = (r) => `${(large.bytes / 1e6 / (r.ms / 1000)).toFixed(0)} MB/s`;
+    line(`bridge page → host, ${(large.bytes / 1e6).toFixed(0)} MB draft (${rate(large.upload)})`, null, large.upload.ms,
+      `disk write ${cell(disk.write).trim()} (${(DRAFT_MB / (disk.write / 1000)).toFixed(0)} MB/s)`);
+    line('  longest frame while it ran', null, large.upload.frame, idle);
+    line(`bridge host → page, ${(large.bytes / 1e6).toFixed(0)} MB draft (${rate(large.download)})`, null, large.download.ms,
+      `disk read ${cell(disk.read).trim()}; ` + (large.same ? 'text came back unchanged' : 'TEXT CHANGED'));
+    line('  longest frame while it ran', null, large.download.frame, idle);
+    if (!large.opened) line('  the opened project was not the saved one', null, null, 'FAILED');
   }
   line('PNG export 760 × 520 at 3× (raster and encode)', rows.png.chromium && rows.png.chromium.value,
     rows.png.desktop && rows.png.desktop.value, '—');

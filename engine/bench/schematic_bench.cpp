@@ -1,6 +1,8 @@
 // Schematic costs, natively. Goals: a 500-item schematic with 200 links
 // rendered in at most 5 ms; automatic layout of 1000 linked items in at most
-// 20 ms.
+// 20 ms. Also measured: a crowded layout whose unlinked items must move out
+// of the way, and the place of a new item beside the last one on a full
+// canvas.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -67,5 +69,36 @@ void BM_AutoLayout_1000Items(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoLayout_1000Items)->Unit(benchmark::kMillisecond);
+
+// 200 items piled on a 960 × 620 canvas, 60 of them linked in chains: the
+// other 140 move to free places once the chains are laid out.
+void BM_AutoLayout_Crowded200(benchmark::State& state) {
+    Schematic base = busy(200, 0);
+    base.width = 960;
+    base.height = 620;
+    for (std::size_t i = 0; i < base.items.size(); ++i) {
+        base.items[i].x = 100 + static_cast<double>((i * 37) % 760);
+        base.items[i].y = 80 + static_cast<double>((i * 53) % 460);
+    }
+    for (int k = 0; k < 30; ++k) addLink(base, "arrow", base.items[k * 2].id, base.items[k * 2 + 1].id, kNow);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Schematic doc = base;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(autoLayout(doc, kNow));
+    }
+}
+BENCHMARK(BM_AutoLayout_Crowded200)->Unit(benchmark::kMillisecond);
+
+// A new item beside the last of 500 on a 3000 × 3000 canvas.
+void BM_PlaceBeside_500Items(benchmark::State& state) {
+    Schematic doc = busy(500, 200);
+    Item* it = addItem(doc, "mouse", 0, 0, kNow);
+    const std::string id = it->id, after = doc.items[499].id;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(placeBeside(doc, id, after, Rect{0, 0, 1400, 900}));
+    }
+}
+BENCHMARK(BM_PlaceBeside_500Items)->Unit(benchmark::kMillisecond);
 
 }  // namespace

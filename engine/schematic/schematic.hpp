@@ -104,8 +104,10 @@ Item* addLink(Schematic& doc, std::string_view type, std::string_view a, std::st
 // Places every linked arrow between the edges of its two items.
 void syncLinks(Schematic& doc);
 
-// Longest-path layering of the linked items, left to right; false when
-// there is no link.
+// Longest-path layering of the linked items, left to right, in bands when
+// too wide for the largest canvas; the other items stay unless the layout
+// covers them or they lie off the canvas, and then move to the nearest free
+// place (the canvas grows when there is none). False when there is no link.
 bool autoLayout(Schematic& doc, double nowMs);
 
 // The item's unscaled box.

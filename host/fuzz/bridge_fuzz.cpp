@@ -193,9 +193,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(outbox.receive(QStringLiteral("f"), argsJson.left(cut)), "a piece was refused", argsJson);
   require(outbox.receive(QStringLiteral("f"), argsJson.mid(cut)), "a piece was refused", argsJson);
   const auto joined = outbox.joined(QJsonObject{{"content", QJsonObject{{BridgeOutbox::marker, "f"}}}});
-  require(joined && joined->toObject().value(QLatin1String("content")).toString() == argsJson, "pieces not joined",
+  require(joined && joined->args.toObject().value(QLatin1String("content")).toString() == argsJson, "pieces not joined",
           argsJson);
-  if (const auto whole = outbox.joined(args)) checkTexts(*whole, 0);
+  // The same text uploaded whole arrives as its bytes, beside an empty member.
+  require(outbox.receiveBytes(QStringLiteral("u"), argsJson.toUtf8()), "an upload was refused", argsJson);
+  const auto uploaded = outbox.joined(QJsonObject{{"content", QJsonObject{{BridgeOutbox::marker, "u"}}}});
+  require(uploaded && uploaded->bytes.value(QStringLiteral("content")) == argsJson.toUtf8() &&
+              uploaded->args.toObject().value(QLatin1String("content")).toString().isEmpty(),
+          "upload not joined", argsJson);
+  if (const auto whole = outbox.joined(args)) checkTexts(whole->args, 0);
   const QJsonValue light = outbox.lighten(args);
   require(!args.isObject() || light.toObject().keys() == args.toObject().keys(), "an answer lost a member", argsJson);
   return 0;

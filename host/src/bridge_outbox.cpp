@@ -30,7 +30,7 @@ void BridgeOutbox::dropExpired() {
     it = now - it->since > keepMs ? outgoing_.erase(it) : std::next(it);
   for (auto it = incoming_.begin(); it != incoming_.end();) {
     if (now - it->since > keepMs) {
-      incomingSize_ -= it->text.size();
+      incomingSize_ -= it->size();
       it = incoming_.erase(it);
     } else {
       ++it;
@@ -75,9 +75,9 @@ std::optional<QByteArray> BridgeOutbox::take(const QString& token) {
 bool BridgeOutbox::receive(const QString& transfer, const QString& piece) {
   dropExpired();
   auto it = incoming_.find(transfer);
-  if (incomingSize_ + piece.size() > maxIncoming) {
+  if (incomingSize_ + piece.size() > maxIncoming || (it != incoming_.end() && it->asBytes)) {
     if (it != incoming_.end()) {
-      incomingSize_ -= it->text.size();
+      incomingSize_ -= it->size();
       incoming_.erase(it);
     }
     return false;
@@ -89,9 +89,24 @@ bool BridgeOutbox::receive(const QString& transfer, const QString& piece) {
   return true;
 }
 
-std::optional<QJsonValue> BridgeOutbox::joined(const QJsonValue& args) {
-  if (!args.isObject()) return args;
+bool BridgeOutbox::receiveBytes(const QString& transfer, QByteArray bytes) {
+  dropExpired();
+  auto it = incoming_.find(transfer);
+  if (it != incoming_.end()) {
+    incomingSize_ -= it->size();
+    incoming_.erase(it);
+  }
+  if (incomingSize_ + bytes.size() > maxIncoming) return false;
+  incomingSize_ += bytes.size();
+  Incoming entry{QString(), clock_.elapsed(), std::move(bytes), true};
+  incoming_.insert(transfer, std::move(entry));
+  return true;
+}
+
+std::optional<BridgeOutbox::Joined> BridgeOutbox::joined(const QJsonValue& args) {
+  if (!args.isObject()) return Joined{args, {}};
   QJsonObject record = args.toObject();
+  QHash<QString, QByteArray> bytes;
   bool changed = false;
   bool complete = true;
   for (auto it = record.begin(); it != record.end(); ++it) {
@@ -102,13 +117,18 @@ std::optional<QJsonValue> BridgeOutbox::joined(const QJsonValue& args) {
       complete = false;
       continue;
     }
-    incomingSize_ -= found->text.size();
-    it.value() = std::move(found->text);
+    incomingSize_ -= found->size();
+    if (found->asBytes) {
+      bytes.insert(it.key(), std::move(found->bytes));
+      it.value() = QString();
+    } else {
+      it.value() = std::move(found->text);
+    }
     incoming_.erase(found);
     changed = true;
   }
   if (!complete) return std::nullopt;
-  return changed ? QJsonValue(record) : args;
+  return Joined{changed ? QJsonValue(record) : args, std::move(bytes)};
 }
 
 }  // namespace quarn

@@ -42,9 +42,17 @@ class BridgeOutbox {
   // One more piece of a long argument; false (and the argument forgotten) once the
   // waiting pieces grow beyond the limit.
   bool receive(const QString& transfer, const QString& piece);
-  // The arguments with every marker replaced by the text received under it; nullopt
-  // when a marker's pieces never arrived.
-  std::optional<QJsonValue> joined(const QJsonValue& args);
+  // A long argument that arrived whole as UTF-8 bytes (an upload); false when it would
+  // exceed the limit.
+  bool receiveBytes(const QString& transfer, QByteArray bytes);
+
+  struct Joined {
+    QJsonValue args;
+    QHash<QString, QByteArray> bytes;  // members that arrived as bytes (empty texts in args)
+  };
+  // The arguments with every marker replaced by what was received under it; nullopt
+  // when a marker's text never arrived.
+  std::optional<Joined> joined(const QJsonValue& args);
 
  private:
   struct Waiting {
@@ -54,6 +62,9 @@ class BridgeOutbox {
   struct Incoming {
     QString text;
     qint64 since;
+    QByteArray bytes;
+    bool asBytes = false;
+    qsizetype size() const { return asBytes ? bytes.size() : text.size(); }
   };
   void dropExpired();
 

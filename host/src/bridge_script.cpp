@@ -19,11 +19,16 @@ const char bridgeBody[] = R"JS(
   var loadToken = Date.now().toString(36) + Math.random().toString(36).slice(2);
 
   // The channel stalls the page while it carries a long text, and carries it slowly:
-  // long argument texts go in pieces, one per task so the page keeps drawing, and
-  // long answer texts are fetched from the program's own scheme.
+  // long argument texts (and blobs) go to the program as downloads of a blob, which the
+  // engine writes beside the page at disk speed; should that fail they go through the
+  // channel in pieces, one per task so the page keeps drawing. Long answer texts are
+  // fetched from the program's own scheme.
   var PIECE = 262144;
+  var BLOB_PIECE = 1048576;
+  var UPLOAD_START_MS = 20000;
   var uploads = 0;
   var uploaded = Promise.resolve();
+  var uploadWaiters = new Map();
 
   var wakeChannel = new MessageChannel();
   var waking = [];
@@ -43,14 +48,19 @@ const char bridgeBody[] = R"JS(
     }
   }
 
+  // The end of the piece of `text` from `at`: never inside a surrogate pair.
+  function pieceEnd(text, at, size) {
+    var end = Math.min(text.length, at + size);
+    var last = text.charCodeAt(end - 1);
+    if (end < text.length && last >= 0xd800 && last <= 0xdbff) end--;
+    return end;
+  }
+
   function sendPieces(transfer, text) {
     var at = 0;
     function next() {
       if (at >= text.length) return Promise.resolve();
-      var end = Math.min(text.length, at + PIECE);
-      // A piece never ends inside a surrogate pair.
-      var last = text.charCodeAt(end - 1);
-      if (end < text.length && last >= 0xd800 && last <= 0xdbff) end--;
+      var end = pieceEnd(text, at, PIECE);
       transport.receivePiece(transfer, text.slice(at, end));
       at = end;
       return nextTask().then(next);
@@ -58,10 +68,57 @@ const char bridgeBody[] = R"JS(
     return next();
   }
 
+  // The text as a blob, encoded a piece per task.
+  function blobOf(text) {
+    var parts = [];
+    var at = 0;
+    function next() {
+      if (at >= text.length) return Promise.resolve(new Blob(parts));
+      var end = pieceEnd(text, at, BLOB_PIECE);
+      parts.push(new Blob([text.slice(at, end)]));
+      at = end;
+      return nextTask().then(next);
+    }
+    return next();
+  }
+
+  // Resolves to whether the program now holds the blob's text under `transfer`.
+  function uploadBlob(transfer, blob) {
+    return new Promise(function (resolve) {
+      var address = URL.createObjectURL(blob);
+      var timer = null;
+      function settle(ok) {
+        clearTimeout(timer);
+        uploadWaiters.delete(transfer);
+        URL.revokeObjectURL(address);
+        resolve(ok);
+      }
+      uploadWaiters.set(transfer, function (stage) {
+        if (stage === 'started') clearTimeout(timer);
+        else settle(stage === 'done');
+      });
+      timer = setTimeout(function () { settle(false); }, UPLOAD_START_MS);
+      var link = document.createElement('a');
+      link.href = address;
+      link.download = transfer;
+      link.click();
+    });
+  }
+
+  function sendLong(transfer, value) {
+    var isBlob = value instanceof Blob;
+    return (isBlob ? Promise.resolve(value) : blobOf(value)).then(function (blob) {
+      return uploadBlob(transfer, blob);
+    }).then(function (ok) {
+      if (ok) return;
+      return (isBlob ? value.text() : Promise.resolve(value)).then(function (text) { return sendPieces(transfer, text); });
+    });
+  }
+
   function longMembers(args) {
     if (!args || typeof args !== 'object' || Array.isArray(args)) return [];
     return Object.keys(args).filter(function (name) {
-      return typeof args[name] === 'string' && args[name].length > LONG_TEXT;
+      return (typeof args[name] === 'string' && args[name].length > LONG_TEXT) || args[name] instanceof Blob;
     });
   }
 
@@ -78,12 +135,16 @@ const char bridgeBody[] = R"JS(
       Object.keys(args).forEach(function (name) { light[name] = args[name]; });
       var chain = Promise.resolve();
       longs.forEach(function (name, index) {
-        var transfer = call[0] + ':' + index;
+        var transfer = 'upload-' + call[0].replace(':', '-') + '-' + index;
         light[name] = { quarnTransfer: transfer };
-        chain = chain.then(function () { return sendPieces(transfer, args[name]); });
+        chain = chain.then(function () { return sendLong(transfer, args[name]); });
       });
       return chain.then(function () { post([call[0], call[1], light]); });
-    }).then(function () { uploads--; }, function () { uploads--; });
+    }).catch(function () {
+      var entry = pending.get(call[0]);
+      pending.delete(call[0]);
+      if (entry) entry.reject('命令 ' + call[1] + ' 的参数没有完整送达');
+    }).then(function () { uploads--; });
   }
 
   function fetchText(token) {
@@ -112,6 +173,10 @@ const char bridgeBody[] = R"JS(
 
   new QWebChannel(qt.webChannelTransport, function (channel) {
     transport = channel.objects[BRIDGE_OBJECT];
+    transport.uploadProgressed.connect(function (transfer, stage) {
+      var waiter = uploadWaiters.get(transfer);
+      if (waiter) waiter(stage);
+    });
     transport.answered.connect(function (id, ok, value) {
       var entry = pending.get(id);
       if (!entry) return;

@@ -24,7 +24,7 @@ void BridgeTransport::invoke(const QString& id, const QString& command, const QJ
     Q_EMIT answered(id, false, QStringLiteral("命令 %1 的参数没有完整送达").arg(command));
     return;
   }
-  bridge_.dispatch(id, command, *whole);
+  bridge_.dispatch(id, command, whole->args, whole->bytes);
 }
 
 void BridgeTransport::setOutbox(BridgeOutbox* outbox) {

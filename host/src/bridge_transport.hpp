@@ -33,6 +33,8 @@ class BridgeTransport : public QObject {
   // value is the result when ok, and the rejection text otherwise. A variant because
   // the channel hands a QJsonValue argument to the page as an empty list.
   void answered(const QString& id, bool ok, const QVariant& value);
+  // How an upload of a long argument goes: "started", then "done" or "failed".
+  void uploadProgressed(const QString& transfer, const QString& stage);
 
  private:
   CommandBridge& bridge_;

@@ -19,13 +19,9 @@ namespace quarn {
 
 namespace {
 
-QString text(const QJsonObject& args, const char* name) { return args.value(QLatin1String(name)).toString(); }
+QString text(const CommandBridge::Arguments& args, const char* name) { return args.text(name); }
 
-QStringList textList(const QJsonObject& args, const char* name) {
-  QStringList list;
-  for (const QJsonValue& item : args.value(QLatin1String(name)).toArray()) list << item.toString();
-  return list;
-}
+QStringList textList(const CommandBridge::Arguments& args, const char* name) { return args.textList(name); }
 
 }  // namespace
 
@@ -36,7 +32,7 @@ struct CommandBridge::Command {
   const char* name;
   std::vector<Arg> args;
   Run run;
-  void (CommandBridge::*handler)(const QJsonObject&, Reply);
+  void (CommandBridge::*handler)(const Arguments&, Reply);
 };
 
 const CommandBridge::Command* CommandBridge::find(const QString& name) {
@@ -73,7 +69,26 @@ const CommandBridge::Command* CommandBridge::find(const QString& name) {
 CommandBridge::CommandBridge(CommandServices services, QObject* parent)
     : QObject(parent), services_(services) {}
 
-void CommandBridge::dispatch(const QString& id, const QString& name, const QJsonValue& args) {
+QString CommandBridge::Arguments::text(const char* name) const {
+  const auto found = bytes.constFind(QLatin1String(name));
+  if (found != bytes.constEnd()) return QString::fromUtf8(*found);
+  return record.value(QLatin1String(name)).toString();
+}
+
+QByteArray CommandBridge::Arguments::utf8(const char* name) const {
+  const auto found = bytes.constFind(QLatin1String(name));
+  if (found != bytes.constEnd()) return *found;
+  return record.value(QLatin1String(name)).toString().toUtf8();
+}
+
+QStringList CommandBridge::Arguments::textList(const char* name) const {
+  QStringList list;
+  for (const QJsonValue& item : record.value(QLatin1String(name)).toArray()) list << item.toString();
+  return list;
+}
+
+void CommandBridge::dispatch(const QString& id, const QString& name, const QJsonValue& args,
+                             const QHash<QString, QByteArray>& bytes) {
   const Command* command = find(name);
   if (!command) return answer(id, Answer::reject(QStringLiteral("未知命令：%1").arg(name)));
   const ArgumentCheck checked = checkArguments(name, command->args, args);
@@ -85,7 +100,7 @@ void CommandBridge::dispatch(const QString& id, const QString& name, const QJson
   };
   switch (command->run) {
     case Run::Reply:
-      return (this->*command->handler)(checked.record, std::move(reply));
+      return (this->*command->handler)(Arguments{checked.record, bytes}, std::move(reply));
     case Run::Quit:
       Q_EMIT quitRequested();  // no answer: the process ends
       return;
@@ -108,72 +123,72 @@ bool CommandBridge::isOpenableExternalUrl(const QString& url) {
   return url.startsWith(QLatin1String("https://"), Qt::CaseSensitive);
 }
 
-void CommandBridge::saveProject(const QJsonObject& a, Reply reply) {
-  services_.projects.saveProject(text(a, "defaultName"), text(a, "content"), std::move(reply));
+void CommandBridge::saveProject(const Arguments& a, Reply reply) {
+  services_.projects.saveProject(text(a, "defaultName"), a.utf8("content"), std::move(reply));
 }
-void CommandBridge::saveProjectTo(const QJsonObject& a, Reply reply) {
-  services_.projects.saveProjectTo(text(a, "path"), text(a, "content"), std::move(reply));
+void CommandBridge::saveProjectTo(const Arguments& a, Reply reply) {
+  services_.projects.saveProjectTo(text(a, "path"), a.utf8("content"), std::move(reply));
 }
-void CommandBridge::saveProjectDefault(const QJsonObject& a, Reply reply) {
-  services_.projects.saveProjectDefault(text(a, "name"), text(a, "content"), std::move(reply));
+void CommandBridge::saveProjectDefault(const Arguments& a, Reply reply) {
+  services_.projects.saveProjectDefault(text(a, "name"), a.utf8("content"), std::move(reply));
 }
-void CommandBridge::openProjectFile(const QJsonObject&, Reply reply) {
+void CommandBridge::openProjectFile(const Arguments&, Reply reply) {
   services_.projects.openProjectFile(std::move(reply));
 }
-void CommandBridge::readProjectFile(const QJsonObject& a, Reply reply) {
+void CommandBridge::readProjectFile(const Arguments& a, Reply reply) {
   services_.projects.readProjectFile(text(a, "path"), std::move(reply));
 }
-void CommandBridge::deleteProjectFile(const QJsonObject& a, Reply reply) {
+void CommandBridge::deleteProjectFile(const Arguments& a, Reply reply) {
   services_.projects.deleteProjectFile(text(a, "path"), std::move(reply));
 }
-void CommandBridge::projectFileExists(const QJsonObject& a, Reply reply) {
+void CommandBridge::projectFileExists(const Arguments& a, Reply reply) {
   services_.projects.projectFileExists(text(a, "path"), std::move(reply));
 }
-void CommandBridge::writeDraft(const QJsonObject& a, Reply reply) {
-  services_.draft.write(text(a, "content"), std::move(reply));
+void CommandBridge::writeDraft(const Arguments& a, Reply reply) {
+  services_.draft.write(a.utf8("content"), std::move(reply));
 }
-void CommandBridge::readDraft(const QJsonObject&, Reply reply) { services_.draft.read(std::move(reply)); }
-void CommandBridge::savePng(const QJsonObject& a, Reply reply) {
+void CommandBridge::readDraft(const Arguments&, Reply reply) { services_.draft.read(std::move(reply)); }
+void CommandBridge::savePng(const Arguments& a, Reply reply) {
   services_.exports.savePng(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
-void CommandBridge::saveSvg(const QJsonObject& a, Reply reply) {
+void CommandBridge::saveSvg(const Arguments& a, Reply reply) {
   services_.exports.saveSvg(text(a, "defaultName"), text(a, "content"), std::move(reply));
 }
-void CommandBridge::savePdf(const QJsonObject& a, Reply reply) {
+void CommandBridge::savePdf(const Arguments& a, Reply reply) {
   services_.exports.savePdf(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
-void CommandBridge::savePdfVector(const QJsonObject& a, Reply reply) {
-  services_.exports.savePdfVector(text(a, "defaultName"), text(a, "svg"), a.value(QLatin1String("widthMm")).toDouble(),
-                                  a.value(QLatin1String("heightMm")).toDouble(), std::move(reply));
+void CommandBridge::savePdfVector(const Arguments& a, Reply reply) {
+  services_.exports.savePdfVector(text(a, "defaultName"), text(a, "svg"), a.record.value(QLatin1String("widthMm")).toDouble(),
+                                  a.record.value(QLatin1String("heightMm")).toDouble(), std::move(reply));
 }
-void CommandBridge::saveTiff(const QJsonObject& a, Reply reply) {
+void CommandBridge::saveTiff(const Arguments& a, Reply reply) {
   services_.exports.saveTiff(text(a, "defaultName"), text(a, "data"), std::move(reply));
 }
 
-void CommandBridge::saveCsv(const QJsonObject& a, Reply reply) {
+void CommandBridge::saveCsv(const Arguments& a, Reply reply) {
   services_.exports.saveCsv(text(a, "defaultName"), text(a, "content"), std::move(reply));
 }
-void CommandBridge::saveText(const QJsonObject& a, Reply reply) {
+void CommandBridge::saveText(const Arguments& a, Reply reply) {
   services_.exports.saveText(text(a, "defaultName"), text(a, "content"), std::move(reply));
 }
 
 
 // The host keeps the list: the page may reorder it or drop entries, never add one.
-void CommandBridge::setRecentProjects(const QJsonObject& a, Reply reply) {
+void CommandBridge::setRecentProjects(const Arguments& a, Reply reply) {
   const QStringList kept = services_.grants.reorderRecent(textList(a, "paths"));
   if (const auto error = services_.menu.rebuild(kept)) return reply(Answer::reject(*error));
   reply(Answer::resolve());
 }
 
 // The menu is relabelled and Qt's own texts switch; the page keeps the choice itself.
-void CommandBridge::setLanguage(const QJsonObject& a, Reply reply) {
+void CommandBridge::setLanguage(const Arguments& a, Reply reply) {
   const QString language = text(a, "lang");
   if (!services_.language.use(language)) return reply(Answer::reject(QStringLiteral("不支持的界面语言：%1").arg(language)));
   if (const auto error = services_.menu.relabel()) return reply(Answer::reject(*error));
   reply(Answer::resolve());
 }
 
-void CommandBridge::openExternal(const QJsonObject& a, Reply reply) {
+void CommandBridge::openExternal(const Arguments& a, Reply reply) {
   const QString url = text(a, "url");
   if (!isOpenableExternalUrl(url)) return reply(Answer::reject(QStringLiteral("不支持的链接")));
   if (const auto error = services_.shell.openUrl(url)) return reply(Answer::reject(*error));

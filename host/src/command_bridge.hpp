@@ -3,6 +3,8 @@
 // Independent of the web view, so it can be driven directly.
 #include "answer.hpp"
 
+#include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -40,7 +42,19 @@ class CommandBridge : public QObject {
   // Runs one command; the answer arrives through answered(), possibly later (file work
   // runs off the GUI thread).
   // args is the record of named arguments (null or undefined count as an empty record).
-  void dispatch(const QString& id, const QString& command, const QJsonValue& args);
+  // bytes holds members that arrived as UTF-8 bytes beside the channel (long texts the
+  // page uploaded); their member in args is an empty text.
+  void dispatch(const QString& id, const QString& command, const QJsonValue& args,
+                const QHash<QString, QByteArray>& bytes = {});
+
+  // A command's checked arguments, with the members that arrived as bytes.
+  struct Arguments {
+    QJsonObject record;
+    QHash<QString, QByteArray> bytes;
+    QString text(const char* name) const;
+    QByteArray utf8(const char* name) const;  // a long text stays in the bytes it came in
+    QStringList textList(const char* name) const;
+  };
 
   static bool isOpenableExternalUrl(const QString& url);
 
@@ -59,25 +73,25 @@ class CommandBridge : public QObject {
   static const Command* find(const QString& name);
   void answer(const QString& id, const Answer& answer);
 
-  void saveProject(const QJsonObject& args, Reply reply);
-  void saveProjectTo(const QJsonObject& args, Reply reply);
-  void saveProjectDefault(const QJsonObject& args, Reply reply);
-  void openProjectFile(const QJsonObject& args, Reply reply);
-  void readProjectFile(const QJsonObject& args, Reply reply);
-  void deleteProjectFile(const QJsonObject& args, Reply reply);
-  void projectFileExists(const QJsonObject& args, Reply reply);
-  void writeDraft(const QJsonObject& args, Reply reply);
-  void readDraft(const QJsonObject& args, Reply reply);
-  void setRecentProjects(const QJsonObject& args, Reply reply);
-  void setLanguage(const QJsonObject& args, Reply reply);
-  void savePng(const QJsonObject& args, Reply reply);
-  void saveSvg(const QJsonObject& args, Reply reply);
-  void savePdf(const QJsonObject& args, Reply reply);
-  void saveTiff(const QJsonObject& args, Reply reply);
-  void savePdfVector(const QJsonObject& args, Reply reply);
-  void saveCsv(const QJsonObject& args, Reply reply);
-  void saveText(const QJsonObject& args, Reply reply);
-  void openExternal(const QJsonObject& args, Reply reply);
+  void saveProject(const Arguments& args, Reply reply);
+  void saveProjectTo(const Arguments& args, Reply reply);
+  void saveProjectDefault(const Arguments& args, Reply reply);
+  void openProjectFile(const Arguments& args, Reply reply);
+  void readProjectFile(const Arguments& args, Reply reply);
+  void deleteProjectFile(const Arguments& args, Reply reply);
+  void projectFileExists(const Arguments& args, Reply reply);
+  void writeDraft(const Arguments& args, Reply reply);
+  void readDraft(const Arguments& args, Reply reply);
+  void setRecentProjects(const Arguments& args, Reply reply);
+  void setLanguage(const Arguments& args, Reply reply);
+  void savePng(const Arguments& args, Reply reply);
+  void saveSvg(const Arguments& args, Reply reply);
+  void savePdf(const Arguments& args, Reply reply);
+  void saveTiff(const Arguments& args, Reply reply);
+  void savePdfVector(const Arguments& args, Reply reply);
+  void saveCsv(const Arguments& args, Reply reply);
+  void saveText(const Arguments& args, Reply reply);
+  void openExternal(const Arguments& args, Reply reply);
 
   CommandServices services_;
   TextSink textSink_;

@@ -22,13 +22,13 @@ QString DraftFile::path() const {
   return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("draft.json")));
 }
 
-void DraftFile::write(const QString& content, Reply reply) {
+void DraftFile::write(const QByteArray& content, Reply reply) {
   const QString file = path();
   if (file.isEmpty()) return reply(Answer::reject(noFolderText()));
   queue_.run(file, [file, content] {
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder)) return Answer::reject(QStringLiteral("无法创建文件夹：%1").arg(folder));
-    if (const auto error = writeFileAtomically(file, content.toUtf8())) return Answer::reject(*error);
+    if (const auto error = writeFileAtomically(file, content)) return Answer::reject(*error);
     return Answer::resolve(true);
   }, std::move(reply));
 }

@@ -13,7 +13,7 @@ class DraftFile {
   DraftFile(const Places& places, FileQueue& queue) : places_(places), queue_(queue) {}
 
   // Replaces the draft atomically; answers true.
-  void write(const QString& content, Reply reply);
+  void write(const QByteArray& content, Reply reply);
   // Answers {content, savedAt: milliseconds since 1970 of the last write}, or null when
   // there is no draft.
   void read(Reply reply);

@@ -2,6 +2,7 @@
 
 #include "bridge_script.hpp"
 #include "bridge_transport.hpp"
+#include "bridge_uploads.hpp"
 #include "identity.hpp"
 #include "page_started.hpp"
 #include "projects_folder.hpp"
@@ -144,6 +145,9 @@ void HostApp::createWindow() {
 
   transport_ = new BridgeTransport(*commands_, [page = page_.get()] { return page->isShowingApp(); }, page_.get());
   transport_->setOutbox(&outbox_);
+  uploads_ = new BridgeUploads(outbox_, page_.get(), [page = page_.get()] { return page->isShowingApp(); }, page_.get());
+  QObject::connect(profile_.get(), &QWebEngineProfile::downloadRequested, uploads_, &BridgeUploads::offer);
+  QObject::connect(uploads_, &BridgeUploads::progressed, transport_, &BridgeTransport::uploadProgressed);
   channel_ = new QWebChannel(page_.get());
   channel_->registerObject(QLatin1String(bridgeChannelObject), transport_);
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);

@@ -31,6 +31,7 @@ class QWebChannel;
 namespace quarn {
 
 class BridgeTransport;
+class BridgeUploads;
 
 // How the host runs: as the desktop program, or for a command-line render (a profile
 // that keeps nothing on disk, no update check).
@@ -89,6 +90,7 @@ class HostApp {
   std::unique_ptr<MenuActions> menuActions_;
   std::unique_ptr<CommandBridge> commands_;
   BridgeTransport* transport_ = nullptr;
+  BridgeUploads* uploads_ = nullptr;
   QWebChannel* channel_ = nullptr;
   bool pageStarted_ = false;
   QStringList filesToOpen_;

@@ -19,10 +19,6 @@ namespace {
 const FileFilter projectFilter{QStringLiteral("Quarn 项目"), {QStringLiteral("quarn")}};
 const FileFilter openFilter{QStringLiteral("Quarn 项目"), {QStringLiteral("quarn"), QStringLiteral("json")}};
 
-QJsonObject projectRecord(const QString& path, const QString& content) {
-  return QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("content"), content}};
-}
-
 // Compared over ASCII only: no locale may make another letter match.
 bool extensionIs(const QString& path, QLatin1String wanted) {
   const auto extension = extensionOf(path);
@@ -60,7 +56,7 @@ QString withProjectSuffix(const QString& path) {
   return path + (path.endsWith(QLatin1Char('.')) ? QStringLiteral("quarn") : QStringLiteral(".quarn"));
 }
 
-void ProjectFiles::saveProject(const QString& defaultName, const QString& content, Reply reply) {
+void ProjectFiles::saveProject(const QString& defaultName, const QByteArray& content, Reply reply) {
   const auto chosen = dialogs_.saveFile(QStringLiteral("保存 Quarn 项目"), projectFilter, defaultName);
   if (!chosen) return reply(Answer::resolve());
   const QString path = QDir::toNativeSeparators(withProjectSuffix(*chosen));
@@ -68,22 +64,22 @@ void ProjectFiles::saveProject(const QString& defaultName, const QString& conten
   write(path, content, std::move(reply));
 }
 
-void ProjectFiles::saveProjectTo(const QString& path, const QString& content, Reply reply) {
+void ProjectFiles::saveProjectTo(const QString& path, const QByteArray& content, Reply reply) {
   write(path, content, std::move(reply));
 }
 
 // The path as the page knows it is the answer; the grant's path is where the bytes go.
-void ProjectFiles::write(const QString& path, const QString& content, Reply reply) {
+void ProjectFiles::write(const QString& path, const QByteArray& content, Reply reply) {
   if (const auto refused = refusedProjectPath(path)) return reply(Answer::reject(*refused));
   const FileGrant grant = grants_.check(path, FileAccess::Write);
   if (grant.refusal) return reply(Answer::reject(*grant.refusal));
   queue_.run(grant.path, [path, target = grant.path, content] {
-    if (const auto error = writeFileAtomically(target, content.toUtf8())) return Answer::reject(*error);
+    if (const auto error = writeFileAtomically(target, content)) return Answer::reject(*error);
     return Answer::resolve(path);
   }, remembered(path, std::move(reply)));
 }
 
-void ProjectFiles::saveProjectDefault(const QString& name, const QString& content, Reply reply) {
+void ProjectFiles::saveProjectDefault(const QString& name, const QByteArray& content, Reply reply) {
   const FolderChoice folder = chooseProjectsFolder(places_);
   if (!folder.ok) return reply(Answer::reject(folder.error));
   const QString path = QDir::toNativeSeparators(QDir(folder.folder).filePath(projectFileName(name)));
@@ -107,7 +103,11 @@ void ProjectFiles::read(const QString& path, Reply reply) {
   queue_.run(grant.path, [path, source = grant.path] {
     const TextRead read = readUtf8File(source);
     if (!read.ok) return Answer::reject(read.error);
-    return Answer::resolve(projectRecord(path, read.text));
+    // The text leaves as bytes made here, off the GUI thread; the bridge hands long
+    // ones to the page beside the channel.
+    Answer answer = Answer::resolve(QJsonObject{{QStringLiteral("path"), path}});
+    answer.texts.insert(QStringLiteral("content"), read.text.toUtf8());
+    return answer;
   }, remembered(path, std::move(reply)));
 }
 

@@ -20,16 +20,16 @@ class ProjectFiles {
   ProjectFiles(Dialogs& dialogs, const Places& places, FileQueue& queue, FileGrants& grants, bool trash = true)
       : dialogs_(dialogs), places_(places), queue_(queue), grants_(grants), trash_(trash) {}
 
-  void saveProject(const QString& defaultName, const QString& content, Reply reply);
-  void saveProjectTo(const QString& path, const QString& content, Reply reply);
-  void saveProjectDefault(const QString& name, const QString& content, Reply reply);
+  void saveProject(const QString& defaultName, const QByteArray& content, Reply reply);
+  void saveProjectTo(const QString& path, const QByteArray& content, Reply reply);
+  void saveProjectDefault(const QString& name, const QByteArray& content, Reply reply);
   void openProjectFile(Reply reply);
   void readProjectFile(const QString& path, Reply reply);
   void deleteProjectFile(const QString& path, Reply reply);
   void projectFileExists(const QString& path, Reply reply);
 
  private:
-  void write(const QString& path, const QString& content, Reply reply);
+  void write(const QString& path, const QByteArray& content, Reply reply);
   void read(const QString& path, Reply reply);
   Reply remembered(const QString& path, Reply reply);
 

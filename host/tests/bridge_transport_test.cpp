@@ -1,6 +1,7 @@
 #include "bridge_transport.hpp"
 
 #include "bridge_outbox.hpp"
+#include "bridge_uploads.hpp"
 #include "command_bridge.hpp"
 #include "draft_file.hpp"
 #include "export_files.hpp"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -180,6 +182,69 @@ TEST_F(LongTexts, ACommandWhosePiecesNeverCameDoesNotRun) {
                                          QJsonObject{{"url", QJsonObject{{"quarnTransfer", "t2"}}}});
   EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+// An uploaded text stays in its UTF-8 bytes all the way to the file: the draft holds
+// exactly those bytes, and a command that wants text reads them as text.
+TEST_F(LongTexts, AnUploadedTextReachesTheFileAsItsOwnBytes) {
+  QByteArray project;
+  while (project.size() <= 3 * BridgeOutbox::longText) project += QByteArrayLiteral("{\"组\":\"😀 \\\" abc\"},");
+  ASSERT_TRUE(outbox.receiveBytes(QStringLiteral("upload-a-1-0"), project));
+  const Received written = invokeAndWait(QStringLiteral("write_draft"),
+                                         QJsonObject{{"content", QJsonObject{{"quarnTransfer", "upload-a-1-0"}}}});
+  EXPECT_EQ(written, (Received{"1", true, "true"}));
+  QFile file(draft.path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll() == project);
+
+  // Taken once: the same marker again names nothing.
+  const Received again = invokeAndWait(QStringLiteral("write_draft"),
+                                       QJsonObject{{"content", QJsonObject{{"quarnTransfer", "upload-a-1-0"}}}});
+  EXPECT_FALSE(again.ok);
+
+  // A command that reads text gets the bytes' text: a refused address is said back whole.
+  const QByteArray address = "http://example.invalid/" + QByteArray(BridgeOutbox::longText, 'a');
+  ASSERT_TRUE(outbox.receiveBytes(QStringLiteral("upload-a-2-0"), address));
+  const Received refused = invokeAndWait(QStringLiteral("open_external"),
+                                         QJsonObject{{"url", QJsonObject{{"quarnTransfer", "upload-a-2-0"}}}});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(shell.opened.isEmpty());
+
+  // Pieces never join an upload of the same name, and the limit holds for uploads too.
+  ASSERT_TRUE(outbox.receiveBytes(QStringLiteral("upload-a-3-0"), "x"));
+  EXPECT_FALSE(outbox.receive(QStringLiteral("upload-a-3-0"), QStringLiteral("y")));
+  EXPECT_FALSE(outbox.joined(QJsonObject{{"c", QJsonObject{{"quarnTransfer", "upload-a-3-0"}}}}).has_value());
+}
+
+// Only the program's own blobs, named as the page's bridge names them, are taken as
+// uploads; every other download is left to the engine, which refuses it.
+TEST(BridgeUploads, TakesOnlyTheProgramsOwnNamedBlobs) {
+  struct Case {
+    const char* url;
+    const char* name;
+    const char* transfer;  // nullptr: not an upload
+  } cases[] = {
+      {"blob:quarn://app/3f1c", "upload-mxob12ab-4-0", "upload-mxob12ab-4-0"},
+      {"blob:quarn://app/3f1c", "upload-mxob12ab-123456-12", "upload-mxob12ab-123456-12"},
+      {"blob:https://quarn.vantri.example/3f1c", "upload-mxob12ab-4-0", nullptr},
+      {"blob:quarn://app.evil/3f1c", "upload-mxob12ab-4-0", nullptr},
+      {"quarn://app/js/core.js", "upload-mxob12ab-4-0", nullptr},
+      {"https://example.com/x", "upload-mxob12ab-4-0", nullptr},
+      {"blob:quarn://app/3f1c", "upload-mxob12ab-4-0.json", nullptr},
+      {"blob:quarn://app/3f1c", "../upload-mxob12ab-4-0", nullptr},
+      {"blob:quarn://app/3f1c", "upload-MXOB-4-0", nullptr},
+      {"blob:quarn://app/3f1c", "figure.png", nullptr},
+      {"blob:quarn://app/3f1c", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto transfer = BridgeUploads::transferOf(QUrl(QString::fromUtf8(c.url)), QString::fromUtf8(c.name));
+    if (c.transfer) {
+      ASSERT_TRUE(transfer.has_value()) << c.url << " " << c.name;
+      EXPECT_EQ(*transfer, QString::fromUtf8(c.transfer));
+    } else {
+      EXPECT_FALSE(transfer.has_value()) << c.url << " " << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -29,20 +29,41 @@ function clockText(date) {
   return two(date.getHours()) + ':' + two(date.getMinutes());
 }
 
-// The draft's text: the compact document, and on the desktop the file the
-// project belongs to, so a restored draft saves back there. Null when the
-// project cannot be written as one text.
-function autosaveText() {
+// The draft's document: the compact project document, and on the desktop the
+// file the project belongs to, so a restored draft saves back there.
+function autosavePayload() {
   var payload = projectPayload();
   if (state.filePath) payload.filePath = state.filePath;
+  return payload;
+}
+
+var DRAFT_TOO_LARGE = '项目过大，无法生成草稿';
+
+// The draft's text, or null when the project cannot be written as one text.
+function autosaveText() {
   autosaveState.textProblem = null;
   try {
-    return documentText(payload, true);
+    return documentText(autosavePayload(), true);
   } catch (e) {
     // Beyond the longest text the page can make.
-    autosaveState.textProblem = '项目过大，无法生成草稿';
+    autosaveState.textProblem = DRAFT_TOO_LARGE;
     return null;
   }
+}
+
+// A draft too large for local storage is written by a worker into a Blob
+// (document-writer.js), so the page keeps drawing; the store takes the Blob
+// or the text. Resolves to the content, or to the reason it could not be made.
+function largeDraftContent() {
+  return documentContent(autosavePayload(), true).then(function (content) {
+    return content.blob || content.text;
+  }, function () {
+    return { problem: DRAFT_TOO_LARGE };
+  });
+}
+
+function isLargeDraft() {
+  return documentSizeEstimate(state.project, LOCAL_DRAFT_MAX_CHARS) > LOCAL_DRAFT_MAX_CHARS;
 }
 
 // Local storage holds about 10 MB per page (5 M characters); offering it
@@ -77,13 +98,21 @@ function writeAutosave() {
   state.saveTimer = null;
   if (!state.project) return Promise.resolve(autosaveState.ok);
   var key = autosaveKey();
-  var text = autosaveText();
-  var local = text !== null && storeLocally(key, text);
-  if (local) finishAutosave(true);
+  var text = null;
+  var local = false;
   var elsewhere;
-  if (text === null) elsewhere = Promise.resolve(autosaveState.textProblem);
-  else if (isDesktop()) elsewhere = writeHostDraft(text);
-  else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
+  if (isLargeDraft()) {
+    elsewhere = isDesktop() ? writeHostDraft(largeDraftContent) : largeDraftContent().then(function (content) {
+      return content && content.problem ? content.problem : writeIndexedDraft(key, content);
+    });
+  } else {
+    text = autosaveText();
+    local = text !== null && storeLocally(key, text);
+    if (local) finishAutosave(true);
+    if (text === null) elsewhere = Promise.resolve(autosaveState.textProblem);
+    else if (isDesktop()) elsewhere = writeHostDraft(text);
+    else elsewhere = local ? Promise.resolve(false) : writeIndexedDraft(key, text);
+  }
   var writing = elsewhere.then(function (stored) {
     if (!local) finishAutosave(stored === true, typeof stored === 'string' ? stored : null);
     if (autosaveState.writing === writing) autosaveState.writing = null;

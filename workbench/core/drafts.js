@@ -22,27 +22,33 @@ var INDEXED_DRAFT_READ_LIMIT_MS = 120000;
 // waits, and only the newest of those waiting is sent.
 var hostDraftWrites = { busy: false, text: null, waiting: [] };
 
-// Resolves to true when the host wrote the text; to the host's reason when it
-// refused with one.
-function writeHostDraft(text) {
+// Resolves to true when the host wrote the draft; to the host's reason when
+// it refused with one. `content` is the text, a Blob, or a function that
+// makes either (or { problem }) when its turn comes, so a large draft is
+// written only for the newest state.
+function writeHostDraft(content) {
   return new Promise(function (resolve) {
-    hostDraftWrites.text = text;
+    hostDraftWrites.text = content;
     hostDraftWrites.waiting.push(resolve);
     if (!hostDraftWrites.busy) sendHostDraft();
   });
 }
 
 function sendHostDraft() {
-  var text = hostDraftWrites.text;
+  var content = hostDraftWrites.text;
   var waiting = hostDraftWrites.waiting;
   hostDraftWrites.text = null;
   hostDraftWrites.waiting = [];
   hostDraftWrites.busy = true;
-  hostInvoke('write_draft', { content: text }).then(function (answer) {
-    return answer === true;
-  }, function (error) {
-    return error && error.message ? error.message : false;
-  }).then(function (written) {
+  function write(made) {
+    if (made && made.problem) return Promise.resolve(made.problem);
+    return hostInvoke('write_draft', { content: made }).then(function (answer) {
+      return answer === true;
+    }, function (error) {
+      return error && error.message ? error.message : false;
+    });
+  }
+  (typeof content === 'function' ? content().then(write) : write(content)).then(function (written) {
     hostDraftWrites.busy = false;
     waiting.forEach(function (resolve) { resolve(written); });
     if (hostDraftWrites.waiting.length) sendHostDraft();
@@ -106,12 +112,12 @@ function draftFailureReason(error) {
   return '浏览器存储不可用' + (detail ? '（' + detail + '）' : '');
 }
 
-// Resolves to true when IndexedDB took the text, else to the reason.
+// Resolves to true when IndexedDB took the text (or Blob), else to the reason.
 function writeIndexedDraft(key, text) {
   if (typeof indexedDB === 'undefined') return Promise.resolve('浏览器存储不可用');
   var value;
   try {
-    value = text.length > DRAFT_BLOB_CHARS ? new Blob([text], { type: 'application/json' }) : text;
+    value = typeof text !== 'string' || text.length <= DRAFT_BLOB_CHARS ? text : new Blob([text], { type: 'application/json' });
   } catch (e) {
     return Promise.resolve(draftFailureReason(e));
   }

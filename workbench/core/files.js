@@ -19,8 +19,7 @@ function tieFile(project, path) {
 }
 
 // The file text of the current project, or null after telling the user it
-// could not be made (a project too large for one text, say): a save never
-// fails silently.
+// could not be made.
 function projectFileText() {
   try {
     return documentText(projectPayload(), false);
@@ -28,6 +27,19 @@ function projectFileText() {
     toast('保存失败：无法生成项目文件');
     return null;
   }
+}
+
+// The file content of the current project (its text, or for a large
+// project a Blob of its UTF-8 bytes written by a worker, so the window keeps
+// drawing), or null after telling the user it could not be made (a project
+// too large for one text, say): a save never fails silently.
+function projectFileContent(payload) {
+  return documentContent(payload, false).then(function (content) {
+    return content.blob || content.text;
+  }, function () {
+    toast('保存失败：无法生成项目文件');
+    return null;
+  });
 }
 
 // Resolves to the path written on the desktop, or null when nothing was
@@ -40,25 +52,35 @@ function saveProjectFile(saveAs) {
     return Promise.resolve(null);
   }
   var project = state.project;
-  var text = projectFileText();
-  if (text === null) return Promise.resolve(null);
   var fileName = projectFileName();
-  if (saveAs) return saveWithDialog(project, text, fileName);
-  if (state.filePath) {
-    var path = state.filePath;
-    return hostInvoke('save_project_to', { path: path, content: text }).then(function (written) {
-      written = written || path;
-      rememberRecent(written, project.name);
-      toast('项目已保存：' + written);
-      return written;
-    }, function (error) {
-      // The file may have become unwritable since it was opened: say why, and
-      // let the user pick another place instead.
-      toast('保存失败：' + errorText(error));
-      if (state.filePath === path) state.filePath = null;
-      return saveWithDialog(project, text, fileName);
-    });
+  var path = state.filePath;
+  function save(text) {
+    if (text === null) return null;
+    if (saveAs) return saveWithDialog(project, text, fileName);
+    if (path) return saveToPath(project, path, text, fileName);
+    return saveToProjectsFolder(project, text);
   }
+  var payload = projectPayload();
+  if (isLargeDocument(payload)) return projectFileContent(payload).then(save);
+  return Promise.resolve(save(projectFileText()));
+}
+
+function saveToPath(project, path, text, fileName) {
+  return hostInvoke('save_project_to', { path: path, content: text }).then(function (written) {
+    written = written || path;
+    rememberRecent(written, project.name);
+    toast('项目已保存：' + written);
+    return written;
+  }, function (error) {
+    // The file may have become unwritable since it was opened: say why, and
+    // let the user pick another place instead.
+    toast('保存失败：' + errorText(error));
+    if (state.filePath === path) state.filePath = null;
+    return saveWithDialog(project, text, fileName);
+  });
+}
+
+function saveToProjectsFolder(project, text) {
   var name = project.name === null || project.name === undefined ? '' : String(project.name);
   return hostInvoke('save_project_default', { name: name, content: text }).then(function (written) {
     if (!written) return null;

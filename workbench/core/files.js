@@ -137,7 +137,7 @@ function openProjectText(text, path) {
   state.filePath = path || null;
   state.cloudId = null;
   if (path) rememberRecent(path, project.name);
-  toast('已打开项目：' + (project.name || '未命名') + limitCutWords(cuts));
+  toast('已打开项目：' + toastName(project.name || '未命名') + limitCutWords(cuts));
   return project;
 }
 

@@ -30,4 +30,18 @@ function benchInWorkbench(body) {
   });
 }
 
-module.exports = { median, benchInWorkbench };
+// A workbench page in a context of its own, with the page's main-thread CPU
+// time in milliseconds (which other work on a shared machine disturbs less
+// than the wall clock): { context, page, threadTime }.
+async function openTimedPage(browser, server) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
+  await page.goto(server.url + '/app/index.html');
+  await page.waitForSelector('#gridWrap [contenteditable]');
+  return { context, page, threadTime };
+}
+
+module.exports = { median, benchInWorkbench, openTimedPage };

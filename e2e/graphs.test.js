@@ -129,10 +129,10 @@ test('name, type chip, summary and inspector rebuilds', { timeout: 60000 }, asyn
   // XY graphs get the curve group and no bar group.
   await page.click('[data-graph-id="g_demo_6"]');
   assert.deepStrictEqual(await page.$$eval('#inspector .insp-group-title', (els) => els.map((e) => e.textContent)),
-    ['主题配色', '曲线', '坐标轴', '画布']);
+    ['主题配色', '曲线', '坐标轴', '画布', '导出尺寸']);
   await page.click('[data-graph-id="g_demo_1"]');
   assert.deepStrictEqual(await page.$$eval('#inspector .insp-group-title', (els) => els.map((e) => e.textContent)),
-    ['主题配色', '数据呈现', '柱形与标注', '坐标轴', '画布']);
+    ['主题配色', '数据呈现', '柱形与标注', '坐标轴', '画布', '导出尺寸']);
   await context.close();
 });
 

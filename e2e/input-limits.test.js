@@ -78,7 +78,7 @@ test('a project file past the limits opens cut, says what was cut, and refuses a
   const buffer = Buffer.from(JSON.stringify({ app: 'Quarn', version: 1, project }));
   await page.setInputFiles('#fileProject', { name: 'big.quarn', mimeType: 'application/json', buffer });
   const cut = '（超出上限的内容已截去：2 个名称超过 10000 个字符；10050 张数据表中只保留前 10000 张）';
-  await waitToast('已打开项目：' + 'P'.repeat(NAME) + cut);
+  await waitToast('已打开项目：' + 'P'.repeat(80) + '…' + cut);
   assert.deepStrictEqual(await page.evaluate(() => [state.project.name.length, state.project.tables.length,
     state.project.tables[0].name.length, activeTable().columns[0].values, document.querySelectorAll('#navTables [data-table-id]').length]),
   [NAME, 10000, NAME, [1, 2, 3], 10000]);

@@ -9,11 +9,11 @@
 // Goal: at most 50 ms each way.
 // Run after `make web`: node e2e/bench/language-bench.js [runs]
 const { startServer, launchBrowser } = require('../lib/browser');
+const { median, openTimedPage } = require('../lib/bench');
 
 const RUNS = Number(process.argv[2]) || 15;
 const ROWS = 10000;
 
-const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const worst = (xs) => Math.max(...xs);
 const ms = (x) => x.toFixed(1).padStart(7) + ' ms';
 
@@ -53,13 +53,7 @@ async function main() {
   const server = await startServer();
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-    const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
-    await page.goto(server.url + '/app/index.html');
-    await page.waitForSelector('#gridWrap [contenteditable]');
+    const { context, page, threadTime } = await openTimedPage(browser, server);
     await page.evaluate(() => { const w = document.getElementById('welcome'); if (w) w.remove(); });
     await measure(page, threadTime, 'demonstration project, data view');
 

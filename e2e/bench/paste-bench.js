@@ -5,6 +5,7 @@
 // rebuilt the grid.
 // Run after `make web`: node e2e/bench/paste-bench.js [runs]
 const { startServer, launchBrowser } = require('../lib/browser');
+const { median, openTimedPage } = require('../lib/bench');
 
 const ROWS = 10000;
 const COLS = 10;
@@ -20,7 +21,6 @@ function block() {
   return lines.join('\r\n') + '\r\n';
 }
 
-const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (x) => x.toFixed(0).padStart(6) + ' ms';
 
 async function main() {
@@ -33,15 +33,7 @@ async function main() {
   let breakdown;
   try {
     for (let run = 0; run < RUNS; run++) {
-      const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-      const page = await context.newPage();
-      // The page's main-thread CPU time, which other work on a shared
-      // machine disturbs less than the wall clock.
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Performance.enable');
-      const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
-      await page.goto(server.url + '/app/index.html');
-      await page.waitForSelector('#gridWrap [contenteditable]');
+      const { context, page, threadTime } = await openTimedPage(browser, server);
       await page.click('[data-cmd="addTable"]');
       await page.waitForSelector('#gridWrap [contenteditable][aria-label="第 1 行 A 组"]');
       // Script time (paste handler, parse, write, grid HTML, inspector) and

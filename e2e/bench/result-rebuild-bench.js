@@ -7,6 +7,7 @@
 // shared machine disturbs less than the wall clock).
 // Run after `make web`: node e2e/bench/result-rebuild-bench.js [runs]
 const { startServer, launchBrowser } = require('../lib/browser');
+const { median, openTimedPage } = require('../lib/bench');
 
 const GROUPS = 6;
 const VALUES = 200000;
@@ -15,20 +16,13 @@ const RUNS = Number(process.argv[2]) || 5;
 // before the next run.
 const SETTLE_MS = 1500;
 
-const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const ms = (x) => x.toFixed(1).padStart(7) + ' ms';
 
 async function main() {
   const server = await startServer();
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-    const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
-    await page.goto(server.url + '/app/index.html');
-    await page.waitForSelector('#gridWrap [contenteditable]');
+    const { page, threadTime } = await openTimedPage(browser, server);
     await page.evaluate(({ groups, values }) => {
       const table = createTable('column', '大表');
       table.columns = [];

@@ -88,9 +88,10 @@ function storeLocally(key, text) {
   }
 }
 
-function scheduleSave() {
+// `along`: the path of keys under which alone the project changed, when known.
+function scheduleSave(along) {
   if (!state.project) return;
-  if (typeof noteProjectChange === 'function') noteProjectChange();
+  if (typeof noteProjectChange === 'function') noteProjectChange(along);
   showSaveState('保存中…', true);
   clearTimeout(state.saveTimer);
   state.saveTimer = setTimeout(writeAutosave, AUTOSAVE_MS);

@@ -156,7 +156,7 @@ function installOpened(project, path) {
   else markFileWritten(state.filePath);
   refreshFileLabel();
   if (path) rememberRecent(path, project.name);
-  toast('已打开项目：' + (project.name || '未命名') + limitCutWords(cuts));
+  toast('已打开项目：' + toastName(project.name || '未命名') + limitCutWords(cuts));
   return project;
 }
 

@@ -20,8 +20,17 @@ function onCellInput(box) {
   box.classList.toggle('is-unreadable', unreadable);
   if (unreadable) box.title = UNREADABLE_TIP;
   else if (box.title === UNREADABLE_TIP) box.removeAttribute('title');
-  scheduleSave();
+  // Only this column changed: the history compares it alone, not every cell.
+  scheduleSave(columnPath(table, column));
   restartStatTimer(table.id);
+}
+
+// The keys from the project to a table's column, or null.
+function columnPath(table, column) {
+  var tables = state.project && Array.isArray(state.project.tables) ? state.project.tables : [];
+  var t = tables.indexOf(table);
+  var c = tableColumns(table).indexOf(column);
+  return t >= 0 && c >= 0 && table.columns === tableColumns(table) ? ['tables', t, 'columns', c] : null;
 }
 
 // One delay shared by every change of values: results, the group overview

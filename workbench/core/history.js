@@ -171,11 +171,7 @@ function historyRestore(live, from, to) {
 
 // The project as a snapshot, its own-history fields left as markers.
 function projectSnapshot(project, older) {
-  var view = {};
-  Object.keys(project).forEach(function (key) {
-    historySetField(view, key, Object.prototype.hasOwnProperty.call(HISTORY_OWN_FIELDS, key) ? HISTORY_KEPT : project[key]);
-  });
-  return historySnapshot(view, older);
+  return historySnapshot(projectView(project), older);
 }
 
 // Rewrites the live project (the same object, so every holder of it stays
@@ -201,6 +197,70 @@ function restoreProject(project, from, to) {
   Object.keys(own).forEach(function (key) {
     if (!Object.prototype.hasOwnProperty.call(project, key)) historySetField(project, key, own[key]);
   });
+}
+
+// The snapshot of `live` when nothing but what lies under the path (a list of
+// keys: ['tables', 2, 'columns', 4]) changed since `older`: everything off the
+// path is `older`'s own, so a key typed into one cell of a large project
+// walks one column, not every cell. Undefined when `older` has another shape
+// along the path (the caller then takes the whole snapshot).
+function historySnapshotAlong(live, older, path, depth) {
+  if (depth === path.length) return historySnapshot(live, older);
+  if (!historyIsRecordOf(live) || !historyIsRecordOf(older) || older instanceof HistoryCells) return undefined;
+  var key = path[depth];
+  var copy;
+  if (Array.isArray(live)) {
+    if (!Array.isArray(older) || older.length !== live.length || typeof key !== 'number') return undefined;
+    var item = live[key];
+    if (historyIsRecordOf(item) && typeof item.id === 'string' && !(historyIsRecordOf(older[key]) && older[key].id === item.id)) return undefined;
+    copy = older.slice();
+  } else {
+    if (Array.isArray(older)) return undefined;
+    var keys = Object.keys(live).filter(function (k) { return live[k] !== undefined && typeof live[k] !== 'function'; });
+    var oldKeys = Object.keys(older);
+    if (keys.length !== oldKeys.length) return undefined;
+    for (var i = 0; i < keys.length; i++) if (keys[i] !== oldKeys[i]) return undefined;
+    copy = {};
+    oldKeys.forEach(function (k) { historySetField(copy, k, older[k]); });
+  }
+  if (!Object.prototype.hasOwnProperty.call(older, key)) return undefined;
+  var part = historySnapshotAlong(live[key], older[key], path, depth + 1);
+  if (part === undefined) return undefined;
+  if (part === older[key]) return older;
+  historySetField(copy, key, part);
+  return copy;
+}
+
+// Whether snapshots a and b hold the same parts everywhere off the path.
+function historySameOffPath(a, b, path, depth) {
+  if (a === b || depth === path.length) return true;
+  if (!historyIsRecordOf(a) || !historyIsRecordOf(b) || Array.isArray(a) !== Array.isArray(b)) return false;
+  var keys = Object.keys(a);
+  var otherKeys = Object.keys(b);
+  if (keys.length !== otherKeys.length) return false;
+  for (var i = 0; i < keys.length; i++) {
+    if (keys[i] !== otherKeys[i]) return false;
+    if (keys[i] !== String(path[depth]) && a[keys[i]] !== b[keys[i]]) return false;
+  }
+  return historySameOffPath(a[path[depth]], b[path[depth]], path, depth + 1);
+}
+
+function projectView(project) {
+  var view = {};
+  Object.keys(project).forEach(function (key) {
+    historySetField(view, key, Object.prototype.hasOwnProperty.call(HISTORY_OWN_FIELDS, key) ? HISTORY_KEPT : project[key]);
+  });
+  return view;
+}
+
+// The project's snapshot when only what lies under `path` changed since
+// `older` (the whole snapshot when there is no path or the shapes differ).
+function projectSnapshotAlong(project, older, path) {
+  if (path && historyIsRecordOf(older)) {
+    var snap = historySnapshotAlong(projectView(project), older, path, 0);
+    if (snap !== undefined) return snap;
+  }
+  return projectSnapshot(project, older);
 }
 
 // Where the user was when a step was made, so undoing it shows that place.
@@ -233,17 +293,24 @@ function currentHistory() {
 // Returns whether anything changed. options.merge: a key; when the newest
 // step carries the same key and nothing was undone since, the change joins
 // it. options.place: where to return on undo (default: where the user is).
+// options.along: a path of keys under which alone the project changed since
+// the last record (one cell's column), so only that part is compared.
 function recordStep(label, options) {
   if (!state.project) return false;
   var history = currentHistory();
   var present = history.states[history.at];
-  var snap = projectSnapshot(state.project, present);
+  var along = options && Array.isArray(options.along) ? options.along : null;
+  var snap = projectSnapshotAlong(state.project, present, along);
   if (snap === present) return false;
   var merge = options && options.merge != null ? String(options.merge) : null;
   var newest = history.steps[history.at - 1];
   if (merge !== null && newest && newest.merge === merge && history.at === history.states.length - 1) {
     // Typing back to where the step began leaves no step.
-    if (projectSnapshot(state.project, history.states[history.at - 1]) === history.states[history.at - 1]) {
+    var start = history.states[history.at - 1];
+    var back = along && historySameOffPath(present, start, along, 0) ?
+      projectSnapshotAlong(state.project, start, along) === start :
+      projectSnapshot(state.project, start) === start;
+    if (back) {
       history.states.pop();
       history.steps.pop();
       history.at--;
@@ -383,8 +450,10 @@ function typingMergeKey() {
 
 // Called by the autosave for every change: a change that its maker did not
 // record (a field typed in, a setting switched) becomes a step here.
-function noteProjectChange() {
-  recordStep('', { merge: typingMergeKey() });
+// `along`: where alone the project changed, when the caller knows (see
+// recordStep).
+function noteProjectChange(along) {
+  recordStep('', { merge: typingMergeKey(), along: along });
 }
 
 // The action of a toast after a destructive change: "已清空 · 撤销".

@@ -119,6 +119,15 @@ function limitProject(project) {
   return words.concat(cut.lists);
 }
 
+// A name as a message shows it: a long one by its start, so the message
+// stays one or two lines.
+var TOAST_NAME_SHOWN = 80;
+
+function toastName(name) {
+  var text = String(name);
+  return text.length > TOAST_NAME_SHOWN ? cutUnits(text, TOAST_NAME_SHOWN) + '…' : text;
+}
+
 // The words after a message whose project was cut: "（超出上限的内容已截去：…）".
 function limitCutWords(cuts) {
   return cuts && cuts.length ? '（超出上限的内容已截去：' + cuts.join('；') + '）' : '';

@@ -16,14 +16,20 @@ function navIcon(kind) {
   return '<svg class="nav-icon" viewBox="0 0 16 16" aria-hidden="true">' + NAV_ICONS[kind] + '</svg>';
 }
 
+// An entry shows at most this many characters of its name (the tooltip
+// holds it whole): a longer one would slide for minutes, and laying out its
+// whole text on every render holds the page.
+var NAV_NAME_SHOWN = 200;
+
 // One list entry. The id rides under the mark of its kind (data-table-id,
 // data-graph-id, ...), which the page-wide click handler looks for.
 function navItemHtml(kind, record, current) {
   var name = record.name == null ? '' : String(record.name);
+  var shown = name.length > NAV_NAME_SHOWN ? cutUnits(name, NAV_NAME_SHOWN) + '…' : name;
   return '<li><button type="button" class="nav-item' + (current ? ' is-current' : '') + '"' +
     ' data-' + kind + '-id="' + esc(record.id) + '" title="' + esc(name) + '"' +
     (current ? ' aria-current="true"' : '') + '>' + navIcon(kind) +
-    '<span class="nav-name"><span class="nav-name-text">' + esc(name) + '</span></span></button></li>';
+    '<span class="nav-name"><span class="nav-name-text">' + esc(shown) + '</span></span></button></li>';
 }
 
 function navListHtml(kind) {
@@ -58,16 +64,35 @@ function navOverflow(naturalWidth, visibleWidth) {
   };
 }
 
+// Entries this far outside the panel's visible part are measured too; the
+// others when the panel scrolls to them, so a project of thousands of
+// records is not laid out entry by entry on every render.
+var NAV_MEASURE_MARGIN = 300;
+var navScrollFrame = 0;
+
+// Measures first and writes after, so the layout is made once, not once
+// per entry.
 function applyNavOverflow() {
   var nav = byId('nav');
   if (!nav) return;
+  var scroller = nav.querySelector('.nav-scroll') || nav;
+  bindNavScroll(scroller);
+  var view = scroller.getBoundingClientRect();
   var names = nav.querySelectorAll('.nav-name');
+  var slides = [];
   for (var i = 0; i < names.length; i++) {
     var box = names[i];
     var text = box.firstElementChild;
     var item = box.parentNode;
     if (!text || !item) continue;
-    var slide = navOverflow(text.scrollWidth, box.clientWidth);
+    var at = item.getBoundingClientRect();
+    if (at.bottom < view.top - NAV_MEASURE_MARGIN || at.top > view.bottom + NAV_MEASURE_MARGIN ||
+        at.right < view.left - NAV_MEASURE_MARGIN || at.left > view.right + NAV_MEASURE_MARGIN) continue;
+    slides.push([item, navOverflow(text.scrollWidth, box.clientWidth)]);
+  }
+  slides.forEach(function (entry) {
+    var item = entry[0];
+    var slide = entry[1];
     if (slide) {
       item.classList.add('is-overflow');
       item.style.setProperty('--nav-shift', slide.shift);
@@ -77,5 +102,17 @@ function applyNavOverflow() {
       item.style.removeProperty('--nav-shift');
       item.style.removeProperty('--nav-slide');
     }
-  }
+  });
+}
+
+function bindNavScroll(scroller) {
+  if (scroller.hasAttribute('data-overflow-bound')) return;
+  scroller.setAttribute('data-overflow-bound', '');
+  scroller.addEventListener('scroll', function () {
+    if (navScrollFrame) return;
+    navScrollFrame = requestAnimationFrame(function () {
+      navScrollFrame = 0;
+      applyNavOverflow();
+    });
+  }, { passive: true });
 }

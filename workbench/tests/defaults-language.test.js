@@ -31,6 +31,8 @@ function workbench(lang) {
   for (const name of ['stats', 'chart', 'blot', 'schematic']) new vm.Script(pageScripts(name), { filename: name + '.js' }).runInContext(ctx);
   const toasts = [];
   for (const name of ['renderAll', 'renderNav', 'renderView', 'renderInspector', 'renderGrid', 'scheduleSave']) ctx[name] = () => {};
+  // No page to measure: new schematic items are placed as with nothing on screen.
+  ctx.schemVisibleArea = () => null;
   ctx.toast = (text) => toasts.push(text);
   return { ctx, toasts, run: (code) => vm.runInContext(code, ctx) };
 }

@@ -224,6 +224,9 @@ test('two-way ANOVA of a grouped table gives R\'s table, balanced and unbalanced
     });
     assert.equal(pairs[0][2], ctx.QuarnStats.fmt(got.pairs[0].diff, 3));
     assert.match(result.note, /^<b>结论：<\/b>A（行）：F\(/);
+    // The text copy and the CSV carry the two-way table like any other section.
+    assert.ok(ctx.resultToText(result).includes('【方差分析表（Type III）】\n来源\t平方和 SS\tdf\t均方 MS\tF\tP 值\nA（行）\t' + f4(c.expect.rows[0].ss)), name);
+    assert.ok(ctx.resultCsvText(anovaTable).includes('来源,平方和 SS,df,均方 MS,F,P 值\n"A（行）","' + f4(c.expect.rows[0].ss) + '"'), name);
   }
 });
 

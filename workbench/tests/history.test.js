@@ -224,3 +224,39 @@ test('a hundred typed steps on a 10 000 × 10 table share every unchanged part',
   assert.equal(table.columns.length, 10);
   assert.equal(ctx.tableById(table.id).columns[3].values[2991], 2991.3);
 });
+
+test('keys typed into one column, compared along its path, make the same history as a walk over the whole project', () => {
+  const runs = [page(), page()];
+  // The two pages made their records with ids of their own.
+  const withoutIds = (value) => JSON.parse(JSON.stringify(value, (k, v) => (/id$/i.test(k) ? undefined : v)));
+  for (const { ctx } of runs) ctx.document = { activeElement: { isContentEditable: true, tagName: 'SPAN' }, getElementById: () => null };
+  // [column, row, value, kept text]; null moves the focus to another cell.
+  const keys = [
+    [0, 0, 1], [0, 0, 12], [0, 0, null, '12x'], [0, 0, 12.5], null,
+    [1, 2, 4], [1, 2, null], null,
+    [2, 40, 3], null,
+    [0, 1, 7], [0, 1, 'start'],
+  ];
+  const states = runs.map(({ ctx, project }, n) => {
+    const start = project.tables[0].columns[0].values[1];
+    for (const key of keys) {
+      if (!key) { ctx.historyFocus.session++; continue; }
+      const [c, r, value, text] = key;
+      const column = project.tables[0].columns[c];
+      ctx.ensureRow(column, r)[r] = value === 'start' ? start : value;
+      ctx.setKeptText(column, r, text || null);
+      ctx.noteProjectChange(n === 0 ? ['tables', 0, 'columns', c] : undefined);
+    }
+    const h = ctx.projectHistory;
+    return { at: h.at, steps: h.steps.length, states: h.states.map((s) => withoutIds(ctx.historyRestore(undefined, undefined, s))) };
+  });
+  assert.equal(states[0].steps, 3);   // the last cell typed back to its start leaves no step
+  assert.equal(JSON.stringify(states[0]), JSON.stringify(states[1]));
+  // A path the snapshot does not have falls back to the whole walk.
+  const { ctx, project } = runs[0];
+  project.tables[0].columns[0].values[0] = 99;
+  ctx.historyFocus.session++;
+  ctx.noteProjectChange(['tables', 7, 'columns', 0]);
+  ctx.undoStep();
+  assert.equal(project.tables[0].columns[0].values[0], 12.5);
+});

@@ -83,7 +83,7 @@ test('opening a file past the limits installs the cut project and tells what was
   const opened = page.ctx.openProjectText(text, null);
   assert.strictEqual(page.ctx.state.project, opened);
   assert.strictEqual(opened.name.length, NAME);
-  assert.deepStrictEqual(page.toasts(), ['已打开项目：' + '长'.repeat(NAME) + '（超出上限的内容已截去：1 个名称超过 10000 个字符）']);
+  assert.deepStrictEqual(page.toasts(), ['已打开项目：' + '长'.repeat(80) + '…（超出上限的内容已截去：1 个名称超过 10000 个字符）']);
 
   const draft = page.ctx.readDraftText(text, 0);
   assert.strictEqual(draft.project.name.length, NAME);

@@ -6,38 +6,13 @@
 // packages are missing.
 //   node engine/bench/js/analyses-bench.js [build]
 'use strict';
-const path = require('node:path');
 const { spawnSync } = require('node:child_process');
+const { loadStats, sampler, timeRuns } = require('./lib/bench');
 
-const build = process.argv[2] || 'build';
-const { QuarnStats: S } = require(path.resolve(__dirname, '../../..', build, 'web/app/js/stats.js'));
+const S = loadStats(process.argv[2]);
+const median = (runs, op) => timeRuns(runs, op).median;
 
-function sampler(seed) {
-  let s = seed >>> 0 || 1;
-  const uniform = () => {
-    s ^= s << 13; s >>>= 0; s ^= s >>> 17; s ^= s << 5; s >>>= 0;
-    return (s + 0.5) / 4294967296;
-  };
-  return (n, mean, sd) => {
-    const out = new Float64Array(n);
-    for (let i = 0; i < n; i++) out[i] = mean + sd * Math.sqrt(-2 * Math.log(uniform())) * Math.cos(2 * Math.PI * uniform());
-    return out;
-  };
-}
-
-function median(runs, op) {
-  op();
-  const times = [];
-  for (let i = 0; i < runs; i++) {
-    const t0 = process.hrtime.bigint();
-    op();
-    times.push(Number(process.hrtime.bigint() - t0) / 1e6);
-  }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
-}
-
-const normal = sampler(20261215);
+const normal = sampler(20261215, { typed: true });
 const six = Array.from({ length: 6 }, (_, g) => ({ name: `G${g + 1}`, values: normal(200000, 50 + g * 0.1, 5) }));
 const sw = normal(5000, 0, 1);
 const cells = [];

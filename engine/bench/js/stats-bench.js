@@ -4,37 +4,14 @@
 //   node engine/bench/js/stats-bench.js [build]
 'use strict';
 const path = require('node:path');
+const { loadStats, sampler, timeRuns } = require('./lib/bench');
 
 const build = process.argv[2] || 'build';
-const { QuarnStats: S } = require(path.resolve(__dirname, '../../..', build, 'web/app/js/stats.js'));
-
-// Deterministic normal samples (xorshift + Box–Muller), as plain arrays.
-function sampler(seed) {
-  let s = seed >>> 0 || 1;
-  const uniform = () => {
-    s ^= s << 13; s >>>= 0; s ^= s >>> 17; s ^= s << 5; s >>>= 0;
-    return (s + 0.5) / 4294967296;
-  };
-  return (n, mean, sd) => {
-    const out = new Array(n);
-    for (let i = 0; i < n; i++) {
-      out[i] = mean + sd * Math.sqrt(-2 * Math.log(uniform())) * Math.cos(2 * Math.PI * uniform());
-    }
-    return out;
-  };
-}
+const S = loadStats(build);
 
 function measure(name, runs, op) {
-  op();   // warm-up: compiles the paths and grows the heap once
-  const times = [];
-  for (let i = 0; i < runs; i++) {
-    const t0 = process.hrtime.bigint();
-    op();
-    times.push(Number(process.hrtime.bigint() - t0) / 1e6);
-  }
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  console.log(`${name.padEnd(44)} median ${median.toFixed(3).padStart(9)} ms   min ${times[0].toFixed(3).padStart(9)} ms`);
+  const { median, min } = timeRuns(runs, op);
+  console.log(`${name.padEnd(44)} median ${median.toFixed(3).padStart(9)} ms   min ${min.toFixed(3).padStart(9)} ms`);
 }
 
 const normal = sampler(20240611);

@@ -163,3 +163,49 @@ test('desktop file commands', { skip, timeout: 600000 }, async (t) => {
     await quit(again.host, again.page);
   });
 });
+
+// My projects in the real program: deleting the open project's own file asks with
+// its name and folder, moves the file to the system trash and keeps the project
+// open as untitled; another file goes the same way and leaves the project alone.
+test('deleting from My projects moves the files to the trash', { skip, timeout: 300000 }, async () => {
+  const home = session.newHome();
+  const folder = projectsFolderOf(home);
+  fs.mkdirSync(folder, { recursive: true });
+  const fileOf = (name) => path.join(folder, name + '.quarn');
+  for (const name of ['first', 'second']) {
+    fs.writeFileSync(fileOf(name), JSON.stringify({ app: 'Quarn', version: 1, project: { name: 'P ' + name, tables: [], graphs: [], results: [], blots: [], schematics: [] } }));
+  }
+  const { host, page } = await start(home);
+  await page.waitForFunction(() => typeof state === 'object' && !!state.project);
+  for (const name of ['first', 'second']) {
+    await page.evaluate((file) => { openProjectByPath(file); }, fileOf(name));
+    await page.waitForFunction((file) => state.filePath === file, fileOf(name));
+  }
+  const trashed = (name) => fs.existsSync(path.join(home, 'data', 'Trash', 'files', name + '.quarn'));
+  const modalText = () => page.evaluate(() => document.querySelector('#modalRoot .modal-text').textContent);
+  const confirm = () => page.evaluate(() => document.querySelector('#modalRoot [data-modal-ok]').click());
+  const deleteOne = (file) => page.evaluate((f) => {
+    quarnMenu('my-projects');
+    document.querySelector('#modalRoot [data-cmd="projectDelete"][data-path="' + CSS.escape(f) + '"]').click();
+  }, file);
+
+  // The open project's own file.
+  await deleteOne(fileOf('second'));
+  const asked = await modalText();
+  assert.ok(asked.includes('文件 second.quarn 位于 ' + folder), asked);
+  assert.ok(asked.includes('这是当前打开的项目的文件'), asked);
+  await confirm();
+  await waitFor(() => !fs.existsSync(fileOf('second')) && trashed('second'), { what: 'second.quarn in the trash' });
+  await page.waitForFunction(() => state.filePath === null);
+  assert.strictEqual(await page.evaluate(() => state.project.name), 'P second');
+
+  // Another file: the open project stays as it is.
+  await deleteOne(fileOf('first'));
+  assert.ok((await modalText()).includes('文件会移到系统回收站'));
+  await confirm();
+  await waitFor(() => !fs.existsSync(fileOf('first')) && trashed('first'), { what: 'first.quarn in the trash' });
+  assert.deepStrictEqual(await page.evaluate(() => [state.project.name, state.filePath]), ['P second', null]);
+  await page.waitForFunction(() => !recentProjects().length);
+  await quit(host, page);
+});
+

@@ -216,7 +216,7 @@ test('desktop project management and updates', { skip, timeout: 240000 }, async 
     await page.click(`#modalRoot [data-cmd="projectOpen"][data-path="${saved[0]}"]`, { force: true });
     assert.strictEqual(await waitForToast(page, '已打开项目：'), '已打开项目：转染效率');
     await page.evaluate(() => quarnMenu('delete-project'));
-    assert.match(await page.textContent('#modalRoot .modal-text'), /确定删除「转染效率」？项目文件会从磁盘彻底删除，不可恢复。/);
+    assert.match(await page.textContent('#modalRoot .modal-text'), /确定删除「转染效率」？文件会移到系统回收站。/);
     await clickModalOk(page);
     assert.strictEqual(await waitForToast(page, '项目已删除'), '项目已删除');
     assert.ok(!fs.existsSync(saved[0]));

@@ -219,7 +219,8 @@ function newProject() {
 function deleteCurrentProject() {
   var project = state.project;
   var path = state.filePath;
-  var warning = path ? '项目文件会从磁盘彻底删除，不可恢复。' : '当前项目还没有保存成文件，删除后内容会清空。';
+  // The host moves the file to the system trash, as My projects says too.
+  var warning = path ? '文件会移到系统回收站。' : '当前项目还没有保存成文件，删除后内容会清空。';
   confirmDeletion('删除当前项目', '确定删除「' + ((project && project.name) || '未命名项目') + '」？', warning, function () {
     var removal = path && isDesktop() ? hostInvoke('delete_project_file', { path: path }) : Promise.resolve();
     removal.then(function () {

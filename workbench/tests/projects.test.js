@@ -338,9 +338,9 @@ test('new project asks, then installs the blank project with its table and graph
 
 test('deleting the current project: with a file the host deletes it first; without one nothing reaches the host', async () => {
   const cases = [
-    ['saved', '/cur.quarn', () => null, '项目文件会从磁盘彻底删除，不可恢复。', ['/cur.quarn'], '项目已删除', true],
+    ['saved', '/cur.quarn', () => null, '文件会移到系统回收站。', ['/cur.quarn'], '项目已删除', true],
     ['unsaved', null, () => null, '当前项目还没有保存成文件，删除后内容会清空。', [], '项目已删除', true],
-    ['refused', '/cur.quarn', () => Promise.reject(new Error('拒绝访问')), '项目文件会从磁盘彻底删除，不可恢复。', ['/cur.quarn'], '删除失败：拒绝访问', false],
+    ['refused', '/cur.quarn', () => Promise.reject(new Error('拒绝访问')), '文件会移到系统回收站。', ['/cur.quarn'], '删除失败：拒绝访问', false],
   ];
   for (const [label, filePath, answer, warning, deleted, toastText, emptied] of cases) {
     const page = desktopPage({ recent: entries(['/cur.quarn', '/other.quarn']), answers: { delete_project_file: answer } });

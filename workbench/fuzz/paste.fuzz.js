@@ -15,11 +15,11 @@ const { parseArgs, mutateBytes, loadFuzzPage, runFuzz } = require('./fuzz-lib');
 const CASE = String.raw`
 function fuzzFail(what) { throw new Error('broken invariant: ' + what); }
 
-function fuzzTable(spec) {
-  var table = createTable(spec.type, 'T');
-  table.columns = spec.columns.map(function (column, c) {
+function fuzzTable(shape) {
+  var table = createTable(shape.type, 'T');
+  table.columns = shape.columns.map(function (column, c) {
     var made = { name: column.name, values: column.values.slice() };
-    if (spec.type === 'xy' && c === 0) made.isX = true;
+    if (shape.type === 'xy' && c === 0) made.isX = true;
     Object.keys(column.texts).forEach(function (r) { setKeptText(made, Number(r), column.texts[r]); });
     return made;
   });

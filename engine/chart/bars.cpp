@@ -55,22 +55,8 @@ void drawDots(const Plot& plot, std::size_t index, double cx, double band, const
 }  // namespace
 
 void drawBarOrScatterGroup(const Plot& plot, std::size_t index) {
-    const Series& group = plot.series[index];
-    if (!group.stats) return;  // keeps its slot, colour and label only
-    const GroupStats& st = *group.stats;
-    const double cx = plot.frame.x(static_cast<double>(index));
-    const double band = plot.frame.band();
-
-    if (plot.type == "bar") {
-        drawBar(plot, index, cx, band, st.mean);
-    } else {
-        drawMeanLine(plot, index, cx, band, st.mean);
-    }
-    if (plot.graph.showError) {
-        const double e = errorHalfWidth(st, plot.graph.errorBars);
-        if (e > 0) drawErrorBar(plot, cx, band, st.mean, e);
-    }
-    if (plot.graph.showPoints.value_or(true)) drawDots(plot, index, cx, band, group.values);
+    // A group without values keeps its slot, colour and label only.
+    drawGroupedCell(plot, index, plot.frame.x(static_cast<double>(index)), plot.frame.band(), plot.series[index]);
 }
 
 void drawGroupedCell(const Plot& plot, std::size_t colour, double cx, double band, const Series& cell) {

@@ -29,8 +29,8 @@ void drawAxes(const Plot& plot, const std::string& xTitle, const std::string& yT
 
 // A group of a "bar" or "columnScatter" chart: body, error bar, dots.
 void drawBarOrScatterGroup(const Plot& plot, std::size_t index);
-// One cell of a grouped chart: a bar (or a mean line) in colour `colour`,
-// centred at cx, `band` wide, with its error bar and dots.
+// A bar (or a mean line) in colour `colour`, centred at cx, `band` wide, with its
+// error bar and dots: a plain group's body, and each cell of a grouped chart.
 void drawGroupedCell(const Plot& plot, std::size_t colour, double cx, double band, const Series& cell);
 // A group of a "box" chart: whiskers, box, median, outliers, dots.
 void drawBoxGroup(const Plot& plot, std::size_t index);

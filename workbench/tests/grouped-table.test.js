@@ -4,7 +4,7 @@
 // save and reopen, and the result page against R's numbers.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadStatsPage } = require('./load-stats');
+const { loadEditingPage } = require('./load-stats');
 const { plain } = require('./load-core');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -12,16 +12,11 @@ const vm = require('node:vm');
 const fixture = require('../../engine/tests/fixtures/stats_reference.json');
 
 function page() {
-  const loaded = loadStatsPage({ keep: ['toast'] });
+  const loaded = loadEditingPage();
   const { ctx } = loaded;
-  const toasts = [];
-  ctx.toast = (message) => toasts.push(message);
-  ctx.scheduleSave = () => ctx.noteProjectChange();
-  ctx.openModal = (html, ok, action) => action();
-  ctx.document = { activeElement: null, getElementById: () => null };
   const table = ctx.createTable('column', 'T');
   ctx.installProject({ name: 'P', tables: [table], graphs: [], blots: [], schematics: [], results: [] });
-  return Object.assign(loaded, { toasts, table: () => ctx.activeTable() });
+  return Object.assign(loaded, { table: () => ctx.activeTable() });
 }
 
 // The layout as [name, count] pairs, the row titles and the column names.

@@ -5,22 +5,16 @@
 // end state, and results come back as they were built.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadStatsPage } = require('./load-stats');
+const { loadEditingPage } = require('./load-stats');
 const { plain } = require('./load-core');
 
 function page() {
-  const loaded = loadStatsPage({ keep: ['toast'] });
+  const loaded = loadEditingPage();
   const { ctx } = loaded;
-  const toasts = [];
-  ctx.toast = (message) => toasts.push(message);
-  // The autosave is where unrecorded changes become steps.
-  ctx.scheduleSave = () => ctx.noteProjectChange();
-  ctx.openModal = (html, ok, action) => action();
-  ctx.document = { activeElement: null, getElementById: () => null };
   const project = ctx.demoProject();
   ctx.demoResult(project);
   ctx.installProject(project);
-  return Object.assign(loaded, { toasts, project });
+  return Object.assign(loaded, { project });
 }
 
 const json = (value) => JSON.stringify(value);

@@ -39,4 +39,17 @@ function loadStatsPage({ keep = [] } = {}) {
   return { ctx, calls, toasts };
 }
 
-module.exports = { loadStatsPage, statsPageFiles, statsPageSource };
+// A page for editing sessions: every change becomes an undo step as the
+// autosave makes it, dialogs confirm at once, and toasts collect in `toasts`.
+function loadEditingPage() {
+  const loaded = loadStatsPage({ keep: ['toast'] });
+  const { ctx } = loaded;
+  const toasts = [];
+  ctx.toast = (message) => toasts.push(message);
+  ctx.scheduleSave = () => ctx.noteProjectChange();
+  ctx.openModal = (html, ok, action) => action();
+  ctx.document = { activeElement: null, getElementById: () => null };
+  return Object.assign(loaded, { toasts });
+}
+
+module.exports = { loadStatsPage, loadEditingPage, statsPageFiles, statsPageSource };

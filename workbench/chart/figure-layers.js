@@ -70,6 +70,14 @@ function pointRuns(svg) {
   return runs;
 }
 
+// A figure with more point runs between other marks than this (a thousand
+// groups, each with its mean and error bar) is shown as four layers: its SVG before the first run, every other mark between the
+// runs, all points, and its SVG after the last run. Each group's own marks
+// stay under its points, as the figure draws them; only marks of different
+// groups may cross in another order, on screen alone. One canvas per run
+// would hold a whole picture's pixels a thousand times over.
+var POINT_CANVAS_MAX = 6;
+
 // The layers of a figure's SVG: { width, height, layers } where each layer is
 // { svg: text } or { runs: [...] }, bottom first; null when the figure has
 // too few points to be worth it (or an SVG this cannot cut).
@@ -83,17 +91,26 @@ function figureLayers(svg, minPoints) {
   var size = /^<svg[^>]* width="([0-9.]+)" height="([0-9.]+)"/.exec(root);
   if (!size || svg.slice(-6) !== '</svg>') return null;
   var layers = [];
+  var between = [];
   var from = 0;
   runs.forEach(function (run) {
-    var between = svg.slice(from, run.start);
+    var piece = svg.slice(from, run.start);
     var last = layers[layers.length - 1];
-    if (from === 0) layers.push({ svg: between + '</svg>' });
-    else if (/\S/.test(between)) layers.push({ svg: root + between + '</svg>' });
-    else if (last && last.runs) { last.runs.push(run); from = run.end; return; }
+    if (from === 0) layers.push({ svg: piece + '</svg>' });
+    else if (/\S/.test(piece)) {
+      layers.push({ svg: root + piece + '</svg>' });
+      between.push(piece);
+    } else if (last && last.runs) { last.runs.push(run); from = run.end; return; }
     layers.push({ runs: [run] });
     from = run.end;
   });
   var rest = svg.slice(from, svg.length - 6);
+  var canvases = layers.filter(function (layer) { return layer.runs; }).length;
+  if (canvases > POINT_CANVAS_MAX) {
+    layers = [layers[0]];
+    if (between.length) layers.push({ svg: root + between.join('') + '</svg>' });
+    layers.push({ runs: runs });
+  }
   if (/\S/.test(rest)) layers.push({ svg: root + rest + '</svg>' });
   return { width: +size[1], height: +size[2], layers: layers };
 }

@@ -99,6 +99,19 @@ for (const scale of [1, 2]) {
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
     const failures = [];
+    // The view against the figure's own SVG in the same sheet.
+    const compareShown = async (label) => {
+      // Clipped page pictures: an element's own screenshot waits for frames
+      // that a page holding 100 000 SVG elements is slow to give.
+      const clip = await page.locator('#chartStage .figure-sheet').boundingBox();
+      const view = await page.screenshot({ clip });
+      await page.evaluate(() => { document.querySelector('#chartStage .figure-sheet').innerHTML = state.chart.svg; });
+      const exported = await page.screenshot({ clip, timeout: 120000 });
+      await page.evaluate(() => { document.querySelector('#chartStage .figure-sheet').textContent = ''; });
+      const difference = await compare(page, view, exported);
+      if (process.env.QUARN_PIXEL_LOG) console.log(scale, label, JSON.stringify(difference));
+      if (difference.sizes || difference.mean > 0.5 || difference.far > 0.0005) failures.push(`${label}: ${JSON.stringify(difference)}`);
+    };
     for (const type of TYPES) {
       for (const points of SIZES) {
         if (scale === 2 && points > 10000 && !ALL) continue;
@@ -106,20 +119,14 @@ for (const scale of [1, 2]) {
         // Few points stay one SVG; many become layers.
         if (shown.layered !== (shown.dots >= 2000)) failures.push(`${type} ${points}: layered ${shown.layered} with ${shown.dots} marks`);
         if (points >= 10000 && shown.dots < points * 0.9) failures.push(`${type} ${points}: only ${shown.dots} marks drawn`);
-        // Clipped page pictures: an element's own screenshot waits for frames
-        // that a page holding 100 000 SVG elements is slow to give.
-        const clip = await page.locator('#chartStage .figure-sheet').boundingBox();
-        const view = await page.screenshot({ clip });
-        await page.evaluate(() => { document.querySelector('#chartStage .figure-sheet').innerHTML = state.chart.svg; });
-        const exported = await page.screenshot({ clip, timeout: 120000 });
-        await page.evaluate(() => { document.querySelector('#chartStage .figure-sheet').textContent = ''; });
-        const difference = await compare(page, view, exported);
-        if (process.env.QUARN_PIXEL_LOG) console.log(scale, type, points, JSON.stringify(difference));
-        if (difference.sizes || difference.mean > 0.5 || difference.far > 0.0005) {
-          failures.push(`${type} ${points}: ${JSON.stringify(difference)}`);
-        }
+        await compareShown(`${type} ${points}`);
       }
     }
+    // A large chart drawn over another one reuses its canvases: nothing of
+    // the earlier points may stay.
+    await page.evaluate(showLargeGraph, { type: 'columnScatter', points: 10000 });
+    await page.evaluate(showLargeGraph, { type: 'corr', points: 10000 });
+    await compareShown('corr 10000 drawn over columnScatter 10000');
     assert.deepStrictEqual(errors, []);
     assert.deepStrictEqual(failures, []);
     await context.close();

@@ -104,14 +104,8 @@ for (const scale of [1, 2]) {
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
     const failures = [];
-    const cases = TYPES.flatMap((type) => SIZES.map((points) => [type, points, 4])).concat(GROUPED);
-    for (const [type, points, groups] of cases) {
-      if (scale === 2 && points > 10000 && !ALL) continue;
-      const shown = await page.evaluate(showLargeGraph, { type, points, groups });
-      // Few points stay one SVG; many become layers.
-      if (shown.layered !== (shown.dots >= 2000)) failures.push(`${type} ${points}: layered ${shown.layered} with ${shown.dots} marks`);
-      if (points >= 10000 && shown.dots < points * 0.9) failures.push(`${type} ${points}: only ${shown.dots} marks drawn`);
-      if (groups > 6 && shown.canvases !== 1) failures.push(`${type} ${groups} groups: ${shown.canvases} canvases`);
+    // The view against the figure's own SVG in the same sheet.
+    const compareShown = async (label) => {
       // Clipped page pictures: an element's own screenshot waits for frames
       // that a page holding 100 000 SVG elements is slow to give.
       const clip = await page.locator('#chartStage .figure-sheet').boundingBox();
@@ -120,11 +114,24 @@ for (const scale of [1, 2]) {
       const exported = await page.screenshot({ clip, timeout: 120000 });
       await page.evaluate(() => { document.querySelector('#chartStage .figure-sheet').textContent = ''; });
       const difference = await compare(page, view, exported);
-      if (process.env.QUARN_PIXEL_LOG) console.log(scale, type, points, JSON.stringify(difference));
-      if (difference.sizes || difference.mean > 0.5 || difference.far > 0.0005) {
-        failures.push(`${type} ${points} in ${groups} groups: ${JSON.stringify(difference)}`);
-      }
+      if (process.env.QUARN_PIXEL_LOG) console.log(scale, label, JSON.stringify(difference));
+      if (difference.sizes || difference.mean > 0.5 || difference.far > 0.0005) failures.push(`${label}: ${JSON.stringify(difference)}`);
+    };
+    const cases = TYPES.flatMap((type) => SIZES.map((points) => [type, points, 4])).concat(GROUPED);
+    for (const [type, points, groups] of cases) {
+      if (scale === 2 && points > 10000 && !ALL) continue;
+      const shown = await page.evaluate(showLargeGraph, { type, points, groups });
+      // Few points stay one SVG; many become layers.
+      if (shown.layered !== (shown.dots >= 2000)) failures.push(`${type} ${points}: layered ${shown.layered} with ${shown.dots} marks`);
+      if (points >= 10000 && shown.dots < points * 0.9) failures.push(`${type} ${points}: only ${shown.dots} marks drawn`);
+      if (groups > 6 && shown.canvases !== 1) failures.push(`${type} ${groups} groups: ${shown.canvases} canvases`);
+      await compareShown(`${type} ${points} in ${groups} groups`);
     }
+    // A large chart drawn over another one reuses its canvases: nothing of
+    // the earlier points may stay.
+    await page.evaluate(showLargeGraph, { type: 'columnScatter', points: 10000 });
+    await page.evaluate(showLargeGraph, { type: 'corr', points: 10000 });
+    await compareShown('corr 10000 drawn over columnScatter 10000');
     assert.deepStrictEqual(errors, []);
     assert.deepStrictEqual(failures, []);
     await context.close();

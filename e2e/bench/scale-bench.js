@@ -3,7 +3,7 @@
 // desktop program side by side, each beside its floor measured in the same
 // run. Figures are medians; on a shared machine they are upper bounds, so
 // the load average is printed with them.
-//   node e2e/bench/scale-bench.js [runs] [--only=graph,png,large,start]   (after `make`)
+//   node e2e/bench/scale-bench.js [runs] [--only=graph,png,schematic,large,start]   (after `make`)
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -11,12 +11,14 @@ const { startServer, launchBrowser } = require('../lib/browser');
 const desktop = require('../lib/desktop');
 
 const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a))) || 3;
-// Sections to run (all when not named): graph, png, large, start.
+// Sections to run (all when not named): graph, png, schematic, large, start.
 const ONLY = (process.argv.find((a) => a.startsWith('--only=')) || '--only=').slice(7).split(',').filter(Boolean);
 const want = (section) => !ONLY.length || ONLY.includes(section);
 const DRAFT_MB = 60;
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+// A floor of a few milliseconds keeps its tenths.
+const fine = (x) => (x < 10 ? x.toFixed(1) + ' ms' : cell(x).trim());
 const cell = (x) => (x == null ? '—' : x >= 1000 ? (x / 1000).toFixed(2) + ' s' : x.toFixed(0) + ' ms').padStart(10);
 
 // In the page: a column table of `points` values in four groups and a column
@@ -71,6 +73,44 @@ function pngExport({ runs }) {
       times.push(performance.now() - t0);
     }
     return { value: times.sort((a, b) => a - b)[Math.floor(times.length / 2)] };
+  })();
+}
+
+// In the page: the demonstration schematic shown; `runs` times a component
+// added as a palette click adds it, then undone, each until the next frame.
+// Floors: the engine's drawing of the schematic and the undo snapshot's
+// text written and read.
+function schematicEdit({ runs }) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  state.activeSchematicId = state.project.schematics[0].id;
+  state.view = 'schematic';
+  state.schemSel = null;
+  renderAll();
+  const doc = currentRecord('schematic');
+  const keys = QuarnSchematic.library().flatMap((category) => category.items.map((entry) => entry.key));
+  return (async () => {
+    await frame();
+    const out = { items: doc.items.length, add: [], undo: [], render: [], snapshot: [] };
+    for (let n = 0; n < runs; n++) {
+      let t0 = performance.now();
+      addCompToSchematic(keys[n % keys.length]);
+      await frame();
+      out.add.push(performance.now() - t0);
+      t0 = performance.now();
+      QuarnSchematic.render(doc, { selectId: state.schemSel });
+      out.render.push(performance.now() - t0);
+      t0 = performance.now();
+      JSON.parse(schemSnapshotText(doc));
+      out.snapshot.push(performance.now() - t0);
+      await frame();
+      t0 = performance.now();
+      undoSchem();
+      await frame();
+      out.undo.push(performance.now() - t0);
+    }
+    const same = doc.items.length === out.items;
+    return { items: out.items, same, add: mid(out.add), undo: mid(out.undo), render: mid(out.render), snapshot: mid(out.snapshot) };
   })();
 }
 
@@ -216,6 +256,7 @@ async function inChromium(rows) {
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
     if (want('png')) rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
+    if (want('schematic')) rows.schematic.chromium = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
     if (want('graph')) {
       for (const points of [10000, 100000]) rows['graph' + points].chromium = await page.evaluate(graphEdit, { points, runs: RUNS });
     }
@@ -240,6 +281,7 @@ async function inDesktop(rows) {
       const page = await host.page();
       await page.waitForFunction(() => typeof state === 'object' && state && state.project, null, { timeout: 120000 });
       if (want('png')) rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
+      if (want('schematic')) rows.schematic.desktop = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
       if (want('graph')) {
         for (const points of [10000, 100000]) rows['graph' + points].desktop = await page.evaluate(graphEdit, { points, runs: RUNS });
       }
@@ -266,9 +308,9 @@ async function inDesktop(rows) {
 }
 
 async function main() {
-  const rows = { graph10000: {}, graph100000: {}, png: {} };
+  const rows = { graph10000: {}, graph100000: {}, png: {}, schematic: {} };
   const loadBefore = os.loadavg()[0];
-  if (want('graph') || want('png')) await inChromium(rows);
+  if (want('graph') || want('png') || want('schematic')) await inChromium(rows);
   await inDesktop(rows);
   const disk = diskFloor(DRAFT_MB);
   const loadAfter = os.loadavg()[0];
@@ -313,6 +355,19 @@ async function main() {
   }
   line('PNG export 760 × 520 at 3× (raster and encode)', rows.png.chromium && rows.png.chromium.value,
     rows.png.desktop && rows.png.desktop.value, '—');
+  schematicLines(line, rows);
+}
+
+function schematicLines(line, rows) {
+  const { chromium, desktop } = rows.schematic;
+  const any = chromium || desktop;
+  if (!any) return;
+  const pair = (name) => [chromium, desktop].map((r) => (r ? fine(r[name]) : '—')).join(' / ');
+  const count = `${any.items} items`;
+  line(`add a schematic component (${count})`, chromium && chromium.add, desktop && desktop.add,
+    `engine drawing ${pair('render')}`);
+  line('  undo it', chromium && chromium.undo, desktop && desktop.undo, `undo snapshot written and read ${pair('snapshot')}`);
+  if ([chromium, desktop].some((r) => r && !r.same)) line('  undo did not give the schematic back', null, null, 'FAILED');
 }
 
 main().catch((error) => {

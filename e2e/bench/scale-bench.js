@@ -130,8 +130,9 @@ function pngExport({ runs }) {
 
 // In the page: the demonstration schematic shown; `runs` times a component
 // added as a palette click adds it, then undone, each until the next frame.
-// Floors: the engine's drawing of the schematic and the undo snapshot's
-// text written and read.
+// Floors: the engine's drawing of the schematic, the undo snapshot's text
+// written and read, and the page showing one changed word (the title above
+// the canvas) in its next frame.
 function schematicEdit({ runs }) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
   const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -143,7 +144,9 @@ function schematicEdit({ runs }) {
   const keys = QuarnSchematic.library().flatMap((category) => category.items.map((entry) => entry.key));
   return (async () => {
     await frame();
-    const out = { items: doc.items.length, add: [], undo: [], render: [], snapshot: [] };
+    const out = { items: doc.items.length, add: [], undo: [], render: [], snapshot: [], word: [] };
+    const title = byId('schemTitle');
+    const name = title.textContent;
     for (let n = 0; n < runs; n++) {
       let t0 = performance.now();
       addCompToSchematic(keys[n % keys.length]);
@@ -160,9 +163,15 @@ function schematicEdit({ runs }) {
       undoSchem();
       await frame();
       out.undo.push(performance.now() - t0);
+      t0 = performance.now();
+      title.textContent = name + ' ' + n;
+      await frame();
+      out.word.push(performance.now() - t0);
+      title.textContent = name;
+      await frame();
     }
     const same = doc.items.length === out.items;
-    return { items: out.items, same, add: mid(out.add), undo: mid(out.undo), render: mid(out.render), snapshot: mid(out.snapshot) };
+    return { items: out.items, same, add: mid(out.add), undo: mid(out.undo), render: mid(out.render), snapshot: mid(out.snapshot), word: mid(out.word) };
   })();
 }
 
@@ -431,6 +440,7 @@ function schematicLines(line, rows) {
   line(`add a schematic component (${count})`, chromium && chromium.add, desktop && desktop.add,
     `engine drawing ${pair('render')}`);
   line('  undo it', chromium && chromium.undo, desktop && desktop.undo, `undo snapshot written and read ${pair('snapshot')}`);
+  line('  (floor) one word changed, until the next frame', chromium && chromium.word, desktop && desktop.word, 'the page\'s own frame');
   if ([chromium, desktop].some((r) => r && !r.same)) line('  undo did not give the schematic back', null, null, 'FAILED');
 }
 

@@ -77,6 +77,10 @@ function pngExport({ runs }) {
   const figure = layout.figure;
   const size = rasterSize(figure.width, figure.height, layout.scale);
   const desktop = isDesktop();
+  // Each run draws an SVG the page has not loaded yet, as after an edit (a
+  // comment changes no pixel).
+  let fresh = 0;
+  const unseen = () => Object.assign({}, figure, { svg: figure.svg.replace('</svg>', `<!-- ${++fresh} --></svg>`) });
   const drawn = () => new Promise((resolve) => {
     const image = new Image();
     image.onload = () => {
@@ -91,7 +95,7 @@ function pngExport({ runs }) {
       context.getImageData(0, 0, size.width, size.height);
       resolve(canvas);
     };
-    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(figure.svg);
+    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(unseen().svg);
   });
   const encoded = (canvas) => new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   return (async () => {
@@ -101,7 +105,7 @@ function pngExport({ runs }) {
     // The export's own figures first: the floors' full reads leave garbage behind.
     for (let n = 0; n < runs; n++) {
       const t0 = performance.now();
-      const png = await rasterizePng(figure, layout.scale, layout.dpi);
+      const png = await rasterizePng(unseen(), layout.scale, layout.dpi);
       if (desktop) base64 = bytesToBase64(png);
       t.value.push(performance.now() - t0);
       bytes = png.length;

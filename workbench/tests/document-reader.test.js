@@ -180,8 +180,8 @@ test('without a save to wait for them, the texts read are written as parts a mom
   page.ctx.PARTS_AFTER_READ_MS = 30;
   await page.ctx.openProjectByPath('/p/大项目.quarn');
   assert.strictEqual(page.ctx.documentReader.writing, 1);
-  await new Promise((resolve) => setTimeout(resolve, 60));
-  await settle();
+  // No save asks: the timer does.
+  for (let waited = 0; page.ctx.documentReader.writing && waited < 5000; waited += 10) await new Promise((resolve) => setTimeout(resolve, 10));
   assert.strictEqual(page.ctx.documentReader.writing, 0);
   const pictures = page.ctx.state.project.blots.map((b) => b.rows[0].image);
   // Only the texts long enough to be parts of a document (the notes are shorter).

@@ -63,10 +63,12 @@ function pasteIntoTable(text, row, col) {
     return null;
   }
   var size = writeBlock(table, block, row, col);
-  recordStep('粘贴');
+  // Only this table changed: the history compares it alone.
+  var along = tablePath(table);
+  recordStep('粘贴', { along: along });
   renderGrid(table);
   renderInspector();
-  scheduleSave();
+  scheduleSave(along);
   restartStatTimer(table.id);
   toast('已粘贴 ' + size.rows + ' 行 × ' + size.cols + ' 列' + (block.header ? '，首行作为列名' : ''));
   return size;

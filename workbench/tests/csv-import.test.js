@@ -198,15 +198,19 @@ test('a file is read as UTF-8, UTF-16 by its mark, or GB18030 when it is not UTF
 test('an imported file past 1 000 columns or 1 000 000 cells makes no table and says why', () => {
   const { ctx } = loadPage();
   const line = (n) => Array(n).fill('2').join(',');
+  const names = (n) => Array.from({ length: n }, (_, i) => 'V' + i).join(',');
   const cases = [
     { text: line(1000) + '\n' + line(1000), problem: null },
     { text: 'a\n' + line(100001), problem: '无法导入：共 100001 列，超过 1000 列的上限' },
     { text: Array(2001).fill(line(500)).join('\n'), problem: '无法导入：共 1000500 个单元格，超过 1000000 个的上限' },
+    // A header line names the columns and fills no cell.
+    { text: names(500) + '\n' + Array(2000).fill(line(500)).join('\n'), problem: null, columns: 500 },
+    { text: names(500) + '\n' + Array(2001).fill(line(500)).join('\n'), problem: '无法导入：共 1000500 个单元格，超过 1000000 个的上限' },
   ];
   for (const c of cases) {
     const made = ctx.tableFromDelimited(c.text, 'wide.csv');
     if (c.problem) assert.deepStrictEqual(plain(made), { problem: c.problem });
-    else assert.strictEqual(made.table.columns.length, 1000);
+    else assert.strictEqual(made.table.columns.length, c.columns || 1000);
   }
 });
 

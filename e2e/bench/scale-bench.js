@@ -271,9 +271,12 @@ function importTimes({ runs, keep }) {
 }
 
 // In the page: the stage scrolled from the first row of the active table to
-// its last, `step` rows a frame, each frame's interval taken; the idle
-// page's frames over as many frames (at most 240) are the floor. Also
-// counted: frames in which the drawn rows did not cover the view.
+// its last, `step` rows a frame, each frame's interval taken. The floor: as
+// many frames (at most 240) scrolled a row up and down, each bringing one
+// new row into the window, nearly nothing for the page. Each step is
+// taken in a task after a frame, as input is handled, so the page's scroll
+// handler runs before the next frame is drawn. Also counted: frames drawn
+// while the drawn rows did not cover the view.
 function scrollFrames({ step }) {
   const longest = state.project.tables.reduce((a, b) => (tableRowCount(b) > tableRowCount(a) ? b : a));
   state.activeTableId = longest.id;
@@ -304,7 +307,13 @@ function scrollFrames({ step }) {
     let uncovered = 0;
     let last = await frame();
     const end = stage.scrollHeight - stage.clientHeight;
+    const channel = new MessageChannel();
+    const afterFrame = () => new Promise((resolve) => {
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(0);
+    });
     while (stage.scrollTop < end) {
+      await afterFrame();
       stage.scrollTop = Math.min(end, stage.scrollTop + step * px);
       const now = await frame();
       gaps.push(now - last);
@@ -317,8 +326,12 @@ function scrollFrames({ step }) {
     }
     const lastDrawn = drawnRows(sheetParts(sheet).rows);
     const idle = [];
+    stage.scrollTop = end - 20 * px;
+    await new Promise((resolve) => setTimeout(resolve, 400));
     last = await frame();
     for (let n = 0; n < Math.min(240, gaps.length); n++) {
+      await afterFrame();
+      stage.scrollTop += (n % 2 ? -1 : 1) * px;
       const now = await frame();
       idle.push(now - last);
       last = now;
@@ -520,7 +533,7 @@ async function main() {
   if (want('scroll')) {
     const row = rows.scroll;
     const of = (r, key) => r && r.scroll[key];
-    const idle = (r) => (r && r.idle.frames ? `idle ${r.idle.median.toFixed(1)} / ${r.idle.p95.toFixed(1)} ms, ${r.idle.fps.toFixed(0)} fps` : '—');
+    const idle = (r) => (r && r.idle.frames ? `a row up and down ${r.idle.median.toFixed(1)} / ${r.idle.p95.toFixed(1)} ms, ${r.idle.fps.toFixed(0)} fps` : '—');
     const ms1 = (x) => (x == null ? '—' : x.toFixed(1) + ' ms').padStart(10);
     const plain = (x) => (x == null ? '—' : String(x)).padStart(10);
     const rowsOf = row.chromium || row.desktop;
@@ -531,7 +544,7 @@ async function main() {
       plain(of(row.desktop, 'fps') && of(row.desktop, 'fps').toFixed(0)));
     console.log('  ' + '  frames over 16.7 ms / frames'.padEnd(46) +
       [row.chromium, row.desktop].map((r) => plain(r && `${r.scroll.slow}/${r.scroll.frames}`)).join('') +
-      '   idle: ' + [row.chromium, row.desktop].map((r) => (r ? `${r.idle.slow}/${r.idle.frames}` : '—')).join(' / '));
+      '   a row up and down: ' + [row.chromium, row.desktop].map((r) => (r ? `${r.idle.slow}/${r.idle.frames}` : '—')).join(' / '));
     console.log('  ' + '  frames showing undrawn rows'.padEnd(46) + [row.chromium, row.desktop].map((r) => plain(r && r.uncovered)).join('') +
       '   last row drawn at the end: ' + [row.chromium, row.desktop].map((r) => (r ? (r.reachedLast ? 'yes' : 'NO') : '—')).join(' / '));
   }

@@ -16,12 +16,22 @@ function fieldDelimiter(text) {
 // inside quotes still splits.
 function splitFields(line, delimiter) {
   var pieces = delimiter === null ? [line] : line.split(delimiter);
-  return pieces.map(function (piece) {
+  for (var k = 0; k < pieces.length; k++) {
+    var piece = pieces[k];
+    // Most pieces have neither white space nor a quote at their edges.
+    if (piece !== '' && plainEdge(piece.charCodeAt(0)) && plainEdge(piece.charCodeAt(piece.length - 1))) continue;
     piece = piece.trim();
     if (piece.charAt(0) === '"') piece = piece.slice(1);
     if (piece.charAt(piece.length - 1) === '"') piece = piece.slice(0, -1);
-    return piece;
-  });
+    pieces[k] = piece;
+  }
+  return pieces;
+}
+
+// A character that is neither white space nor a quote (trim takes none
+// from 33 to 159).
+function plainEdge(code) {
+  return code > 32 && code < 160 && code !== QUOTE_CODE;
 }
 
 function readsAsNumber(text) {

@@ -7,9 +7,10 @@
 // Rows drawn beyond each edge of the visible part, so a short scroll or a
 // move to a neighbouring box finds its row already there.
 var SHEET_WINDOW_MARGIN = 40;
-// A scroll that leaves the drawn rows behind (the scroll bar dragged, a fast
-// fling) draws the new place with only a few rows beyond the view, so each
-// frame of it stays short; the full margin follows once scrolling rests.
+// A new grid, or a scroll that leaves the drawn rows behind (the scroll bar
+// dragged, a fast fling), draws the rows in view with only a few beyond
+// them, so the frame that shows it stays short; the full margin follows
+// once the page rests.
 var SHEET_JUMP_MARGIN = 4;
 var SHEET_REST_MS = 150;
 var sheetRowHeight = 0;
@@ -59,8 +60,8 @@ function drawnRows(rows) {
 // Redraws the window for the stage's scroll position. Rows drawn before and
 // still wanted stay as they are, with their focus, caret and text; rows that
 // left are removed and rows that came in are added from the table.
-// `scrolling`: drawn for a scroll of the stage.
-function drawSheetWindow(sheet, scrolling) {
+// `quick`: a window drawn anew takes the short margin (see above).
+function drawSheetWindow(sheet, quick) {
   var table = sheet && sheetTable(sheet);
   if (!table) return;
   var count = tableRowCount(table);
@@ -74,7 +75,7 @@ function drawSheetWindow(sheet, scrolling) {
   var want = sheetWindow(view.offset, view.height, px, count, SHEET_WINDOW_MARGIN);
   if (have && have.first === want.first && have.last === want.last) return;
   var jump = !have || want.first > have.last || want.last < have.first;
-  if (jump && have && scrolling) {
+  if (jump && quick) {
     want = sheetWindow(view.offset, view.height, px, count, SHEET_JUMP_MARGIN);
     clearTimeout(sheetRestTimer);
     sheetRestTimer = setTimeout(function () {

@@ -151,7 +151,10 @@ var DECIMAL_POINT = 2;
 // DECIMAL_COMMA for a piece that can only be read with a decimal comma,
 // DECIMAL_POINT for one that can only be read with a decimal point, else 0.
 function decimalMarkOf(piece) {
-  var text = String(piece).replace(NUM_SPACE, '');
+  var text = String(piece);
+  // Without a point or a comma a piece says nothing about either.
+  if (text.indexOf('.') < 0 && text.indexOf(',') < 0) return 0;
+  text = text.replace(NUM_SPACE, '');
   if (NUM_COMMA_ONLY.test(text) || (NUM_DOT_GROUPED.test(text) && (text.indexOf(',') >= 0 || text.split('.').length > 2))) return DECIMAL_COMMA;
   if (NUM_POINT_ONLY.test(text) || (text.indexOf(',') >= 0 && text.indexOf('.') > text.indexOf(','))) return DECIMAL_POINT;
   return 0;

@@ -80,8 +80,14 @@ test('a project file past the limits opens cut, says what was cut, and refuses a
   const cut = '（超出上限的内容已截去：2 个名称超过 10000 个字符；10050 张数据表中只保留前 10000 张）';
   await waitToast('已打开项目：' + 'P'.repeat(80) + '…' + cut);
   assert.deepStrictEqual(await page.evaluate(() => [state.project.name.length, state.project.tables.length,
-    state.project.tables[0].name.length, activeTable().columns[0].values, document.querySelectorAll('#navTables [data-table-id]').length]),
-  [NAME, 10000, NAME, [1, 2, 3], 10000]);
+    state.project.tables[0].name.length, activeTable().columns[0].values]),
+  [NAME, 10000, NAME, [1, 2, 3]]);
+  // The panel makes a window of the entries; its list stands for all of them.
+  assert.deepStrictEqual(await page.evaluate(() => {
+    const list = document.getElementById('navTables');
+    const made = list.querySelectorAll('[data-table-id]').length;
+    return [made > 0 && made < 200, Math.round(list.getBoundingClientRect().height / list.querySelector('li').getBoundingClientRect().height)];
+  }), [true, 10000]);
 
   await page.click('.nav-add[data-cmd="addTable"]');
   await waitToast('无法新建数据表：项目最多 10000 张数据表');

@@ -152,9 +152,11 @@ test('a link follows its ends; deleting an end takes the arrow, undo brings both
   await page.keyboard.press('Delete');
   assert.strictEqual(await toastText(page), '已删除元件');
   assert.deepStrictEqual((await items(page)).map((it) => it.id), [b.id]);
+  assert.ok(await shownIsWholeDrawing(page), 'after deleting an end');
   await page.keyboard.press('Control+z');
   assert.strictEqual(await toastText(page), '已撤回上一步');
   assert.deepStrictEqual(await items(page), list);
+  assert.ok(await shownIsWholeDrawing(page), 'after the undo');
 
   await page.click('#inspector [data-cmd="schemAutoLayout"]');
   assert.strictEqual(await toastText(page), '已按连线层级整理布局');
@@ -168,9 +170,14 @@ test('a link follows its ends; deleting an end takes the arrow, undo brings both
 test('palette click, inspector typing, Delete inside a text field, panning the stage', { timeout: 60000 }, async () => {
   const { context, page, errors } = await openWorkbench();
   await blankSchematic(page, [['text', 200, 200], ['minibar', 600, 300]]);
+  // Adding and undoing redraw only what changed: the untouched items keep
+  // their drawn elements, and the canvas stays the engine's whole drawing.
+  const marked = () => page.evaluate(() => document.querySelector('#schemStage [data-item]').quarnMark === 1);
+  await page.evaluate(() => { document.querySelector('#schemStage [data-item]').quarnMark = 1; });
   // A palette click adds beside the item added last (the mini chart), on
   // its row, clear of it; a second click goes on beside the first.
   await page.click('#schemPalette [data-comp="tcell"]');
+  assert.ok(await shownIsWholeDrawing(page), 'after a palette click');
   await page.click('#schemPalette [data-comp="tcell"]');
   let list = await items(page);
   assert.deepStrictEqual([list[2].type, list[2].y, list[3].type, list[3].y], ['tcell', 300, 'tcell', 300]);
@@ -178,6 +185,8 @@ test('palette click, inspector typing, Delete inside a text field, panning the s
   await page.keyboard.press('Control+z');
   list = await items(page);
   assert.strictEqual(list.length, 3);
+  assert.ok(await shownIsWholeDrawing(page), 'after undoing an added item');
+  assert.ok(await marked(), 'the first item kept its drawn element through adding and undoing');
 
   await clickCanvas(page, 200, 200);
   const text = page.locator('#inspector [data-schem-item="text"]');
@@ -316,6 +325,28 @@ test('zoom: the buttons step by 25%, the value returns to 100%, Ctrl and the whe
   await page.keyboard.up('Control');
   await page.waitForFunction(() => document.getElementById('schemZoomLabel').textContent === '110%');
   assert.strictEqual(await page.evaluate(() => window.visualViewport.scale), 1);
+
+  // At 100% the canvas keeps fitting the stage as the window and the
+  // inspector change its width.
+  await page.click('[data-cmd="schemZoomFit"]');
+  const fitsStage = () => page.waitForFunction(() => {
+    const svg = document.querySelector('#schemStage svg');
+    const want = schemDisplaySize(Number(svg.getAttribute('width')), Number(svg.getAttribute('height')),
+      measuredSchemStageWidth(document.getElementById('schemScroll')), 1);
+    return svg.style.width === want.width + 'px' && svg.style.height === want.height + 'px';
+  }, null, { timeout: 5000 });
+  const wide = await shownWidth();
+  await page.setViewportSize({ width: 1100, height: 900 });
+  await fitsStage();
+  assert.ok(await shownWidth() < wide, 'narrower with the window');
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await fitsStage();
+  assert.ok(Math.abs(await shownWidth() - wide) <= 1, 'back to its width');
+  await page.evaluate(() => toggleInspector());
+  await fitsStage();
+  assert.ok(await shownWidth() > wide, 'wider with the inspector folded');
+  await page.evaluate(() => toggleInspector());
+  await fitsStage();
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

@@ -1,14 +1,20 @@
 'use strict';
 // Benchmark, not a test: projects at the workbench's limits (and one past
-// them) opened from a file in Chromium, then switched between views, with
-// the renderer's memory after each. Times run from the file chooser's change
-// to the frame after the open (or the switch). On a shared machine they are
-// upper bounds; the load average is printed with them.
-//   node e2e/bench/limits-bench.js            (after `make web`)
+// them) opened from a file in Chromium and in the desktop program side by
+// side, then switched between views, with the renderer's memory after each.
+// Times run from the file chooser's change (Chromium) or the call that opens
+// the file by its path (desktop) to the frame after the open, and from a
+// click on a navigation entry to the frame after the switch. On a shared
+// machine they are upper bounds; the load average is printed with them.
+//   node e2e/bench/limits-bench.js [--only=chromium|desktop]   (after `make`)
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { startServer, launchBrowser } = require('../lib/browser');
+const desktop = require('../lib/desktop');
+
+const ONLY = (process.argv.find((a) => a.startsWith('--only=')) || '--only=').slice(7).split(',').filter(Boolean);
+const want = (side) => !ONLY.length || ONLY.includes(side);
 
 const NAME = 10000;
 
@@ -56,9 +62,9 @@ function projects() {
   return out;
 }
 
-// Resident memory of this run's renderer processes, in MB: Chromium is
-// started by this process, its renderers are its descendants.
-function rendererRssMb() {
+// Resident memory of the renderer processes below process `root`, in MB
+// (the largest one: the workbench page's).
+function rendererRssMb(root) {
   const parent = new Map();
   const renderers = [];
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
@@ -69,7 +75,7 @@ function rendererRssMb() {
     } catch (e) { /* gone meanwhile */ }
   }
   const ours = (pid) => {
-    for (let p = pid, hops = 0; p > 1 && hops < 10; p = parent.get(p), hops++) if (p === process.pid) return true;
+    for (let p = pid, hops = 0; p > 1 && hops < 10; p = parent.get(p), hops++) if (p === root) return true;
     return false;
   };
   let kb = 0;
@@ -82,68 +88,143 @@ function rendererRssMb() {
   return Math.round(kb / 1024);
 }
 
-// In the page: marks the chooser's change and the first frame after the
-// opening toast.
+// In the page: from now on, window.__open is set to the time from
+// window.__openStart to the first frame after the opening toast.
 function watchOpen() {
   window.__open = null;
-  document.getElementById('fileProject').addEventListener('change', () => {
-    const start = performance.now();
-    const toast = document.getElementById('toast');
-    const seen = new MutationObserver(() => {
-      if (!/^(已打开项目|Project opened)/.test(toast.textContent)) return;
-      seen.disconnect();
-      requestAnimationFrame(() => setTimeout(() => { window.__open = Math.round(performance.now() - start); }, 0));
-    });
-    seen.observe(toast, { childList: true, characterData: true, subtree: true });
-  }, true);
+  window.__openStart = null;
+  const toast = document.getElementById('toast');
+  const seen = new MutationObserver(() => {
+    if (!/^(已打开项目|Project opened)/.test(toast.textContent) || window.__openStart === null) return;
+    seen.disconnect();
+    requestAnimationFrame(() => setTimeout(() => { window.__open = Math.round(performance.now() - window.__openStart); }, 0));
+  });
+  seen.observe(toast, { childList: true, characterData: true, subtree: true });
+  document.getElementById('fileProject').addEventListener('change', () => { window.__openStart = performance.now(); }, true);
 }
 
-// In the page: one click on a navigation entry, timed to the frame after it.
-function switchTo(selector) {
-  const target = document.querySelector(selector);
+// In the desktop page: opens the file by its path, as the recent menu does.
+function openByPath(file) {
+  window.__openStart = performance.now();
+  openProjectByPath(file);
+}
+
+// In the page: the list scrolled into the panel as a user scrolls to it,
+// then one click on an entry, timed to the frame after it.
+async function switchTo([list, selector]) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const box = document.getElementById(list);
+  if (!box) return null;
+  box.scrollIntoView();
+  await frame();
+  const target = box.querySelector(selector);
   if (!target) return null;
   const start = performance.now();
   target.click();
-  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(Math.round(performance.now() - start)), 0)));
+  await frame();
+  return Math.round(performance.now() - start);
 }
 
 const SWITCHES = [
-  ['another table', '#navTables li:nth-child(2) [data-table-id]'],
-  ['a graph', '#navGraphs [data-graph-id]'],
-  ['the blot', '#navBlots [data-blot-id]'],
-  ['the first table', '#navTables [data-table-id]'],
+  ['another table', 'navTables', 'li:nth-child(2) [data-table-id]'],
+  ['a graph', 'navGraphs', '[data-graph-id]'],
+  ['the blot', 'navBlots', '[data-blot-id]'],
+  ['the first table', 'navTables', '[data-table-id]'],
 ];
 
-(async () => {
+// Opens the project in `page` (already showing the workbench) with `open`,
+// switches views; the figures.
+async function measure(page, open, rssRoot) {
+  await page.evaluate(watchOpen);
+  await open();
+  await page.waitForFunction(() => window.__open !== null, null, { timeout: 600000, polling: 100 });
+  const figures = { 'open ms': await page.evaluate(() => window.__open) };
+  for (const [name, list, selector] of SWITCHES) {
+    const ms = await page.evaluate(switchTo, [list, selector]);
+    if (ms !== null) figures['to ' + name + ' ms'] = ms;
+  }
+  figures['JS heap MB'] = await page.evaluate(() => (performance.memory ? Math.round(performance.memory.usedJSHeapSize / 1048576) : null));
+  figures['renderer RSS MB'] = rendererRssMb(rssRoot);
+  figures.toast = (await page.evaluate(() => document.getElementById('toast').textContent)).replace(/P{20,}/, 'P…').slice(0, 100);
+  return figures;
+}
+
+async function inChromium(files) {
+  const out = {};
   const server = await startServer();
   const browser = await launchBrowser();
   try {
-    console.log('load average', os.loadavg().map((x) => x.toFixed(1)).join(' '));
-    for (const [label, project] of Object.entries(projects())) {
+    for (const [label, file] of Object.entries(files)) {
       const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
       const page = await context.newPage();
       await page.goto(server.url + '/app/index.html');
       await page.waitForSelector('#gridWrap [contenteditable]');
-      await page.evaluate(watchOpen);
-      const buffer = Buffer.from(JSON.stringify({ app: 'Quarn', version: 1, project }));
-      const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'quarn-limits-')), 'limits.quarn');
-      fs.writeFileSync(file, buffer);
-      await page.setInputFiles('#fileProject', file);
-      await page.waitForFunction(() => window.__open !== null, null, { timeout: 600000, polling: 100 });
-      const figures = { 'file MB': +(buffer.length / 1048576).toFixed(1), 'open ms': await page.evaluate(() => window.__open) };
-      for (const [name, selector] of SWITCHES) {
-        const ms = await page.evaluate(switchTo, selector);
-        if (ms !== null) figures['to ' + name + ' ms'] = ms;
-      }
-      figures['JS heap MB'] = await page.evaluate(() => (performance.memory ? Math.round(performance.memory.usedJSHeapSize / 1048576) : null));
-      figures['renderer RSS MB'] = rendererRssMb();
-      figures.toast = (await page.evaluate(() => document.getElementById('toast').textContent)).replace(/P{20,}/, 'P…').slice(0, 160);
-      console.log(label + ':', JSON.stringify(figures));
-      fs.rmSync(path.dirname(file), { recursive: true, force: true });
+      out[label] = await measure(page, () => page.setInputFiles('#fileProject', file), process.pid);
       await context.close();
     }
   } finally {
     await browser.close();
     await server.close();
+  }
+  return out;
+}
+
+// The desktop program started afresh for each project, so one project's
+// memory does not stay in the next one's figure.
+async function inDesktop(files) {
+  const out = {};
+  if (!fs.existsSync(desktop.PROGRAM)) return out;
+  const x = await desktop.startXvfb();
+  try {
+    for (const [label, file] of Object.entries(files)) {
+      const home = desktop.makeHome();
+      const host = await desktop.launchHost({ display: x.display, home });
+      try {
+        const page = await host.page();
+        await page.waitForFunction(() => typeof state === 'object' && state && state.project && document.querySelector('#gridWrap [contenteditable]'),
+          null, { timeout: 120000 });
+        out[label] = await measure(page, () => page.evaluate(openByPath, file), host.child.pid);
+      } finally {
+        await host.stop();
+        desktop.removeHome(home);
+      }
+    }
+  } finally {
+    await x.stop();
+  }
+  return out;
+}
+
+const cell = (x) => String(x == null ? '—' : x).padStart(12);
+
+(async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quarn-limits-'));
+  const files = {};
+  const sizes = {};
+  for (const [label, project] of Object.entries(projects())) {
+    const buffer = Buffer.from(JSON.stringify({ app: 'Quarn', version: 1, project }));
+    files[label] = path.join(folder, Object.keys(files).length + '.quarn');
+    fs.writeFileSync(files[label], buffer);
+    sizes[label] = (buffer.length / 1048576).toFixed(1);
+  }
+  const loadBefore = os.loadavg()[0];
+  try {
+    const chromium = want('chromium') ? await inChromium(files) : {};
+    const program = want('desktop') ? await inDesktop(files) : {};
+    console.log(`projects at the limits, Chromium and the desktop program (load average ${loadBefore.toFixed(1)} → ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores; times are upper bounds)`);
+    console.log(''.padEnd(36) + cell('Chromium') + cell('desktop'));
+    for (const label of Object.keys(files)) {
+      console.log(`${label} (${sizes[label]} MB file):`);
+      const a = chromium[label] || {};
+      const b = program[label] || {};
+      for (const key of Object.keys(Object.assign({}, a, b)).filter((k) => k !== 'toast')) {
+        console.log('  ' + key.padEnd(34) + cell(a[key]) + cell(b[key]));
+      }
+      for (const [side, figures] of [['Chromium', a], ['desktop', b]]) {
+        if (figures.toast) console.log(`  ${side} toast: ${figures.toast}`);
+      }
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 })();

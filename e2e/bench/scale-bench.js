@@ -3,7 +3,7 @@
 // desktop program side by side, each beside its floor measured in the same
 // run. Figures are medians; on a shared machine they are upper bounds, so
 // the load average is printed with them.
-//   node e2e/bench/scale-bench.js [runs] [--only=graph,png,large,start,paste,import,scroll]   (after `make`)
+//   node e2e/bench/scale-bench.js [runs] [--only=graph,png,schematic,large,start,paste,import,scroll]   (after `make`)
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
@@ -12,8 +12,8 @@ const { startServer, launchBrowser } = require('../lib/browser');
 const desktop = require('../lib/desktop');
 
 const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a))) || 3;
-// Sections to run (all when not named): graph, png, large, start, paste,
-// import, scroll.
+// Sections to run (all when not named): graph, png, schematic, large, start,
+// paste, import, scroll.
 const ONLY = (process.argv.find((a) => a.startsWith('--only=')) || '--only=').slice(7).split(',').filter(Boolean);
 const want = (section) => !ONLY.length || ONLY.includes(section);
 const DRAFT_MB = 60;
@@ -26,6 +26,8 @@ const IMPORT_COLS = [2, 10];
 const SCROLL_ROWS_PER_FRAME = 200;
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+// A floor of a few milliseconds keeps its tenths.
+const fine = (x) => (x < 10 ? x.toFixed(1) + ' ms' : cell(x).trim());
 const cell = (x) => (x == null ? '—' : x >= 1000 ? (x / 1000).toFixed(2) + ' s' : x.toFixed(0) + ' ms').padStart(10);
 
 // In the page: a column table of `points` values in four groups and a column
@@ -66,28 +68,134 @@ function graphEdit({ points, runs }) {
   })();
 }
 
-// In the page: the PNG of the demonstration chart at three times its size.
+// In the page: the PNG export of the demonstration chart (760 × 520 at three
+// times its pixels, 300 dpi) up to the bytes the save takes: the raster, its
+// encoding and the pHYs chunk, and on the desktop the base64 the host's save
+// command carries, then that text through the bridge to the host and back
+// (a command that answers at once, in place of the save dialog). Floors in
+// the same run: the SVG drawn on the canvas and read back, the canvas's encoder on
+// that drawn canvas, and its pixels read back (where an encoder of our own
+// would start: the desktop's engine reads them back slower than its own
+// encoder writes the PNG).
 function pngExport({ runs }) {
   state.activeGraphId = state.project.graphs[0].id;
   state.view = 'graph';
   renderAll();
+  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const layout = exportLayout();
+  const figure = layout.figure;
+  const size = rasterSize(figure.width, figure.height, layout.scale);
+  const desktop = isDesktop();
+  // Each run draws an SVG the page has not loaded yet, as after an edit (a
+  // comment changes no pixel).
+  let fresh = 0;
+  const unseen = () => Object.assign({}, figure, { svg: figure.svg.replace('</svg>', `<!-- ${++fresh} --></svg>`) });
+  const drawn = () => new Promise((resolve) => {
+    const image = new Image();
+    image.onload = () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = size.width;
+      canvas.height = size.height;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, size.width, size.height);
+      context.drawImage(image, 0, 0, size.width, size.height);
+      // The drawing is made when it is first read.
+      context.getImageData(0, 0, size.width, size.height);
+      resolve(canvas);
+    };
+    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(unseen().svg);
+  });
+  const encoded = (canvas) => new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   return (async () => {
-    const times = [];
+    const t = { value: [], draw: [], read: [], encode: [], bridge: [] };
+    let bytes = 0;
+    let base64 = '';
+    // The export's own figures first: the floors' full reads leave garbage behind.
     for (let n = 0; n < runs; n++) {
-      const figure = figureForRaster(FIGURE_SCALE.png);
       const t0 = performance.now();
-      await rasterizeFigure(figure, FIGURE_SCALE.png, 'image/png');
-      times.push(performance.now() - t0);
+      const png = await rasterizePng(unseen(), layout.scale, layout.dpi);
+      if (desktop) base64 = bytesToBase64(png);
+      t.value.push(performance.now() - t0);
+      bytes = png.length;
     }
-    return { value: times.sort((a, b) => a - b)[Math.floor(times.length / 2)] };
+    for (let n = 0; desktop && n < runs; n++) {
+      const t0 = performance.now();
+      await quarnHost.invoke('project_file_exists', { path: '/nonexistent/' + base64 }).catch(() => null);
+      t.bridge.push(performance.now() - t0);
+    }
+    for (let n = 0; n < runs; n++) {
+      let t0 = performance.now();
+      const canvas = await drawn();
+      t.draw.push(performance.now() - t0);
+      t0 = performance.now();
+      canvas.getContext('2d').getImageData(0, 0, size.width, size.height);
+      t.read.push(performance.now() - t0);
+      t0 = performance.now();
+      await encoded(canvas);
+      t.encode.push(performance.now() - t0);
+    }
+    const out = { bytes, pixels: size.width + ' × ' + size.height };
+    for (const key of Object.keys(t)) out[key] = t[key].length ? mid(t[key]) : null;
+    return out;
+  })();
+}
+
+// In the page: the demonstration schematic shown; `runs` times a component
+// added as a palette click adds it, then undone, each until the next frame.
+// Floors: the engine's drawing of the schematic, the undo snapshot's text
+// written and read, and the page showing one changed word (the title above
+// the canvas) in its next frame.
+function schematicEdit({ runs }) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  state.activeSchematicId = state.project.schematics[0].id;
+  state.view = 'schematic';
+  state.schemSel = null;
+  renderAll();
+  const doc = currentRecord('schematic');
+  const keys = QuarnSchematic.library().flatMap((category) => category.items.map((entry) => entry.key));
+  return (async () => {
+    await frame();
+    const out = { items: doc.items.length, add: [], undo: [], render: [], snapshot: [], word: [] };
+    const title = byId('schemTitle');
+    const name = title.textContent;
+    for (let n = 0; n < runs; n++) {
+      let t0 = performance.now();
+      addCompToSchematic(keys[n % keys.length]);
+      await frame();
+      out.add.push(performance.now() - t0);
+      t0 = performance.now();
+      QuarnSchematic.render(doc, { selectId: state.schemSel });
+      out.render.push(performance.now() - t0);
+      t0 = performance.now();
+      JSON.parse(schemSnapshotText(doc));
+      out.snapshot.push(performance.now() - t0);
+      await frame();
+      t0 = performance.now();
+      undoSchem();
+      await frame();
+      out.undo.push(performance.now() - t0);
+      t0 = performance.now();
+      title.textContent = name + ' ' + n;
+      await frame();
+      out.word.push(performance.now() - t0);
+      title.textContent = name;
+      await frame();
+    }
+    const same = doc.items.length === out.items;
+    return { items: out.items, same, add: mid(out.add), undo: mid(out.undo), render: mid(out.render), snapshot: mid(out.snapshot), word: mid(out.word) };
   })();
 }
 
 // In the desktop page: a project of about `mb` megabytes (fifty tables, blots
-// whose strips carry pictures) autosaved, saved into the projects folder and
+// whose strips carry pictures) autosaved for the first time (every text
+// encoded), autosaved after an edit, saved into the projects folder and
 // opened again, each with the longest gap between frames while it ran; then
 // the bridge alone: a draft of that size as a ready Blob written, and read
-// back. The idle page's longest frame over two seconds is the frames' floor.
+// back as a text and as a document parsed by the worker. The idle page's
+// longest frame over two seconds is the frames' floor; JSON.parse of the
+// document on the page's thread is timed too.
 function largeProject({ mb }) {
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   let worst = 0;
@@ -101,7 +209,9 @@ function largeProject({ mb }) {
   })();
   const timed = async (work) => {
     await sleep(300);
+    // Only gaps inside the work count: the page's thread is free right now.
     worst = 0;
+    last = performance.now();
     const t0 = performance.now();
     const value = await work();
     const took = performance.now() - t0;
@@ -125,14 +235,28 @@ function largeProject({ mb }) {
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
-    out.autosave = await timed(() => { scheduleSave(); return flushAutosave(); });
+    // As after opening a file: no text of the project written before.
+    documentPartBlobs = new Map();
+    out.firstAutosave = await timed(() => { scheduleSave(); return flushAutosave(); });
+    out.autosave = await timed(() => {
+      state.project.tables[0].columns[0].values[0] = 42;
+      scheduleSave();
+      return flushAutosave();
+    });
     out.save = await timed(() => saveProjectFile(false));
     const path = out.save.value;
+    clearTimeout(state.saveTimer);
+    state.saveTimer = null;
+    await flushAutosave();
     out.open = await timed(() => openProjectByPath(path));
     out.opened = state.filePath === path && state.project.blots.length === blots.length;
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
+    const fileText = JSON.stringify(projectPayload(), null, 2);
+    const parseStart = performance.now();
+    JSON.parse(fileText);
+    out.parse = performance.now() - parseStart;
 
     const text = JSON.stringify({ app: 'Quarn', version: 1, project: { name: 'x', blots } });
     const blob = new Blob([text]);
@@ -141,6 +265,12 @@ function largeProject({ mb }) {
     out.download = await timed(() => quarnHost.invoke('read_draft', {}));
     out.same = out.download.value.content.length === text.length;
     out.download.value = null;
+    out.parsedDownload = await timed(async () => {
+      const answer = await quarnHost.invoke('read_draft', {}, { beside: true });
+      return readBesideDocument(answer.content);
+    });
+    out.parsedSame = out.parsedDownload.value.project.blots.length === blots.length;
+    out.parsedDownload.value = null;
     running = false;
     return out;
   })();
@@ -413,6 +543,7 @@ async function inChromium(rows, files) {
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
     await tableWork(page, rows, 'chromium', files);
+    if (want('schematic')) rows.schematic.chromium = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
     if (want('png')) rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
     if (want('graph')) {
       for (const points of [10000, 100000]) rows['graph' + points].chromium = await page.evaluate(graphEdit, { points, runs: RUNS });
@@ -438,6 +569,7 @@ async function inDesktop(rows, files) {
       const page = await host.page();
       await page.waitForFunction(() => typeof state === 'object' && state && state.project, null, { timeout: 120000 });
       await tableWork(page, rows, 'desktop', files);
+      if (want('schematic')) rows.schematic.desktop = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
       if (want('png')) rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
       if (want('graph')) {
         for (const points of [10000, 100000]) rows['graph' + points].desktop = await page.evaluate(graphEdit, { points, runs: RUNS });
@@ -465,7 +597,7 @@ async function inDesktop(rows, files) {
 }
 
 async function main() {
-  const rows = { graph10000: {}, graph100000: {}, png: {}, paste: {}, scroll: {} };
+  const rows = { graph10000: {}, graph100000: {}, png: {}, schematic: {}, paste: {}, scroll: {} };
   const files = {};
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quarn-bench-'));
   for (const cols of IMPORT_COLS) {
@@ -475,7 +607,7 @@ async function main() {
   }
   const loadBefore = os.loadavg()[0];
   try {
-    if (['graph', 'png', 'paste', 'import', 'scroll'].some(want)) await inChromium(rows, files);
+    if (['graph', 'png', 'schematic', 'paste', 'import', 'scroll'].some(want)) await inChromium(rows, files);
     await inDesktop(rows, files);
     if (want('import')) for (const cols of IMPORT_COLS) rows['import' + cols].r = readCsvInR(files[cols], RUNS);
   } finally {
@@ -499,8 +631,15 @@ async function main() {
   if (rows.large) {
     const large = rows.large;
     const idle = `idle page's longest frame ${cell(large.idle).trim()}`;
-    for (const [name, label] of [['autosave', 'autosave'], ['save', 'save into the projects folder'], ['open', 'open (read, parse, show)']]) {
-      line(`${label}, ${DRAFT_MB} MB project`, null, large[name].ms, name === 'save' ? `disk write ${cell(disk.write).trim()}` : name === 'open' ? `disk read ${cell(disk.read).trim()}` : '—');
+    const floors = {
+      firstAutosave: `disk write ${cell(disk.write).trim()}`,
+      autosave: `disk write ${cell(disk.write).trim()}`,
+      save: `disk write ${cell(disk.write).trim()}`,
+      open: `disk read ${cell(disk.read).trim()}; JSON.parse on the page's thread ${cell(large.parse).trim()}`,
+    };
+    for (const [name, label] of [['firstAutosave', 'first autosave (every text encoded)'], ['autosave', 'autosave after an edit'],
+      ['save', 'save into the projects folder'], ['open', 'open (read, parse, show)']]) {
+      line(`${label}, ${DRAFT_MB} MB project`, null, large[name].ms, floors[name]);
       line('  longest frame while it ran', null, large[name].frame, idle);
     }
     const rate = (r) => `${(large.bytes / 1e6 / (r.ms / 1000)).toFixed(0)} MB/s`;
@@ -510,8 +649,18 @@ async function main() {
     line(`bridge host → page, ${(large.bytes / 1e6).toFixed(0)} MB draft (${rate(large.download)})`, null, large.download.ms,
       `disk read ${cell(disk.read).trim()}; ` + (large.same ? 'text came back unchanged' : 'TEXT CHANGED'));
     line('  longest frame while it ran', null, large.download.frame, idle);
+    line(`  … read and parsed by the worker (${rate(large.parsedDownload)})`, null, large.parsedDownload.ms,
+      `JSON.parse on the page's thread ${cell(large.parse).trim()}; ` + (large.parsedSame ? 'document came back whole' : 'DOCUMENT CHANGED'));
+    line('  longest frame while it ran', null, large.parsedDownload.frame, idle);
     if (!large.opened) line('  the opened project was not the saved one', null, null, 'FAILED');
   }
+  pngLines(line, rows);
+  schematicLines(line, rows);
+  tableLines(line, rows);
+}
+
+// Paste, import and scrolling.
+function tableLines(line, rows) {
   if (want('paste')) {
     const row = rows.paste;
     const floor = [row.chromium, row.desktop].map((r) => (r ? cell(r.floor).trim() : '—')).join(' / ');
@@ -548,8 +697,32 @@ async function main() {
     console.log('  ' + '  frames showing undrawn rows'.padEnd(46) + [row.chromium, row.desktop].map((r) => plain(r && r.uncovered)).join('') +
       '   last row drawn at the end: ' + [row.chromium, row.desktop].map((r) => (r ? (r.reachedLast ? 'yes' : 'NO') : '—')).join(' / '));
   }
-  if (want('png')) line('PNG export 760 × 520 at 3× (raster and encode)', rows.png.chromium && rows.png.chromium.value,
-    rows.png.desktop && rows.png.desktop.value, '—');
+}
+
+function pngLines(line, rows) {
+  const { chromium, desktop } = rows.png;
+  const any = chromium || desktop;
+  if (!any) return;
+  const pair = (name) => [chromium, desktop].map((r) => (r && r[name] != null ? fine(r[name]) : '—')).join(' / ');
+  const at = (r, name) => r && r[name];
+  line(`PNG export 760 × 520 → ${any.pixels}, 300 dpi`, at(chromium, 'value'), at(desktop, 'value'),
+    `SVG drawn and read back ${pair('draw')}; canvas encoder ${pair('encode')}`);
+  line('  (floor) the drawn pixels read back again', at(chromium, 'read'), at(desktop, 'read'), 'getImageData, where an own encoder starts');
+  line('  its base64 through the bridge to the host', null, at(desktop, 'bridge'),
+    `${(any.bytes / 1000).toFixed(0)} kB PNG; export + bridge ${desktop && desktop.bridge != null ? cell(desktop.value + desktop.bridge).trim() : '—'}`);
+}
+
+function schematicLines(line, rows) {
+  const { chromium, desktop } = rows.schematic;
+  const any = chromium || desktop;
+  if (!any) return;
+  const pair = (name) => [chromium, desktop].map((r) => (r ? fine(r[name]) : '—')).join(' / ');
+  const count = `${any.items} items`;
+  line(`add a schematic component (${count})`, chromium && chromium.add, desktop && desktop.add,
+    `engine drawing ${pair('render')}`);
+  line('  undo it', chromium && chromium.undo, desktop && desktop.undo, `undo snapshot written and read ${pair('snapshot')}`);
+  line('  (floor) one word changed, until the next frame', chromium && chromium.word, desktop && desktop.word, 'the page\'s own frame');
+  if ([chromium, desktop].some((r) => r && !r.same)) line('  undo did not give the schematic back', null, null, 'FAILED');
 }
 
 main().catch((error) => {

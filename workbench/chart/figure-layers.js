@@ -70,6 +70,15 @@ function pointRuns(svg) {
   return runs;
 }
 
+// A figure with more point runs between other marks than this (a thousand
+// groups, each with its mean and error bar) is shown as four layers: its SVG
+// before the first run, every other mark between the runs, all points, and
+// its SVG after the last run. Each group's own marks
+// stay under its points, as the figure draws them; only marks of different
+// groups may cross in another order, on screen alone. One canvas per run
+// would hold a whole picture's pixels a thousand times over.
+var POINT_CANVAS_MAX = 6;
+
 // The layers of a figure's SVG: { width, height, layers } where each layer is
 // { svg: text } or { runs: [...] }, bottom first; null when the figure has
 // too few points to be worth it (or an SVG this cannot cut).
@@ -83,17 +92,26 @@ function figureLayers(svg, minPoints) {
   var size = /^<svg[^>]* width="([0-9.]+)" height="([0-9.]+)"/.exec(root);
   if (!size || svg.slice(-6) !== '</svg>') return null;
   var layers = [];
+  var between = [];
   var from = 0;
   runs.forEach(function (run) {
-    var between = svg.slice(from, run.start);
+    var piece = svg.slice(from, run.start);
     var last = layers[layers.length - 1];
-    if (from === 0) layers.push({ svg: between + '</svg>' });
-    else if (/\S/.test(between)) layers.push({ svg: root + between + '</svg>' });
-    else if (last && last.runs) { last.runs.push(run); from = run.end; return; }
+    if (from === 0) layers.push({ svg: piece + '</svg>' });
+    else if (/\S/.test(piece)) {
+      layers.push({ svg: root + piece + '</svg>' });
+      between.push(piece);
+    } else if (last && last.runs) { last.runs.push(run); from = run.end; return; }
     layers.push({ runs: [run] });
     from = run.end;
   });
   var rest = svg.slice(from, svg.length - 6);
+  var canvases = layers.filter(function (layer) { return layer.runs; }).length;
+  if (canvases > POINT_CANVAS_MAX) {
+    layers = [layers[0]];
+    if (between.length) layers.push({ svg: root + between.join('') + '</svg>' });
+    layers.push({ runs: runs });
+  }
   if (/\S/.test(rest)) layers.push({ svg: root + rest + '</svg>' });
   return { width: +size[1], height: +size[2], layers: layers };
 }
@@ -109,10 +127,19 @@ function figureLayersHtml(cut) {
 function paintPointLayer(canvas, cut, layer) {
   var shown = canvas.parentNode.getBoundingClientRect().width || cut.width;
   var scale = (shown / cut.width) * (window.devicePixelRatio || 1);
-  canvas.width = Math.max(1, Math.round(cut.width * scale));
-  canvas.height = Math.max(1, Math.round(cut.height * scale));
+  var width = Math.max(1, Math.round(cut.width * scale));
+  var height = Math.max(1, Math.round(cut.height * scale));
   var context = canvas.getContext('2d');
-  context.setTransform(canvas.width / cut.width, 0, 0, canvas.height / cut.height, 0, 0);
+  // A canvas kept from the last drawing is cleared rather than resized:
+  // giving it a new backing store costs more than painting the points.
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  } else {
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, width, height);
+  }
+  context.setTransform(width / cut.width, 0, 0, height / cut.height, 0, 0);
   var full = 2 * Math.PI;
   layer.runs.forEach(function (run) {
     context.fillStyle = run.fill;
@@ -131,6 +158,21 @@ function paintPointLayers(stack, cut) {
   for (var i = 0; i < canvases.length; i++) paintPointLayer(canvases[i], cut, cut.layers[+canvases[i].getAttribute('data-layer')]);
 }
 
+// The canvases of the stack now shown, to be reused by the next one.
+function shownPointCanvases(root) {
+  var stack = root && root.querySelector('.figure-stack');
+  return stack ? Array.prototype.slice.call(stack.querySelectorAll('canvas[data-layer]')) : [];
+}
+
+// Puts the kept canvases in place of the new stack's own, layer for layer.
+function reusePointCanvases(stack, kept) {
+  var canvases = stack.querySelectorAll('canvas[data-layer]');
+  for (var i = 0; i < canvases.length && i < kept.length; i++) {
+    kept[i].setAttribute('data-layer', canvases[i].getAttribute('data-layer'));
+    canvases[i].replaceWith(kept[i]);
+  }
+}
+
 // The layers to show a figure as on this page, or null to show its SVG.
 function figureLayersOnScreen(svg) {
   if (typeof document === 'undefined' || typeof HTMLCanvasElement === 'undefined') return null;
@@ -145,9 +187,10 @@ function forgetShownFigure() {
   shownStack.observer = null;
 }
 
-function showFigureLayers(stack, cut) {
+function showFigureLayers(stack, cut, kept) {
   forgetShownFigure();
   if (!stack) return;
+  if (kept && kept.length) reusePointCanvases(stack, kept);
   paintPointLayers(stack, cut);
   shownStack.width = stack.getBoundingClientRect().width;
   if (typeof ResizeObserver !== 'function') return;

@@ -36,12 +36,13 @@ function renderGraphView() {
   // The printed-size preview draws the figure anew; otherwise large charts go in layers.
   var previewing = !!(state.previewAtSize && exportSizeOf(graph));
   var cut = previewing ? null : figureLayersOnScreen(figure.svg);
+  var kept = cut ? shownPointCanvases(stage) : [];
   stage.innerHTML = '<div class="figure-sheet" data-no-i18n>' +
     (previewing ? previewFigureHtml('graph', graph, figure) : cut ? figureLayersHtml(cut) : figure.svg) + '</div>' +
     '<p class="chart-summary">' + graphSummaryParts(graph, figure).map(function (part) {
       return '<span>' + esc(interfaceText(part)) + '</span>';
     }).join(' · ') + '</p>';
-  if (cut) showFigureLayers(stage.querySelector('.figure-stack'), cut);
+  if (cut) showFigureLayers(stage.querySelector('.figure-stack'), cut, kept);
 }
 
 function showGraphNote(stage, text, failed) {

@@ -32,25 +32,146 @@ function navItemHtml(kind, record, current) {
     '<span class="nav-name"><span class="nav-name-text">' + esc(shown) + '</span></span></button></li>';
 }
 
-function navListHtml(kind) {
+function navListHtml(kind, list) {
   var kindInfo = RECORD_KINDS[kind];
-  var list = kindList(kind).filter(function (r) { return r; });
+  if (!list) list = kindList(kind).filter(function (r) { return r; });
   if (!list.length) return '<li class="nav-empty">' + esc(kindInfo.emptyNote) + '</li>';
-  var shown = viewKind(state.view) === kind ? currentRecord(kind) : null;
-  return list.map(function (record) {
-    return navItemHtml(kind, record, shown === record);
-  }).join('');
+  return navRowsHtml(kind, list, 0, list.length);
 }
 
+function navRowsHtml(kind, list, first, end) {
+  var shown = viewKind(state.view) === kind ? currentRecord(kind) : null;
+  var html = '';
+  for (var i = first; i < end; i++) html += navItemHtml(kind, list[i], shown === list[i]);
+  return html;
+}
+
+// A list longer than this is windowed: only its entries in and near the
+// panel's visible part are made, and the list's padding stands for the
+// others, so a project of thousands of records renders as fast as a small
+// one. Every entry has the same size, so an entry's place is its index.
+var NAV_WINDOW_MIN = 200;
+// Entries made beyond each edge of the visible part.
+var NAV_WINDOW_EXTRA = 24;
+// The size of one entry along the list before one has been measured.
+var NAV_STEP_GUESS = { vertical: 31, horizontal: 172 };
+
+// kind → { el, records, first, end, horizontal }: the windowed lists.
+var navWindows = {};
+var navStep = { vertical: 0, horizontal: 0 };
+
 function renderNav() {
+  var windowed = false;
   NAV_KINDS.forEach(function (kind) {
     var el = byId(RECORD_KINDS[kind].navList);
-    if (el) el.innerHTML = navListHtml(kind);
+    if (!el) return;
+    var list = kindList(kind).filter(function (r) { return r; });
+    if (list.length > NAV_WINDOW_MIN) {
+      var before = navWindows[kind];
+      navWindows[kind] = { el: el, records: list, first: before ? before.first : 0, end: before ? before.end : 0, drawn: false };
+      windowed = true;
+      return;
+    }
+    delete navWindows[kind];
+    unwindowNavList(el);
+    el.innerHTML = navListHtml(kind, list);
   });
+  if (windowed) placeNavWindows(true);
   var count = byId('resultCount');
   if (count) count.textContent = String(kindList('result').length);
   applyNavOverflow();
   setTimeout(applyNavOverflow, NAV_RECHECK_MS);
+}
+
+function unwindowNavList(el) {
+  if (!el.classList.contains('is-windowed')) return;
+  el.classList.remove('is-windowed');
+  ['padding-top', 'padding-bottom', 'padding-left', 'padding-right'].forEach(function (name) { el.style.removeProperty(name); });
+}
+
+// The entries [first, end) of a windowed list as its rows, the padding
+// before and after standing for the rest. A focused entry that is made
+// again keeps the focus.
+function drawNavWindow(kind, win, first, end) {
+  var el = win.el;
+  var n = win.records.length;
+  var step = navStep[win.horizontal ? 'horizontal' : 'vertical'] || NAV_STEP_GUESS[win.horizontal ? 'horizontal' : 'vertical'];
+  var focused = document.activeElement;
+  var focusedId = focused && el.contains(focused) ? focused.getAttribute('data-' + kind + '-id') : null;
+  el.classList.add('is-windowed');
+  el.innerHTML = navRowsHtml(kind, win.records, first, end);
+  el.style.setProperty(win.horizontal ? 'padding-left' : 'padding-top', first * step + 'px');
+  el.style.setProperty(win.horizontal ? 'padding-right' : 'padding-bottom', (n - end) * step + 'px');
+  el.style.removeProperty(win.horizontal ? 'padding-top' : 'padding-left');
+  el.style.removeProperty(win.horizontal ? 'padding-bottom' : 'padding-right');
+  win.first = first;
+  win.end = end;
+  win.step = step;
+  win.drawn = true;
+  if (focusedId !== null) {
+    var again = navEntryButton(kind, focusedId);
+    if (again) again.focus({ preventScroll: true });
+  }
+}
+
+function navEntryButton(kind, id) {
+  var win = navWindows[kind];
+  var el = win ? win.el : byId(RECORD_KINDS[kind].navList);
+  if (!el) return null;
+  var buttons = el.querySelectorAll('[data-' + kind + '-id]');
+  for (var i = 0; i < buttons.length; i++) {
+    if (buttons[i].getAttribute('data-' + kind + '-id') === String(id)) return buttons[i];
+  }
+  return null;
+}
+
+// Makes the visible part of every windowed list. `redraw`: the records
+// changed, so even a list whose window stays is made again. The sizes are
+// read for all lists before any is written, so the layout is made once
+// (twice when the window moved).
+function placeNavWindows(redraw) {
+  var kinds = Object.keys(navWindows);
+  if (!kinds.length) return;
+  // First the whole length of each list, so the places read next hold.
+  kinds.forEach(function (kind) {
+    var win = navWindows[kind];
+    if (!redraw && win.drawn) return;
+    var n = win.records.length;
+    drawNavWindow(kind, win, Math.min(win.first, n), Math.min(win.end, n));
+  });
+  var nav = byId('nav');
+  var scroller = nav && (nav.querySelector('.nav-scroll') || nav);
+  if (!scroller) return;
+  var view = scroller.getBoundingClientRect();
+  var wanted = kinds.map(function (kind) {
+    var win = navWindows[kind];
+    win.horizontal = getComputedStyle(win.el).display === 'flex';
+    var axis = win.horizontal ? 'horizontal' : 'vertical';
+    measureNavStep(win, axis);
+    var step = navStep[axis] || NAV_STEP_GUESS[axis];
+    var box = win.el.getBoundingClientRect();
+    var from = win.horizontal ? view.left - box.left : view.top - box.top;
+    var to = win.horizontal ? view.right - box.left : view.bottom - box.top;
+    var n = win.records.length;
+    var first = Math.max(0, Math.min(n, Math.floor(from / step) - NAV_WINDOW_EXTRA));
+    var end = Math.max(first, Math.min(n, Math.ceil(to / step) + NAV_WINDOW_EXTRA));
+    return [kind, first, end, step];
+  });
+  wanted.forEach(function (w) {
+    var win = navWindows[w[0]];
+    if (win.first !== w[1] || win.end !== w[2] || win.step !== w[3]) drawNavWindow(w[0], win, w[1], w[2]);
+  });
+}
+
+// The size of one entry along its list (with the gap between entries),
+// taken from a drawn entry.
+function measureNavStep(win, axis) {
+  var rows = win.el.children;
+  if (rows.length < 2) return;
+  var a = rows[0].getBoundingClientRect();
+  var b = rows[1].getBoundingClientRect();
+  var step = axis === 'horizontal' ? b.left - a.left : b.top - a.top;
+  if (step > 0) navStep[axis] = step;
 }
 
 // The slide of one entry name: how far it moves and how long each way
@@ -108,11 +229,78 @@ function applyNavOverflow() {
 function bindNavScroll(scroller) {
   if (scroller.hasAttribute('data-overflow-bound')) return;
   scroller.setAttribute('data-overflow-bound', '');
-  scroller.addEventListener('scroll', function () {
+  var follow = function (resized) {
     if (navScrollFrame) return;
     navScrollFrame = requestAnimationFrame(function () {
       navScrollFrame = 0;
+      // A resize may turn the panel into the strip and back.
+      placeNavWindows(resized === true);
       applyNavOverflow();
     });
-  }, { passive: true });
+  };
+  scroller.addEventListener('scroll', follow, { passive: true });
+  window.addEventListener('resize', function () { follow(true); });
+  byId('nav').addEventListener('keydown', onNavKey);
+}
+
+// Up and down (left and right in the strip), Home and End move the focus
+// along a list; Tab goes through a windowed list entry by entry as through
+// a whole one.
+function onNavKey(event) {
+  var button = event.target && typeof event.target.closest === 'function' ? event.target.closest('.nav-item') : null;
+  if (!button || event.altKey || event.ctrlKey || event.metaKey) return;
+  var kind = navListKind(button.closest('.nav-list'));
+  if (!kind) return;
+  var win = navWindows[kind];
+  var records = win ? win.records : kindList(kind).filter(function (r) { return r; });
+  var id = button.getAttribute('data-' + kind + '-id');
+  var index = -1;
+  for (var i = 0; i < records.length; i++) {
+    if (String(records[i].id) === id) { index = i; break; }
+  }
+  if (index < 0) return;
+  var strip = getComputedStyle(button.closest('.nav-list')).display === 'flex';
+  var key = event.key;
+  var target;
+  if (key === 'ArrowDown' || (strip && key === 'ArrowRight')) target = index + 1;
+  else if (key === 'ArrowUp' || (strip && key === 'ArrowLeft')) target = index - 1;
+  else if (key === 'Home' && !event.shiftKey) target = 0;
+  else if (key === 'End' && !event.shiftKey) target = records.length - 1;
+  else if (key === 'Tab' && win) {
+    target = index + (event.shiftKey ? -1 : 1);
+    // Past the ends, or to an entry already made, the browser's own Tab does.
+    if (target < 0 || target >= records.length || navEntryButton(kind, records[target].id)) return;
+  } else return;
+  if (target < 0 || target >= records.length) return;
+  event.preventDefault();
+  focusNavEntry(kind, records, target);
+}
+
+function navListKind(list) {
+  if (!list) return null;
+  for (var i = 0; i < NAV_KINDS.length; i++) {
+    if (RECORD_KINDS[NAV_KINDS[i]].navList === list.id) return NAV_KINDS[i];
+  }
+  return null;
+}
+
+// Scrolls entry `index` of a list into the panel (making it first in a
+// windowed list) and gives it the focus.
+function focusNavEntry(kind, records, index) {
+  var win = navWindows[kind];
+  var scroller = byId('nav').querySelector('.nav-scroll') || byId('nav');
+  if (win) {
+    var axis = win.horizontal ? 'horizontal' : 'vertical';
+    var step = navStep[axis] || NAV_STEP_GUESS[axis];
+    var view = scroller.getBoundingClientRect();
+    var box = win.el.getBoundingClientRect();
+    var start = (win.horizontal ? box.left - view.left : box.top - view.top) + index * step;
+    var room = win.horizontal ? view.width : view.height;
+    var shift = start < 0 ? start : start + step > room ? start + step - room : 0;
+    if (win.horizontal) scroller.scrollLeft += shift;
+    else scroller.scrollTop += shift;
+    placeNavWindows(false);
+  }
+  var button = navEntryButton(kind, records[index].id);
+  if (button) button.focus();
 }

@@ -217,8 +217,12 @@ function shapeProblem(value, shape, place, owner) {
     }
   }
   if (shape.item && Array.isArray(value)) {
+    // An item without fields or items of its own has a problem only when it
+    // does not fit: its place is worded only then (a table has many cells).
+    var leaf = !shape.item.fields && !shape.item.item;
     for (var i = 0; i < value.length && !problem; i++) {
       if (value[i] === null && shape.item === SHAPE_NUMBER) continue;
+      if (leaf && shape.item.fits(value[i])) continue;
       problem = shapeProblem(value[i], shape.item, shapePlace(owner, '第 ' + (i + 1) + ' ' + shape.itemWords), owner);
     }
   }

@@ -53,7 +53,8 @@ function addCompToSchematic(key, x, y) {
   }
   schemLastAdded = { schematicId: doc.id, itemId: item.id };
   state.schemSel = item.id;
-  renderAll();
+  if (fresh) renderAll();
+  else renderSchematicEdit();
   toast('已添加「' + QuarnSchematic.compName(key) + '」，可拖动调整位置');
 }
 
@@ -73,7 +74,7 @@ function deleteSchemItem() {
     return !(link && (link.a === item.id || link.b === item.id));
   });
   state.schemSel = null;
-  renderAll();
+  renderSchematicEdit();
   toast('已删除元件');
 }
 
@@ -131,7 +132,7 @@ function createSchemLink(targetId) {
   // The undo step is kept only when there is something to undo.
   pushSchemSnapshot(schemHistory, doc.id, before);
   state.schemSel = arrow.id;
-  renderAll();
+  renderSchematicEdit();
   toast('已创建连线，移动两端元件会自动跟随');
 }
 
@@ -157,7 +158,7 @@ function unlinkSchemItem() {
   snapSchem();
   delete item.link;
   delete item.len;
-  renderAll();
+  renderSchematicEdit();
   toast('已解除连接，可自由拖动箭头');
 }
 
@@ -174,7 +175,7 @@ function autoLayoutSchem() {
   }
   pushSchemSnapshot(schemHistory, doc.id, before);
   state.schemSel = null;
-  renderAll();
+  renderSchematicEdit();
   toast('已按连线层级整理布局');
 }
 
@@ -196,7 +197,7 @@ function clearSchematic() {
     snapSchem();
     doc.items = [];
     state.schemSel = null;
-    renderAll();
+    renderSchematicEdit();
     toast('已清空画布');
   });
 }
@@ -218,7 +219,7 @@ function duplicateSchemItem() {
   copy.y = (Number(item.y) || 0) + 18;
   doc.items.push(copy);
   state.schemSel = copy.id;
-  renderAll();
+  renderSchematicEdit();
 }
 
 // To the front: drawn last; to the back: drawn first.
@@ -232,5 +233,5 @@ function layerSchemItem(front) {
   doc.items = doc.items.filter(function (it) { return it !== item; });
   if (front) doc.items.push(item);
   else doc.items.unshift(item);
-  renderAll();
+  renderSchematicEdit();
 }

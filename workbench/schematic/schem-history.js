@@ -62,6 +62,6 @@ function undoSchem() {
   }
   restoreSchemSnapshot(doc, snap);
   state.schemSel = null;
-  renderAll();
+  renderSchematicEdit();
   toast('已撤回上一步');
 }

@@ -6,10 +6,33 @@ function setSchemZoom(z) {
   applySchemZoom();
 }
 
-// The stage's width inside its padding.
+// The stage's width inside its padding. Reading it right after the canvas
+// was replaced would lay the whole page out at once, so a resize observer
+// keeps it: measured here only before the first report, or while the
+// stage is hidden (width 0).
+var schemStageWidth = { known: 0, observer: null };
+
 function schemStageInnerWidth(stage) {
+  if (schemStageWidth.known > 0) return schemStageWidth.known;
+  watchSchemStageWidth(stage);
+  return measuredSchemStageWidth(stage);
+}
+
+function measuredSchemStageWidth(stage) {
   var style = window.getComputedStyle(stage);
   return stage.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
+}
+
+// The observer reports after layout, when measuring costs nothing more.
+function watchSchemStageWidth(stage) {
+  if (schemStageWidth.observer || typeof ResizeObserver !== 'function') return;
+  schemStageWidth.observer = new ResizeObserver(function () {
+    var width = measuredSchemStageWidth(stage);
+    if (width === schemStageWidth.known) return;
+    schemStageWidth.known = width;
+    if (width > 0 && state.view === 'schematic') applySchemZoom();
+  });
+  schemStageWidth.observer.observe(stage);
 }
 
 function applySchemZoom() {

@@ -241,7 +241,7 @@ function largeProject({ mb }) {
     JSON.parse(fileText);
     out.parse = performance.now() - parseStart;
     // As after a project built in this session: no text of it written before.
-    documentPartBlobs = new Map();
+    documentPartBlobs = new WeakMap();
     out.firstAutosave = await timed(() => { scheduleSave(); return flushAutosave(); });
     out.autosave = await timed(() => {
       state.project.tables[0].columns[0].values[0] = 42;

@@ -217,8 +217,12 @@ function shapeProblem(value, shape, place, owner) {
     }
   }
   if (shape.item && Array.isArray(value)) {
+    // The place of an item is put into words only when it has a problem: a
+    // column of a million cells is checked without a million sentences.
+    var leaf = !shape.item.fields && !shape.item.item;
     for (var i = 0; i < value.length && !problem; i++) {
       if (value[i] === null && shape.item === SHAPE_NUMBER) continue;
+      if (leaf && shape.item.fits(value[i])) continue;
       problem = shapeProblem(value[i], shape.item, shapePlace(owner, '第 ' + (i + 1) + ' ' + shape.itemWords), owner);
     }
   }

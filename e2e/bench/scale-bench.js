@@ -115,10 +115,13 @@ function schematicEdit({ runs }) {
 }
 
 // In the desktop page: a project of about `mb` megabytes (fifty tables, blots
-// whose strips carry pictures) autosaved, saved into the projects folder and
+// whose strips carry pictures) autosaved for the first time (every text
+// encoded), autosaved after an edit, saved into the projects folder and
 // opened again, each with the longest gap between frames while it ran; then
 // the bridge alone: a draft of that size as a ready Blob written, and read
-// back. The idle page's longest frame over two seconds is the frames' floor.
+// back as a text and as a document parsed by the worker. The idle page's
+// longest frame over two seconds is the frames' floor; JSON.parse of the
+// document on the page's thread is timed too.
 function largeProject({ mb }) {
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   let worst = 0;
@@ -132,7 +135,9 @@ function largeProject({ mb }) {
   })();
   const timed = async (work) => {
     await sleep(300);
+    // Only gaps inside the work count: the page's thread is free right now.
     worst = 0;
+    last = performance.now();
     const t0 = performance.now();
     const value = await work();
     const took = performance.now() - t0;
@@ -156,14 +161,28 @@ function largeProject({ mb }) {
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
-    out.autosave = await timed(() => { scheduleSave(); return flushAutosave(); });
+    // As after opening a file: no text of the project written before.
+    documentPartBlobs = new Map();
+    out.firstAutosave = await timed(() => { scheduleSave(); return flushAutosave(); });
+    out.autosave = await timed(() => {
+      state.project.tables[0].columns[0].values[0] = 42;
+      scheduleSave();
+      return flushAutosave();
+    });
     out.save = await timed(() => saveProjectFile(false));
     const path = out.save.value;
+    clearTimeout(state.saveTimer);
+    state.saveTimer = null;
+    await flushAutosave();
     out.open = await timed(() => openProjectByPath(path));
     out.opened = state.filePath === path && state.project.blots.length === blots.length;
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
+    const fileText = JSON.stringify(projectPayload(), null, 2);
+    const parseStart = performance.now();
+    JSON.parse(fileText);
+    out.parse = performance.now() - parseStart;
 
     const text = JSON.stringify({ app: 'Quarn', version: 1, project: { name: 'x', blots } });
     const blob = new Blob([text]);
@@ -172,6 +191,12 @@ function largeProject({ mb }) {
     out.download = await timed(() => quarnHost.invoke('read_draft', {}));
     out.same = out.download.value.content.length === text.length;
     out.download.value = null;
+    out.parsedDownload = await timed(async () => {
+      const answer = await quarnHost.invoke('read_draft', {}, { beside: true });
+      return readBesideDocument(answer.content);
+    });
+    out.parsedSame = out.parsedDownload.value.project.blots.length === blots.length;
+    out.parsedDownload.value = null;
     running = false;
     return out;
   })();
@@ -305,8 +330,15 @@ async function main() {
   if (rows.large) {
     const large = rows.large;
     const idle = `idle page's longest frame ${cell(large.idle).trim()}`;
-    for (const [name, label] of [['autosave', 'autosave'], ['save', 'save into the projects folder'], ['open', 'open (read, parse, show)']]) {
-      line(`${label}, ${DRAFT_MB} MB project`, null, large[name].ms, name === 'save' ? `disk write ${cell(disk.write).trim()}` : name === 'open' ? `disk read ${cell(disk.read).trim()}` : '—');
+    const floors = {
+      firstAutosave: `disk write ${cell(disk.write).trim()}`,
+      autosave: `disk write ${cell(disk.write).trim()}`,
+      save: `disk write ${cell(disk.write).trim()}`,
+      open: `disk read ${cell(disk.read).trim()}; JSON.parse on the page's thread ${cell(large.parse).trim()}`,
+    };
+    for (const [name, label] of [['firstAutosave', 'first autosave (every text encoded)'], ['autosave', 'autosave after an edit'],
+      ['save', 'save into the projects folder'], ['open', 'open (read, parse, show)']]) {
+      line(`${label}, ${DRAFT_MB} MB project`, null, large[name].ms, floors[name]);
       line('  longest frame while it ran', null, large[name].frame, idle);
     }
     const rate = (r) => `${(large.bytes / 1e6 / (r.ms / 1000)).toFixed(0)} MB/s`;
@@ -316,6 +348,9 @@ async function main() {
     line(`bridge host → page, ${(large.bytes / 1e6).toFixed(0)} MB draft (${rate(large.download)})`, null, large.download.ms,
       `disk read ${cell(disk.read).trim()}; ` + (large.same ? 'text came back unchanged' : 'TEXT CHANGED'));
     line('  longest frame while it ran', null, large.download.frame, idle);
+    line(`  … read and parsed by the worker (${rate(large.parsedDownload)})`, null, large.parsedDownload.ms,
+      `JSON.parse on the page's thread ${cell(large.parse).trim()}; ` + (large.parsedSame ? 'document came back whole' : 'DOCUMENT CHANGED'));
+    line('  longest frame while it ran', null, large.parsedDownload.frame, idle);
     if (!large.opened) line('  the opened project was not the saved one', null, null, 'FAILED');
   }
   line('PNG export 760 × 520 at 3× (raster and encode)', rows.png.chromium && rows.png.chromium.value,

@@ -158,14 +158,23 @@ const char bridgeBody[] = R"JS(
     });
   }
 
-  // An answer whose long texts were left beside the channel, made whole.
-  function wholeAnswer(value) {
+  // An answer whose long texts were left beside the channel, made whole. A caller
+  // that reads them itself (in a worker, say) asks for them `beside`: each then
+  // stays { quarnTransfer, address }, and the address answers once.
+  function wholeAnswer(value, beside) {
     if (!value || typeof value !== 'object' || Array.isArray(value)) return Promise.resolve(value);
     var names = Object.keys(value).filter(function (name) {
       var member = value[name];
       return member && typeof member === 'object' && typeof member.quarnTransfer === 'string';
     });
     if (!names.length) return Promise.resolve(value);
+    if (beside) {
+      names.forEach(function (name) {
+        var token = value[name].quarnTransfer;
+        value[name] = { quarnTransfer: token, address: BRIDGE_PATH + encodeURIComponent(token) };
+      });
+      return Promise.resolve(value);
+    }
     return Promise.all(names.map(function (name) {
       return fetchText(value[name].quarnTransfer).then(function (text) { value[name] = text; });
     })).then(function () { return value; });
@@ -181,17 +190,18 @@ const char bridgeBody[] = R"JS(
       var entry = pending.get(id);
       if (!entry) return;
       pending.delete(id);
-      if (ok) wholeAnswer(value).then(entry.resolve, entry.reject); else entry.reject(value);
+      if (ok) wholeAnswer(value, entry.beside).then(entry.resolve, entry.reject); else entry.reject(value);
     });
     queued.splice(0).forEach(send);
   });
 
   var host = Object.freeze({
-    invoke: function (command, args) {
+    invoke: function (command, args, options) {
       return new Promise(function (resolve, reject) {
         if (typeof command !== 'string') { reject('命令名必须是文本'); return; }
         var call = [loadToken + ':' + (++serial), command, args === undefined ? {} : args];
-        pending.set(call[0], { resolve: resolve, reject: reject });
+        var beside = !!(options && options.beside === true);
+        pending.set(call[0], { resolve: resolve, reject: reject, beside: beside });
         if (transport) send(call); else queued.push(call);
       });
     }

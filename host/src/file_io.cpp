@@ -117,7 +117,10 @@ BytesRead readUtf8Bytes(const QString& path) {
   return {true, std::move(bytes), {}};
 }
 
-TextRead readUtf8File(const QString& path) {
+namespace {
+
+// The whole regular file's bytes, or why not.
+BytesRead readWholeFile(const QString& path) {
   const QFileInfo info(path);
   // Checked before opening: opening a pipe would wait for a writer.
   if (info.exists() && !info.isFile()) return {false, {}, QStringLiteral("不是普通文件：%1").arg(path)};
@@ -125,9 +128,18 @@ TextRead readUtf8File(const QString& path) {
   if (info.size() > maxReadBytes) return {false, {}, tooLarge};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {false, {}, file.errorString()};
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return {false, {}, file.errorString()};
   if (bytes.size() > maxReadBytes) return {false, {}, tooLarge};  // it grew after it was measured
+  return {true, std::move(bytes), {}};
+}
+
+QString notUtf8Text() { return QStringLiteral("文件不是有效的 UTF-8 文本"); }
+QString binaryText() { return QStringLiteral("文件不是文本（含有二进制内容）"); }
+
+bool startsUtf16(const QByteArray& bytes) { return bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"); }
+
+TextRead decodeText(const QByteArray& bytes) {
   // A byte-order mark names the encoding; without one the text must be UTF-8.
   QStringDecoder::Encoding encoding = QStringDecoder::Utf8;
   qsizetype skip = 0;
@@ -144,9 +156,33 @@ TextRead readUtf8File(const QString& path) {
   QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
   if (decoder.hasError() ||
       (encoding != QStringDecoder::Utf8 && ((bytes.size() - skip) % 2 != 0 || hasLoneSurrogate(text))))
-    return {false, {}, QStringLiteral("文件不是有效的 UTF-8 文本")};
-  if (text.contains(QChar(0))) return {false, {}, QStringLiteral("文件不是文本（含有二进制内容）")};
+    return {false, {}, notUtf8Text()};
+  if (text.contains(QChar(0))) return {false, {}, binaryText()};
   return {true, std::move(text), {}};
+}
+
+}  // namespace
+
+TextRead readUtf8File(const QString& path) {
+  const BytesRead read = readWholeFile(path);
+  if (!read.ok) return {false, {}, read.error};
+  return decodeText(read.bytes);
+}
+
+BytesRead readTextAsUtf8(const QString& path) {
+  BytesRead read = readWholeFile(path);
+  if (!read.ok) return read;
+  if (startsUtf16(read.bytes)) {
+    const TextRead text = decodeText(read.bytes);
+    if (!text.ok) return {false, {}, text.error};
+    return {true, text.text.toUtf8(), {}};
+  }
+  // UTF-8 stays as it is, only checked: a project of tens of megabytes would
+  // otherwise be decoded and encoded again for nothing.
+  if (read.bytes.startsWith("\xef\xbb\xbf")) read.bytes.remove(0, 3);
+  if (!QByteArrayView(read.bytes).isValidUtf8()) return {false, {}, notUtf8Text()};
+  if (read.bytes.contains('\0')) return {false, {}, binaryText()};
+  return read;
 }
 
 std::optional<QByteArray> decodeBase64Strict(const QString& text) {

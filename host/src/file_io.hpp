@@ -61,6 +61,10 @@ struct BytesRead {
 // The same read, with the text left as its UTF-8 bytes (for texts passed on whole).
 BytesRead readUtf8Bytes(const QString& path);
 
+// What readUtf8File reads, as UTF-8 bytes (readUtf8File(path).text.toUtf8()), without
+// decoding a UTF-8 file.
+BytesRead readTextAsUtf8(const QString& path);
+
 // Standard base64 (RFC 4648, "+" and "/"); nothing for a character outside the alphabet.
 std::optional<QByteArray> decodeBase64Strict(const QString& text);
 

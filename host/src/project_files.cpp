@@ -101,12 +101,12 @@ void ProjectFiles::read(const QString& path, Reply reply) {
   const FileGrant grant = grants_.check(path, FileAccess::Read);
   if (grant.refusal) return reply(Answer::reject(*grant.refusal));
   queue_.run(grant.path, [path, source = grant.path] {
-    const TextRead read = readUtf8File(source);
+    BytesRead read = readTextAsUtf8(source);
     if (!read.ok) return Answer::reject(read.error);
     // The text leaves as bytes made here, off the GUI thread; the bridge hands long
     // ones to the page beside the channel.
     Answer answer = Answer::resolve(QJsonObject{{QStringLiteral("path"), path}});
-    answer.texts.insert(QStringLiteral("content"), read.text.toUtf8());
+    answer.texts.insert(QStringLiteral("content"), std::move(read.bytes));
     return answer;
   }, remembered(path, std::move(reply)));
 }

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <sys/resource.h>
 
@@ -81,6 +82,48 @@ TEST_F(AtomicWrite, ReadsBackUtf8TextAndRefusesOtherBytes) {
 
   const TextRead folder = readUtf8File(dir.path());
   EXPECT_FALSE(folder.ok);
+}
+
+// Project files pass to the page as UTF-8 bytes: the same text readUtf8File reads, and
+// the same refusals, whatever the file's encoding.
+TEST_F(AtomicWrite, ReadsTextAsUtf8BytesExactlyAsDecodedText) {
+  const auto utf16 = [](bool little, const std::u16string& text) {
+    QByteArray bytes(little ? "\xff\xfe" : "\xfe\xff", 2);
+    for (char16_t unit : text) {
+      const char high = char(unit >> 8), low = char(unit & 0xff);
+      bytes.append(little ? low : high).append(little ? high : low);
+    }
+    return bytes;
+  };
+  const QByteArray utf16le = utf16(true, u"{\"a\":\"实😀\"}");
+  const QByteArray utf16be = utf16(false, u"[\"β\"]");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"plain", QByteArray("{\"name\":\"实验 A 😀\"}")},
+      {"bom", QByteArray("\xef\xbb\xbf{\"a\":1}")},
+      {"le", utf16le},
+      {"be", utf16be},
+      {"odd", QByteArray("\xff\xfe{\x00\"", 5)},
+      {"invalid", QByteArray("{\"name\":\"\xc3\x28\"}")},
+      {"surrogate", QByteArray("\"\xed\xa0\x80\"")},
+      {"overlong", QByteArray("\"\xc0\xaf\"")},
+      {"nul", QByteArray("{\"a\":\"\x00\"}", 9)},
+      {"empty", QByteArray()},
+  };
+  for (const auto& file : files) {
+    const QString path = at(QString::fromLatin1(file.name) + QStringLiteral(".quarn"));
+    writeBytes(path, file.bytes);
+    const TextRead text = readUtf8File(path);
+    const BytesRead bytes = readTextAsUtf8(path);
+    EXPECT_EQ(bytes.ok, text.ok) << file.name;
+    EXPECT_EQ(bytes.error, text.error) << file.name;
+    EXPECT_EQ(bytes.bytes, text.ok ? text.text.toUtf8() : QByteArray()) << file.name;
+  }
+  EXPECT_TRUE(readTextAsUtf8(at("le.quarn")).ok);
+  EXPECT_FALSE(readTextAsUtf8(at("nul.quarn")).ok);
+  EXPECT_FALSE(readTextAsUtf8(dir.path()).ok);
 }
 
 // A pipe would make the read wait for a writer for ever; a folder is not a document; a

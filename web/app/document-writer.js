@@ -1,8 +1,9 @@
 // Writes a large project document as UTF-8 off the page's thread. The page
 // sends the document's skeleton text, in which every large part stands as a
 // marker string, then the parts themselves one message each; this worker
-// writes each part as JSON, indented like the line its marker stands on, and
-// answers with one Blob of the whole document.
+// writes each part as JSON, indented like the line its marker stands on (or
+// takes the page's Blob of a text written before), and answers with one Blob
+// of the whole document and the Blobs it wrote for texts, which the page keeps.
 'use strict';
 
 // Documents under way, by the page's number for each: an autosave and a save
@@ -46,10 +47,15 @@ onmessage = function (event) {
       var cut = cutSkeleton(message.skeleton, message.nonce);
       var indents = {};
       cut.slots.forEach(function (slot) { indents[slot.part] = slot.indent; });
-      jobs[message.id] = { gap: message.gap, cut: cut, indents: indents, blobs: {} };
+      jobs[message.id] = { gap: message.gap, cut: cut, indents: indents, blobs: {}, made: {} };
+    } else if (message.kind === 'part' && job && message.blob !== undefined) {
+      // A text's JSON the page kept from an earlier document: a text's JSON
+      // has no line break, so no indentation changes it.
+      job.blobs[message.part] = message.blob;
     } else if (message.kind === 'part' && job) {
       var text = message.text !== undefined ? message.text : JSON.stringify(message.value, null, job.gap);
       job.blobs[message.part] = partBlob(text === undefined ? 'null' : text, job.indents[message.part] || '');
+      if (typeof message.value === 'string') job.made[message.part] = job.blobs[message.part];
     } else if (message.kind === 'end' && job) {
       var pieces = [];
       job.cut.slots.forEach(function (slot, k) {
@@ -58,7 +64,7 @@ onmessage = function (event) {
       });
       pieces.push(job.cut.texts[job.cut.texts.length - 1]);
       delete jobs[message.id];
-      postMessage({ kind: 'done', id: message.id, blob: new Blob(pieces, { type: 'application/json' }) });
+      postMessage({ kind: 'done', id: message.id, blob: new Blob(pieces, { type: 'application/json' }), made: job.made });
     }
   } catch (error) {
     delete jobs[message.id];

@@ -78,6 +78,12 @@ function cutDocument(value, nonce) {
 
 var documentWriter = { worker: null, serial: 0, waiting: {} };
 
+// The UTF-8 JSON of each long text the last document held, by the text
+// itself: gel photographs rarely change between saves, and encoding them is
+// most of a large document's cost, so a text met again is not sent to the
+// worker but taken as written. Texts the next document lacks are let go.
+var documentPartBlobs = new Map();
+
 function documentWorker() {
   if (documentWriter.worker) return documentWriter.worker;
   var worker = new Worker(DOCUMENT_WRITER_URL);
@@ -86,7 +92,7 @@ function documentWorker() {
     var waiter = documentWriter.waiting[answer.id];
     if (!waiter) return;
     delete documentWriter.waiting[answer.id];
-    if (answer.kind === 'done') waiter.resolve(answer.blob);
+    if (answer.kind === 'done') waiter.resolve(answer);
     else waiter.reject(new Error(answer.reason || '无法生成项目文件'));
   };
   worker.onerror = function (event) {
@@ -117,11 +123,19 @@ function documentBlobInWorker(payload, compact) {
   done.catch(function () {});
   worker.postMessage({ kind: 'begin', id: id, nonce: nonce, gap: gap, skeleton: JSON.stringify(cut.skeleton, null, gap) });
   var index = 0;
+  var kept = new Map();
   function sendSome() {
     if (documentWriter.worker !== worker) return Promise.resolve();
     var budget = DOCUMENT_PART_CHARS * 4;
     while (index < cut.parts.length && budget > 0) {
       var part = cut.parts[index];
+      var written = typeof part === 'string' ? documentPartBlobs.get(part) : undefined;
+      if (written) {
+        kept.set(part, written);
+        worker.postMessage({ kind: 'part', id: id, part: index, blob: written });
+        index++;
+        continue;
+      }
       budget -= typeof part === 'string' ? part.length : DOCUMENT_PART_CHARS;
       try {
         worker.postMessage({ kind: 'part', id: id, part: index, value: part });
@@ -135,7 +149,14 @@ function documentBlobInWorker(payload, compact) {
     worker.postMessage({ kind: 'end', id: id });
     return Promise.resolve();
   }
-  return sendSome().then(function () { return done; });
+  return sendSome().then(function () { return done; }).then(function (answer) {
+    var made = answer.made || {};
+    Object.keys(made).forEach(function (part) {
+      if (typeof cut.parts[part] === 'string') kept.set(cut.parts[part], made[part]);
+    });
+    documentPartBlobs = kept;
+    return answer.blob;
+  });
 }
 
 // The document as { text } when it is small (exactly documentText()), or as

@@ -53,6 +53,11 @@ function readDraftText(text, fallbackTime) {
   } catch (e) {
     return null;
   }
+  return readDraftDocument(parsed, fallbackTime);
+}
+
+// The same for a draft's document already parsed.
+function readDraftDocument(parsed, fallbackTime) {
   var project = projectFromDocument(parsed);
   if (projectShapeProblem(project)) return null;
   var cut = limitProject(project);

@@ -57,14 +57,27 @@ function sendHostDraft() {
   });
 }
 
-// { text, time } of the host's draft file, or null.
+// { text, time } of the host's draft file, or for a large one { parsed,
+// time } with its document read and parsed by a worker (document-reader.js);
+// null when there is none or it cannot be read.
 function readHostDraft() {
-  return hostInvoke('read_draft', {}).then(function (answer) {
-    if (!answer || typeof answer.content !== 'string') return null;
-    return { text: answer.content, time: typeof answer.savedAt === 'number' ? answer.savedAt : 0 };
-  }, function () {
+  return hostInvoke('read_draft', {}, { beside: true }).then(function (answer) {
+    if (!answer) return null;
+    var time = typeof answer.savedAt === 'number' ? answer.savedAt : 0;
+    if (typeof answer.content === 'string') return { text: answer.content, time: time };
+    if (!isBesideText(answer.content)) return null;
+    return readBesideDocument(answer.content).then(function (parsed) {
+      return { parsed: parsed, time: time };
+    });
+  }).catch(function () {
     return null;
   });
+}
+
+// The start-up's reading of a draft found in a store.
+function readFoundDraft(found) {
+  if (!found) return null;
+  return found.text !== undefined ? readDraftText(found.text, found.time) : readDraftDocument(found.parsed, found.time);
 }
 
 // ---- IndexedDB in a browser
@@ -179,7 +192,7 @@ function loadStartupDraft(key) {
   var local = readDraftText(localText(key), 0);
   var other = isDesktop() ? readHostDraft() : takeEarlyDraftRead(key) || readIndexedDraft(key);
   return withinDraftLimit(other, isDesktop() ? HOST_DRAFT_READ_LIMIT_MS : INDEXED_DRAFT_READ_LIMIT_MS).then(function (found) {
-    var stored = found ? readDraftText(found.text, found.time) : null;
+    var stored = readFoundDraft(found);
     if (!local) return stored;
     if (!stored) return local;
     return stored.time >= local.time ? stored : local;

@@ -122,11 +122,13 @@ function saveWithDialog(project, text, fileName, mark) {
   });
 }
 
+var NOT_A_PROJECT_DOCUMENT = '文件不是有效的项目文档（JSON 文本已损坏）';
+
 function readProjectText(text) {
   try {
     return parseProjectText(text);
   } catch (error) {
-    throw new Error('文件不是有效的项目文档（JSON 文本已损坏）');
+    throw new Error(NOT_A_PROJECT_DOCUMENT);
   }
 }
 
@@ -189,9 +191,11 @@ function openProjectNative() {
     openProjectBrowser();
     return Promise.resolve();
   }
-  return hostInvoke('open_project_file', {}).then(function (answer) {
+  return hostInvoke('open_project_file', {}, { beside: true }).then(function (answer) {
     if (!answer || answer.content === undefined || answer.content === null) return;
-    openProjectFromFile(readProjectText(answer.content), answer.path || null);
+    return withProjectContent(answer.content, function (project) {
+      openProjectFromFile(project, answer.path || null);
+    });
   }).catch(function (error) {
     toast('打开失败：' + errorText(error));
   });

@@ -27,11 +27,13 @@ function hostCannotRun(error) {
 
 // Every host command answers through a promise; without a host the promise
 // is refused, so callers need only one failure path.
-function hostInvoke(command, args) {
+// `options.beside`: long answer texts stay with the host until read
+// (readBesideDocument), so they need not pass the page's thread as text.
+function hostInvoke(command, args, options) {
   var host = hostBridge();
   if (!host) return Promise.reject(new Error('当前不在桌面端运行'));
   try {
-    return Promise.resolve(host.invoke(command, args || {}));
+    return Promise.resolve(options ? host.invoke(command, args || {}, options) : host.invoke(command, args || {}));
   } catch (e) {
     return Promise.reject(e);
   }

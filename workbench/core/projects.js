@@ -134,10 +134,11 @@ function recentEntryName(path) {
 // ---- opening and deleting files
 
 function openProjectByPath(path) {
-  return hostInvoke('read_project_file', { path: path }).then(function (answer) {
+  return hostInvoke('read_project_file', { path: path }, { beside: true }).then(function (answer) {
     // A file that cannot be read leaves the dialog as it was.
-    var project = readProjectText(answer ? answer.content : undefined);
-    openProjectFromFile(project, (answer && answer.path) || path, closeModal);
+    return withProjectContent(answer ? answer.content : undefined, function (project) {
+      openProjectFromFile(project, (answer && answer.path) || path, closeModal);
+    });
   }).catch(function (error) {
     toast('打开失败：' + errorText(error));
   });

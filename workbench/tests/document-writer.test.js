@@ -112,3 +112,35 @@ test('small documents stay one text; a worker that fails leaves the page to writ
   const content = await broken.documentContent(vm.runInContext(BUILD, broken), false);
   assert.strictEqual(content.text, broken.documentText(vm.runInContext(BUILD, broken), false));
 });
+
+test('texts written before are taken as written, not sent again; a changed text is written anew and the old one let go', async () => {
+  const ctx = writerPage({ large: 400, part: 64 });
+  const doc = vm.runInContext(BUILD, ctx);
+  const sent = [];
+  const post = FakeWorker.prototype.postMessage;
+  FakeWorker.prototype.postMessage = function (data) {
+    if (data.kind === 'part') sent.push(data.blob ? 'kept' : typeof data.value === 'string' ? 'text' : 'other');
+    return post.call(this, data);
+  };
+  try {
+    const texts = async (compact) => {
+      sent.length = 0;
+      const content = await ctx.documentContent(doc, compact);
+      assert.strictEqual(await content.blob.text(), ctx.documentText(doc, compact));
+      return sent.reduce((counts, kind) => ({ ...counts, [kind]: (counts[kind] || 0) + 1 }), {});
+    };
+    const first = await texts(true);
+    assert.ok(first.text >= 6, JSON.stringify(first));
+    assert.strictEqual(first.kept, undefined);
+    // Indentation does not change a text's JSON: the save after the autosave reuses them.
+    assert.deepStrictEqual(await texts(false), { kept: first.text, other: first.other });
+
+    const old = doc.project.blots[1].rows[0].image;
+    doc.project.blots[1].rows[0].image = old.slice(0, -4) + '😀"\\';
+    assert.deepStrictEqual(await texts(false), { kept: first.text - 1, text: 1, other: first.other });
+    assert.ok(!ctx.documentPartBlobs.has(old), 'the replaced text is let go');
+    assert.ok(ctx.documentPartBlobs.has(doc.project.blots[1].rows[0].image));
+  } finally {
+    FakeWorker.prototype.postMessage = post;
+  }
+});

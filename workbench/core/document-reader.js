@@ -1,0 +1,110 @@
+// Large project documents read without holding up the page: the program
+// leaves a long answer text beside its bridge (hostInvoke's `beside`), a
+// worker fetches and parses it, and the page receives the parsed value. On
+// the page's thread the text alone takes seconds to decode and parse for a
+// project with gel photographs; the value's copy takes a fraction of that.
+
+var DOCUMENT_READER_URL = '/app/document-reader.js';
+
+var documentReader = { worker: null, serial: 0, waiting: {} };
+
+function isBesideText(value) {
+  return value !== null && typeof value === 'object' && typeof value.quarnTransfer === 'string' &&
+    typeof value.address === 'string';
+}
+
+function documentReaderWorker() {
+  if (documentReader.worker) return documentReader.worker;
+  var worker = new Worker(DOCUMENT_READER_URL);
+  worker.onmessage = function (event) {
+    var answer = event.data || {};
+    var waiter = documentReader.waiting[answer.id];
+    if (!waiter) return;
+    if (answer.kind === 'read') {
+      waiter.value = answer.value;
+      waiter.apart = answer.apart || 0;
+    } else if (answer.kind === 'texts') {
+      answer.texts.forEach(function (entry) { putAt(waiter.value, entry[0], entry[1]); });
+      waiter.apart -= answer.texts.length;
+    } else {
+      delete documentReader.waiting[answer.id];
+      waiter.reject({ invalid: answer.kind === 'invalid', started: true });
+      return;
+    }
+    if (waiter.apart > 0) return;
+    delete documentReader.waiting[answer.id];
+    waiter.resolve(waiter.value);
+  };
+  worker.onerror = function (event) {
+    if (event && event.preventDefault) event.preventDefault();
+    // A worker that fails to start or breaks is replaced next time; what it
+    // had not fetched yet is fetched by the page itself.
+    documentReader.worker = null;
+    var waiting = documentReader.waiting;
+    documentReader.waiting = {};
+    Object.keys(waiting).forEach(function (id) { waiting[id].reject({ invalid: false, started: false }); });
+  };
+  documentReader.worker = worker;
+  return worker;
+}
+
+// The worker sends the value's long texts apart: each goes back to its
+// place, the keys of `path` leading there from the top.
+function putAt(value, path, text) {
+  var at = value;
+  for (var i = 0; i < path.length - 1; i++) at = at[path[i]];
+  var key = path[path.length - 1];
+  Object.defineProperty(at, key, { value: text, enumerable: true, writable: true, configurable: true });
+}
+
+// The text at `address`, fetched on the page's thread.
+function fetchBesideText(address) {
+  return new Promise(function (resolve, reject) {
+    var request = new XMLHttpRequest();
+    request.open('GET', address);
+    request.overrideMimeType('text/plain; charset=utf-8');
+    request.onload = function () { resolve(request.responseText); };
+    request.onerror = function () { reject({ invalid: false, started: true }); };
+    request.send();
+  });
+}
+
+function parseOnPage(text) {
+  try {
+    return JSON.parse(text);
+  } catch (e) {
+    throw { invalid: true, started: true };
+  }
+}
+
+// Resolves to the JSON value of a text left beside the bridge. Rejects with
+// { invalid: true } when the text is not JSON, { invalid: false } when it
+// could not be read.
+function readBesideDocument(content) {
+  var worker = null;
+  try {
+    worker = typeof Worker === 'undefined' ? null : documentReaderWorker();
+  } catch (e) {
+    worker = null;
+  }
+  if (!worker) return fetchBesideText(content.address).then(parseOnPage);
+  var id = ++documentReader.serial;
+  var read = new Promise(function (resolve, reject) { documentReader.waiting[id] = { resolve: resolve, reject: reject }; });
+  worker.postMessage({ kind: 'read', id: id, address: content.address });
+  return read.catch(function (problem) {
+    if (problem && problem.started) throw problem;
+    return fetchBesideText(content.address).then(parseOnPage);
+  });
+}
+
+// Calls `use` with the project of a file's content: at once for a text,
+// after the worker's read for a text left beside the bridge. A text that is
+// not JSON raises (or rejects) in words for the user.
+function withProjectContent(content, use) {
+  if (!isBesideText(content)) return use(readProjectText(content));
+  return readBesideDocument(content).then(function (value) {
+    return use(projectFromDocument(value));
+  }, function (problem) {
+    throw new Error(problem && problem.invalid ? NOT_A_PROJECT_DOCUMENT : '无法从程序读取数据');
+  });
+}

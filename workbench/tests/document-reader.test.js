@@ -1,0 +1,133 @@
+'use strict';
+// Long documents the host leaves beside its bridge: read and parsed by the
+// page's worker, or by the page itself when the worker cannot start; the
+// project opened or the draft restored is the one in the text.
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const vm = require('node:vm');
+const { loadPage } = require('./page-harness');
+
+const WORKER_SOURCE = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'app', 'document-reader.js'), 'utf8');
+const settle = async () => { for (let i = 0; i < 6; i++) await new Promise((resolve) => setImmediate(resolve)); };
+
+// The host's side of the bridge: each address answers once; `fetched` says
+// who fetched what.
+function besideTexts(texts) {
+  const fetched = [];
+  const waiting = new Map(Object.entries(texts));
+  const xhr = (who) => class {
+    open(method, address) { this.address = address; }
+    overrideMimeType(type) { this.type = type; }
+    send() {
+      setTimeout(() => {
+        fetched.push([who, this.address]);
+        if (!waiting.has(this.address)) return this.onerror();
+        this.responseText = waiting.get(this.address);
+        waiting.delete(this.address);
+        this.onload();
+      });
+    }
+  };
+  return { fetched, xhr };
+}
+
+// The worker script in a context of its own; values cross as copies.
+function workerClass(server, { broken = false } = {}) {
+  return class {
+    constructor(url) {
+      assert.strictEqual(url, '/app/document-reader.js');
+      if (broken) {
+        setTimeout(() => this.onerror({ preventDefault() {} }));
+        this.postMessage = () => {};
+        return;
+      }
+      const inside = vm.createContext({
+        XMLHttpRequest: server.xhr('worker'),
+        setTimeout,
+        postMessage: (data) => { const copy = structuredClone(data); setTimeout(() => this.onmessage({ data: copy })); },
+      });
+      new vm.Script(WORKER_SOURCE, { filename: 'document-reader.js' }).runInContext(inside);
+      // Small sizes, so texts travel apart and in several messages.
+      inside.APART_CHARS = 64;
+      inside.BATCH_CHARS = 500;
+      this.inside = inside;
+    }
+    postMessage(data) {
+      const copy = structuredClone(data);
+      setTimeout(() => this.inside.onmessage({ data: copy }));
+    }
+  };
+}
+
+const FILE = JSON.stringify({
+  app: 'Quarn', version: 1,
+  project: { name: '大项目 😀', tables: [{ id: 't', name: 'T', columns: [{ name: 'a', values: [1, -0, null, 2.5e-7] }] }],
+    blots: [0, 1, 2].map((b) => ({ id: 'b' + b, rows: [{ image: 'data:image/png;base64,' + 'QUJD'.repeat(100) + b, bands: [] }] })),
+    notes: ['短', '长'.repeat(300), { text: '文'.repeat(200) + '😀' }] },
+}).replace('"values":[1,0,', '"values":[1,-0,').replace('"notes":', '"__proto__":{"inner":"' + 'p'.repeat(100) + '"},"notes":');
+const beside = (token) => ({ quarnTransfer: token, address: '/.bridge/' + token });
+
+function desktopPage(server, answers, worker = {}) {
+  const page = loadPage({ host: (command, args) => (answers[command] ? answers[command](args) : null) });
+  page.ctx.Worker = workerClass(server, worker);
+  page.ctx.XMLHttpRequest = server.xhr('page');
+  page.ctx.closeModal = () => {};
+  page.ctx.installShownProject = (project) => { page.ctx.state.project = project; };
+  page.ctx.state.project = { name: '当前', tables: [] };
+  return page;
+}
+
+test('a project file left beside the bridge opens as the file holds it; a worker that cannot start leaves the page to read it', async () => {
+  const cases = [
+    { label: 'the worker reads it', texts: { '/.bridge/a': FILE }, worker: {}, fetched: [['worker', '/.bridge/a']], name: '大项目 😀' },
+    { label: 'no worker', texts: { '/.bridge/a': FILE }, worker: { broken: true }, fetched: [['page', '/.bridge/a']], name: '大项目 😀' },
+    { label: 'not JSON', texts: { '/.bridge/a': FILE.slice(0, -1) }, worker: {}, fetched: [['worker', '/.bridge/a']], name: '当前',
+      toast: '打开失败：文件不是有效的项目文档（JSON 文本已损坏）' },
+    // The address answered once already (or never held the text).
+    { label: 'gone', texts: {}, worker: {}, fetched: [['worker', '/.bridge/a']], name: '当前', toast: '打开失败：无法从程序读取数据' },
+  ];
+  for (const c of cases) {
+    const server = besideTexts(c.texts);
+    const page = desktopPage(server, { read_project_file: (a) => ({ path: a.path, content: beside('a') }) }, c.worker);
+    await page.ctx.openProjectByPath('/p/大项目.quarn');
+    await settle();
+    assert.deepStrictEqual(server.fetched, c.fetched, c.label);
+    assert.strictEqual(page.ctx.state.project.name, c.name, c.label);
+    if (c.toast) {
+      assert.deepStrictEqual(page.toasts(), [c.toast], c.label);
+      continue;
+    }
+    const opened = page.ctx.state.project;
+    const keys = Object.keys(JSON.parse(FILE).project);
+    assert.deepStrictEqual(Object.keys(opened).slice(0, keys.length), keys, c.label);
+    const fileText = page.ctx.JSON.stringify(page.ctx.JSON.parse(FILE).project);
+    assert.strictEqual(page.ctx.JSON.stringify(opened).slice(0, fileText.length - 1), fileText.slice(0, -1), c.label);
+    assert.ok(Object.prototype.hasOwnProperty.call(opened, '__proto__') && opened.inner === undefined, c.label);
+    assert.ok(Object.is(page.ctx.state.project.tables[0].columns[0].values[1], -0), c.label);
+    assert.strictEqual(page.ctx.state.filePath, '/p/大项目.quarn', c.label);
+    assert.deepStrictEqual(page.toasts(), ['已打开项目：大项目 😀'], c.label);
+  }
+});
+
+test('the open dialog\'s file and a short text still open; a large draft left beside the bridge is restored at start-up', async () => {
+  const server = besideTexts({ '/.bridge/d': JSON.stringify({ app: 'Quarn', savedAt: '2026-12-15T08:00:00.000Z', ...JSON.parse(FILE) }) });
+  const page = desktopPage(server, {
+    open_project_file: () => ({ path: '/p/short.quarn', content: JSON.stringify({ project: { name: '短', tables: [] } }) }),
+    read_draft: () => ({ content: beside('d'), savedAt: 0 }),
+  });
+  await page.ctx.openProjectNative();
+  assert.strictEqual(page.ctx.state.project.name, '短');
+  assert.deepStrictEqual(server.fetched, []);
+
+  const draft = await page.ctx.loadStartupDraft('quarn.project.v1');
+  assert.deepStrictEqual(server.fetched, [['worker', '/.bridge/d']]);
+  assert.strictEqual(draft.project.name, '大项目 😀');
+  assert.strictEqual(draft.time, Date.parse('2026-12-15T08:00:00.000Z'));
+  assert.strictEqual(draft.project.blots[2].rows[0].image, 'data:image/png;base64,' + 'QUJD'.repeat(100) + 2);
+  assert.strictEqual(draft.project.notes[2].text, '文'.repeat(200) + '😀');
+  // A draft that cannot be read counts as none: the start-up goes on.
+  const gone = desktopPage(besideTexts({}), { read_draft: () => ({ content: beside('d'), savedAt: 0 }) });
+  assert.strictEqual(await gone.ctx.loadStartupDraft('quarn.project.v1'), null);
+});

@@ -69,15 +69,21 @@ function rendererRssMb(root) {
   const parent = new Map();
   const renderers = [];
   const group = new Set();
+  const zygotes = new Set();
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parent.set(Number(pid), Number(fields[1]));
       if (Number(fields[2]) === root) group.add(Number(pid));
-      if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) renderers.push(Number(pid));
+      const line = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (line.includes('--type=renderer')) renderers.push(Number(pid));
+      if (line.includes('--type=zygote')) zygotes.add(Number(pid));
     } catch (e) { /* gone meanwhile */ }
   }
+  // The desktop's web engine leaves its renderers the command line of the
+  // helper they were forked from: a helper's child is a renderer.
+  for (const [pid, up] of parent) if (zygotes.has(pid) && zygotes.has(up)) renderers.push(pid);
   const ours = (pid) => {
     if (group.has(pid)) return true;
     for (let p = pid, hops = 0; p > 1 && hops < 10; p = parent.get(p), hops++) if (p === root) return true;

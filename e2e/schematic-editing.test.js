@@ -325,6 +325,28 @@ test('zoom: the buttons step by 25%, the value returns to 100%, Ctrl and the whe
   await page.keyboard.up('Control');
   await page.waitForFunction(() => document.getElementById('schemZoomLabel').textContent === '110%');
   assert.strictEqual(await page.evaluate(() => window.visualViewport.scale), 1);
+
+  // At 100% the canvas keeps fitting the stage as the window and the
+  // inspector change its width.
+  await page.click('[data-cmd="schemZoomFit"]');
+  const fitsStage = () => page.waitForFunction(() => {
+    const svg = document.querySelector('#schemStage svg');
+    const want = schemDisplaySize(Number(svg.getAttribute('width')), Number(svg.getAttribute('height')),
+      measuredSchemStageWidth(document.getElementById('schemScroll')), 1);
+    return svg.style.width === want.width + 'px' && svg.style.height === want.height + 'px';
+  }, null, { timeout: 5000 });
+  const wide = await shownWidth();
+  await page.setViewportSize({ width: 1100, height: 900 });
+  await fitsStage();
+  assert.ok(await shownWidth() < wide, 'narrower with the window');
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await fitsStage();
+  assert.ok(Math.abs(await shownWidth() - wide) <= 1, 'back to its width');
+  await page.evaluate(() => toggleInspector());
+  await fitsStage();
+  assert.ok(await shownWidth() > wide, 'wider with the inspector folded');
+  await page.evaluate(() => toggleInspector());
+  await fitsStage();
   assert.deepStrictEqual(errors, []);
   await context.close();
 });

@@ -59,27 +59,84 @@ function graphEdit({ points, runs }) {
   })();
 }
 
-// In the page: the PNG of the demonstration chart at three times its size.
+// In the page: the PNG export of the demonstration chart (760 × 520 at three
+// times its pixels, 300 dpi) up to the bytes the save takes: the raster, its
+// encoding and the pHYs chunk, and on the desktop the base64 the host's save
+// command carries, then that text through the bridge to the host and back
+// (a command that answers at once, in place of the save dialog). Floors in
+// the same run: the SVG drawn on the canvas and read back, the canvas's encoder on
+// that drawn canvas, and its pixels read back (where an encoder of our own
+// would start: the desktop's engine reads them back slower than its own
+// encoder writes the PNG).
 function pngExport({ runs }) {
   state.activeGraphId = state.project.graphs[0].id;
   state.view = 'graph';
   renderAll();
+  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const layout = exportLayout();
+  const figure = layout.figure;
+  const size = rasterSize(figure.width, figure.height, layout.scale);
+  const desktop = isDesktop();
+  // Each run draws an SVG the page has not loaded yet, as after an edit (a
+  // comment changes no pixel).
+  let fresh = 0;
+  const unseen = () => Object.assign({}, figure, { svg: figure.svg.replace('</svg>', `<!-- ${++fresh} --></svg>`) });
+  const drawn = () => new Promise((resolve) => {
+    const image = new Image();
+    image.onload = () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = size.width;
+      canvas.height = size.height;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, size.width, size.height);
+      context.drawImage(image, 0, 0, size.width, size.height);
+      // The drawing is made when it is first read.
+      context.getImageData(0, 0, size.width, size.height);
+      resolve(canvas);
+    };
+    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(unseen().svg);
+  });
+  const encoded = (canvas) => new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   return (async () => {
-    const times = [];
+    const t = { value: [], draw: [], read: [], encode: [], bridge: [] };
+    let bytes = 0;
+    let base64 = '';
+    // The export's own figures first: the floors' full reads leave garbage behind.
     for (let n = 0; n < runs; n++) {
-      const figure = figureForRaster(FIGURE_SCALE.png);
       const t0 = performance.now();
-      await rasterizeFigure(figure, FIGURE_SCALE.png, 'image/png');
-      times.push(performance.now() - t0);
+      const png = await rasterizePng(unseen(), layout.scale, layout.dpi);
+      if (desktop) base64 = bytesToBase64(png);
+      t.value.push(performance.now() - t0);
+      bytes = png.length;
     }
-    return { value: times.sort((a, b) => a - b)[Math.floor(times.length / 2)] };
+    for (let n = 0; desktop && n < runs; n++) {
+      const t0 = performance.now();
+      await quarnHost.invoke('project_file_exists', { path: '/nonexistent/' + base64 }).catch(() => null);
+      t.bridge.push(performance.now() - t0);
+    }
+    for (let n = 0; n < runs; n++) {
+      let t0 = performance.now();
+      const canvas = await drawn();
+      t.draw.push(performance.now() - t0);
+      t0 = performance.now();
+      canvas.getContext('2d').getImageData(0, 0, size.width, size.height);
+      t.read.push(performance.now() - t0);
+      t0 = performance.now();
+      await encoded(canvas);
+      t.encode.push(performance.now() - t0);
+    }
+    const out = { bytes, pixels: size.width + ' × ' + size.height };
+    for (const key of Object.keys(t)) out[key] = t[key].length ? mid(t[key]) : null;
+    return out;
   })();
 }
 
 // In the page: the demonstration schematic shown; `runs` times a component
 // added as a palette click adds it, then undone, each until the next frame.
-// Floors: the engine's drawing of the schematic and the undo snapshot's
-// text written and read.
+// Floors: the engine's drawing of the schematic, the undo snapshot's text
+// written and read, and the page showing one changed word (the title above
+// the canvas) in its next frame.
 function schematicEdit({ runs }) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
   const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -91,7 +148,9 @@ function schematicEdit({ runs }) {
   const keys = QuarnSchematic.library().flatMap((category) => category.items.map((entry) => entry.key));
   return (async () => {
     await frame();
-    const out = { items: doc.items.length, add: [], undo: [], render: [], snapshot: [] };
+    const out = { items: doc.items.length, add: [], undo: [], render: [], snapshot: [], word: [] };
+    const title = byId('schemTitle');
+    const name = title.textContent;
     for (let n = 0; n < runs; n++) {
       let t0 = performance.now();
       addCompToSchematic(keys[n % keys.length]);
@@ -108,9 +167,15 @@ function schematicEdit({ runs }) {
       undoSchem();
       await frame();
       out.undo.push(performance.now() - t0);
+      t0 = performance.now();
+      title.textContent = name + ' ' + n;
+      await frame();
+      out.word.push(performance.now() - t0);
+      title.textContent = name;
+      await frame();
     }
     const same = doc.items.length === out.items;
-    return { items: out.items, same, add: mid(out.add), undo: mid(out.undo), render: mid(out.render), snapshot: mid(out.snapshot) };
+    return { items: out.items, same, add: mid(out.add), undo: mid(out.undo), render: mid(out.render), snapshot: mid(out.snapshot), word: mid(out.word) };
   })();
 }
 
@@ -255,8 +320,8 @@ async function inChromium(rows) {
     const page = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
-    if (want('png')) rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
     if (want('schematic')) rows.schematic.chromium = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
+    if (want('png')) rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
     if (want('graph')) {
       for (const points of [10000, 100000]) rows['graph' + points].chromium = await page.evaluate(graphEdit, { points, runs: RUNS });
     }
@@ -280,8 +345,8 @@ async function inDesktop(rows) {
     try {
       const page = await host.page();
       await page.waitForFunction(() => typeof state === 'object' && state && state.project, null, { timeout: 120000 });
-      if (want('png')) rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
       if (want('schematic')) rows.schematic.desktop = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
+      if (want('png')) rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
       if (want('graph')) {
         for (const points of [10000, 100000]) rows['graph' + points].desktop = await page.evaluate(graphEdit, { points, runs: RUNS });
       }
@@ -353,9 +418,21 @@ async function main() {
     line('  longest frame while it ran', null, large.parsedDownload.frame, idle);
     if (!large.opened) line('  the opened project was not the saved one', null, null, 'FAILED');
   }
-  line('PNG export 760 × 520 at 3× (raster and encode)', rows.png.chromium && rows.png.chromium.value,
-    rows.png.desktop && rows.png.desktop.value, '—');
+  pngLines(line, rows);
   schematicLines(line, rows);
+}
+
+function pngLines(line, rows) {
+  const { chromium, desktop } = rows.png;
+  const any = chromium || desktop;
+  if (!any) return;
+  const pair = (name) => [chromium, desktop].map((r) => (r && r[name] != null ? fine(r[name]) : '—')).join(' / ');
+  const at = (r, name) => r && r[name];
+  line(`PNG export 760 × 520 → ${any.pixels}, 300 dpi`, at(chromium, 'value'), at(desktop, 'value'),
+    `SVG drawn and read back ${pair('draw')}; canvas encoder ${pair('encode')}`);
+  line('  (floor) the drawn pixels read back again', at(chromium, 'read'), at(desktop, 'read'), 'getImageData, where an own encoder starts');
+  line('  its base64 through the bridge to the host', null, at(desktop, 'bridge'),
+    `${(any.bytes / 1000).toFixed(0)} kB PNG; export + bridge ${desktop && desktop.bridge != null ? cell(desktop.value + desktop.bridge).trim() : '—'}`);
 }
 
 function schematicLines(line, rows) {
@@ -367,6 +444,7 @@ function schematicLines(line, rows) {
   line(`add a schematic component (${count})`, chromium && chromium.add, desktop && desktop.add,
     `engine drawing ${pair('render')}`);
   line('  undo it', chromium && chromium.undo, desktop && desktop.undo, `undo snapshot written and read ${pair('snapshot')}`);
+  line('  (floor) one word changed, until the next frame', chromium && chromium.word, desktop && desktop.word, 'the page\'s own frame');
   if ([chromium, desktop].some((r) => r && !r.same)) line('  undo did not give the schematic back', null, null, 'FAILED');
 }
 

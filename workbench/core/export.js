@@ -42,7 +42,10 @@ function downloadBlob(data, mime, fileName) {
 // Resolves to the path or null.
 function saveOnDesktop(command, fileName, mime, data, donePrefix) {
   var isText = typeof data === 'string';
-  var payload = isText ? Promise.resolve(data) : blobToBase64(data instanceof Blob ? data : new Blob([data]));
+  // Bytes at hand are encoded as they are: a Blob made of them would only
+  // be read back again.
+  var payload = isText ? Promise.resolve(data) : data instanceof Blob ? blobToBase64(data) :
+    Promise.resolve().then(function () { return bytesToBase64(data instanceof Uint8Array ? data : new Uint8Array(data)); });
   return payload.then(function (encoded) {
     var args = { defaultName: fileName };
     args[isText ? 'content' : 'data'] = encoded;

@@ -504,3 +504,35 @@ test('components added without a place cascade inside the part of the canvas sho
   const last = doc.items[doc.items.length - 1];
   assert.ok(last.x > 100 && last.x < 200 && last.y === 100, `beside the dropped one: ${last.x}, ${last.y}`);
 });
+
+// The canvas repaint keeps the shown elements of unchanged items: the
+// engine's SVG cut into the part before the items, one group per item and
+// the part after must give the SVG back exactly, nested groups and texts
+// included; a repeated id or an unknown shape is no cut at all.
+test('the drawing cut into its items gives the SVG back', () => {
+  const ctx = SHARED();
+  const demo = ctx.demoSchematic();
+  const every = QuarnSchematic.newDoc('every', 1600, 1000);
+  QuarnSchematic.library().forEach((category, c) => category.items.forEach((entry, i) => {
+    QuarnSchematic.addItem(every, entry.key, 40 + i * 90, 40 + c * 120, { label: i % 2 ? '<b> & "x"' : '' });
+  }));
+  QuarnSchematic.addLink(every, 'arrow', every.items[0].id, every.items[1].id);
+  const drawings = [
+    ['the demonstration', QuarnSchematic.render(demo).svg, demo.items.length],
+    ['the demonstration, one selected', QuarnSchematic.render(demo, { selectId: demo.items[3].id }).svg, demo.items.length],
+    ['every component with labels and a link', QuarnSchematic.render(every, { selectId: every.items[1].id }).svg, every.items.length],
+    ['an empty canvas', QuarnSchematic.render(QuarnSchematic.newDoc('empty', 400, 300)).svg, 0],
+  ];
+  for (const [name, svg, count] of drawings) {
+    const parts = ctx.schemSvgParts(svg);
+    assert.ok(parts, name);
+    assert.strictEqual(parts.ids.length, count, name);
+    assert.strictEqual(parts.head + parts.ids.map((id) => parts.groups[id]).join('') + '</g>' + parts.tail + '</svg>', svg, name);
+  }
+  const [, svg] = drawings[2];
+  const first = ctx.schemSvgParts(svg);
+  const twice = svg.replace(first.groups[first.ids[1]], first.groups[first.ids[0]]);
+  assert.strictEqual(ctx.schemSvgParts(twice), null, 'an id drawn twice');
+  assert.strictEqual(ctx.schemSvgParts(svg.replace('<g class="sch-layer">', '<g>')), null, 'no items layer');
+  assert.strictEqual(ctx.schemSvgParts(svg.slice(0, -10)), null, 'cut short');
+});

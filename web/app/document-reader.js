@@ -2,7 +2,8 @@
 // program left beside its bridge (decoding it from UTF-8 here), parses it and
 // hands the page the value. The page's copy of a message is made on its own
 // thread, so the value goes without its long texts (gel photographs), which
-// follow a few megabytes per message: no one copy holds up the window.
+// follow a few megabytes per message: no one copy holds up the window; last
+// come their JSON texts as written by a document (writeParts).
 'use strict';
 
 // Texts longer than this travel apart, about this many characters a message.
@@ -39,7 +40,18 @@ function takeLongTexts(value) {
   return taken;
 }
 
-function read(id, address) {
+// Then the JSON of each text long enough to be a part of a written
+// document, as UTF-8 Blobs (document-writer.js): the next save or autosave
+// takes them as written instead of the page sending the texts back here.
+function writeParts(id, texts, partChars) {
+  var blobs = [];
+  for (var i = 0; i < texts.length; i++) {
+    if (partChars > 0 && texts[i].length + 2 > partChars) blobs.push([i, new Blob([JSON.stringify(texts[i])])]);
+  }
+  postMessage({ kind: 'written', id: id, blobs: blobs });
+}
+
+function read(id, address, partChars) {
   var request = new XMLHttpRequest();
   request.open('GET', address);
   request.overrideMimeType('text/plain; charset=utf-8');
@@ -55,6 +67,7 @@ function read(id, address) {
     }
     text = null;
     var taken = value !== null && typeof value === 'object' ? takeLongTexts(value) : [];
+    var texts = taken.map(function (entry) { return entry[1]; });
     postMessage({ kind: 'read', id: id, value: value, apart: taken.length });
     var batch = [];
     var size = 0;
@@ -68,6 +81,7 @@ function read(id, address) {
         size = 0;
       }
     }
+    writeParts(id, texts, partChars);
   };
   request.onerror = function () {
     postMessage({ kind: 'failed', id: id });
@@ -77,5 +91,5 @@ function read(id, address) {
 
 onmessage = function (event) {
   var message = event.data || {};
-  if (message.kind === 'read' && typeof message.address === 'string') read(message.id, message.address);
+  if (message.kind === 'read' && typeof message.address === 'string') read(message.id, message.address, message.partChars);
 };

@@ -6,7 +6,33 @@
 
 var DOCUMENT_READER_URL = '/app/document-reader.js';
 
-var documentReader = { worker: null, serial: 0, waiting: {} };
+// `written`: by read, the long texts received, until the worker has written
+// them as a document's parts; `writing`: how many reads that is.
+var documentReader = { worker: null, serial: 0, waiting: {}, written: {}, writing: 0, idle: [] };
+
+// Resolves once no text read is still being written as a document part, so
+// a save or autosave right after an open need not send them to be written.
+function documentPartsWritten() {
+  if (!documentReader.writing) return Promise.resolve();
+  return new Promise(function (resolve) { documentReader.idle.push(resolve); });
+}
+
+function partsDone(id) {
+  if (!(id in documentReader.written)) return;
+  delete documentReader.written[id];
+  documentReader.writing--;
+  if (documentReader.writing) return;
+  documentReader.idle.splice(0).forEach(function (resolve) { resolve(); });
+}
+
+// The worker's Blobs of texts read as `id` become the document parts of those texts.
+function takeWrittenParts(id, blobs) {
+  var texts = documentReader.written[id] || [];
+  blobs.forEach(function (entry) {
+    if (typeof texts[entry[0]] === 'string') documentPartBlobs.set(texts[entry[0]], entry[1]);
+  });
+  partsDone(id);
+}
 
 function isBesideText(value) {
   return value !== null && typeof value === 'object' && typeof value.quarnTransfer === 'string' &&
@@ -18,16 +44,22 @@ function documentReaderWorker() {
   var worker = new Worker(DOCUMENT_READER_URL);
   worker.onmessage = function (event) {
     var answer = event.data || {};
+    if (answer.kind === 'written') return takeWrittenParts(answer.id, answer.blobs || []);
     var waiter = documentReader.waiting[answer.id];
     if (!waiter) return;
+    var texts = documentReader.written[answer.id];
     if (answer.kind === 'read') {
       waiter.value = answer.value;
       waiter.apart = answer.apart || 0;
     } else if (answer.kind === 'texts') {
-      answer.texts.forEach(function (entry) { putAt(waiter.value, entry[0], entry[1]); });
+      answer.texts.forEach(function (entry) {
+        putAt(waiter.value, entry[0], entry[1]);
+        if (texts) texts.push(entry[1]);
+      });
       waiter.apart -= answer.texts.length;
     } else {
       delete documentReader.waiting[answer.id];
+      partsDone(answer.id);
       waiter.reject({ invalid: answer.kind === 'invalid', started: true });
       return;
     }
@@ -42,6 +74,7 @@ function documentReaderWorker() {
     documentReader.worker = null;
     var waiting = documentReader.waiting;
     documentReader.waiting = {};
+    Object.keys(documentReader.written).forEach(partsDone);
     Object.keys(waiting).forEach(function (id) { waiting[id].reject({ invalid: false, started: false }); });
   };
   documentReader.worker = worker;
@@ -90,7 +123,9 @@ function readBesideDocument(content) {
   if (!worker) return fetchBesideText(content.address).then(parseOnPage);
   var id = ++documentReader.serial;
   var read = new Promise(function (resolve, reject) { documentReader.waiting[id] = { resolve: resolve, reject: reject }; });
-  worker.postMessage({ kind: 'read', id: id, address: content.address });
+  documentReader.written[id] = [];
+  documentReader.writing++;
+  worker.postMessage({ kind: 'read', id: id, address: content.address, partChars: DOCUMENT_PART_CHARS });
   return read.catch(function (problem) {
     if (problem && problem.started) throw problem;
     return fetchBesideText(content.address).then(parseOnPage);

@@ -111,8 +111,13 @@ function nextDocumentTask() {
   return new Promise(function (resolve) { setTimeout(resolve, 0); });
 }
 
-// The document in a worker, a part per task; resolves to its Blob.
+// The document in a worker, a part per task; resolves to its Blob. Texts
+// just read are first written as parts by the reading worker.
 function documentBlobInWorker(payload, compact) {
+  return documentPartsWritten().then(function () { return writeDocumentBlob(payload, compact); });
+}
+
+function writeDocumentBlob(payload, compact) {
   var gap = compact ? '' : 2;
   var nonce = Math.random().toString(36).slice(2) + Date.now().toString(36);
   var cut = cutDocument(payload, nonce);

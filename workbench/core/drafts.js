@@ -157,12 +157,13 @@ function readIndexedDraft(key) {
 
 // ---- start-up
 
-// A browser's draft is asked for as the page's scripts start, so reading a
-// big one overlaps the engines' start instead of following it.
+// The draft of the other store is asked for as the page's scripts start, so
+// reading a big one (and on the desktop parsing it in a worker) overlaps the
+// engines' start instead of following it.
 var earlyDraftRead = null;
 
 function startEarlyDraftRead(key) {
-  if (!isDesktop() && !earlyDraftRead) earlyDraftRead = { key: key, reading: readIndexedDraft(key) };
+  if (!earlyDraftRead) earlyDraftRead = { key: key, reading: isDesktop() ? readHostDraft() : readIndexedDraft(key) };
 }
 
 // The early read of `key`, once; null when there is none.
@@ -190,7 +191,7 @@ function withinDraftLimit(promise, limitMs) {
 // written; on a tie the other store's draft wins, as it is never cut short.
 function loadStartupDraft(key) {
   var local = readDraftText(localText(key), 0);
-  var other = isDesktop() ? readHostDraft() : takeEarlyDraftRead(key) || readIndexedDraft(key);
+  var other = takeEarlyDraftRead(key) || (isDesktop() ? readHostDraft() : readIndexedDraft(key));
   return withinDraftLimit(other, isDesktop() ? HOST_DRAFT_READ_LIMIT_MS : INDEXED_DRAFT_READ_LIMIT_MS).then(function (found) {
     var stored = readFoundDraft(found);
     if (!local) return stored;

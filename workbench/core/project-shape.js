@@ -219,8 +219,8 @@ function shapeProblem(value, shape, place, owner) {
     }
   }
   if (shape.item && Array.isArray(value)) {
-    // The place of an item is put into words only when it has a problem: a
-    // column of a million cells is checked without a million sentences.
+    // An item without fields or items of its own has a problem only when it
+    // does not fit: its place is worded only then (a table has many cells).
     var leaf = !shape.item.fields && !shape.item.item;
     for (var i = 0; i < value.length && !problem; i++) {
       if (value[i] === null && shape.item === SHAPE_NUMBER) continue;

@@ -9,7 +9,8 @@ const path = require('node:path');
 const vm = require('node:vm');
 const { loadPage } = require('./page-harness');
 
-const WORKER_SOURCE = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'app', 'document-reader.js'), 'utf8');
+const workerSource = (name) => fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'app', name), 'utf8');
+const WORKER_SOURCES = { '/app/document-reader.js': workerSource('document-reader.js'), '/app/document-writer.js': workerSource('document-writer.js') };
 const settle = async () => { for (let i = 0; i < 6; i++) await new Promise((resolve) => setImmediate(resolve)); };
 
 // The host's side of the bridge: each address answers once; `fetched` says
@@ -33,11 +34,13 @@ function besideTexts(texts) {
   return { fetched, xhr };
 }
 
-// The worker script in a context of its own; values cross as copies.
-function workerClass(server, { broken = false } = {}) {
+// The worker scripts in contexts of their own; values cross as copies.
+// `posted` records what the page sends them.
+function workerClass(server, options) {
+  const { broken = false, posted = [] } = options;
   return class {
     constructor(url) {
-      assert.strictEqual(url, '/app/document-reader.js');
+      assert.ok(WORKER_SOURCES[url], url);
       if (broken) {
         setTimeout(() => this.onerror({ preventDefault() {} }));
         this.postMessage = () => {};
@@ -45,16 +48,18 @@ function workerClass(server, { broken = false } = {}) {
       }
       const inside = vm.createContext({
         XMLHttpRequest: server.xhr('worker'),
+        Blob,
         setTimeout,
-        postMessage: (data) => { const copy = structuredClone(data); setTimeout(() => this.onmessage({ data: copy })); },
+        postMessage: (data) => { const copy = options.toPage(structuredClone(data)); setTimeout(() => this.onmessage({ data: copy })); },
       });
-      new vm.Script(WORKER_SOURCE, { filename: 'document-reader.js' }).runInContext(inside);
+      new vm.Script(WORKER_SOURCES[url], { filename: url }).runInContext(inside);
       // Small sizes, so texts travel apart and in several messages.
       inside.APART_CHARS = 64;
       inside.BATCH_CHARS = 500;
       this.inside = inside;
     }
     postMessage(data) {
+      posted.push(data);
       const copy = structuredClone(data);
       setTimeout(() => this.inside.onmessage({ data: copy }));
     }
@@ -69,9 +74,20 @@ const FILE = JSON.stringify({
 }).replace('"values":[1,0,', '"values":[1,-0,').replace('"notes":', '"__proto__":{"inner":"' + 'p'.repeat(100) + '"},"notes":');
 const beside = (token) => ({ quarnTransfer: token, address: '/.bridge/' + token });
 
+// A copy made in the page's own realm, as a message's value is.
+const COPY_IN_PAGE = `(function copy(v) {
+  if (v === null || typeof v !== 'object' || typeof v.arrayBuffer === 'function') return v;
+  if (Array.isArray(v)) return v.map(copy);
+  var out = {};
+  Object.keys(v).forEach(function (key) {
+    Object.defineProperty(out, key, { value: copy(v[key]), enumerable: true, writable: true, configurable: true });
+  });
+  return out;
+})`;
+
 function desktopPage(server, answers, worker = {}) {
   const page = loadPage({ host: (command, args) => (answers[command] ? answers[command](args) : null) });
-  page.ctx.Worker = workerClass(server, worker);
+  page.ctx.Worker = workerClass(server, { ...worker, toPage: vm.runInContext(COPY_IN_PAGE, page.ctx) });
   page.ctx.XMLHttpRequest = server.xhr('page');
   page.ctx.closeModal = () => {};
   page.ctx.installShownProject = (project) => { page.ctx.state.project = project; };
@@ -130,4 +146,25 @@ test('the open dialog\'s file and a short text still open; a large draft left be
   // A draft that cannot be read counts as none: the start-up goes on.
   const gone = desktopPage(besideTexts({}), { read_draft: () => ({ content: beside('d'), savedAt: 0 }) });
   assert.strictEqual(await gone.ctx.loadStartupDraft('quarn.project.v1'), null);
+});
+
+test('the texts of a document just read are written as parts by the reader: the next save sends none of them and writes the same bytes', async () => {
+  const server = besideTexts({ '/.bridge/a': FILE });
+  const posted = [];
+  const page = desktopPage(server, { read_project_file: (a) => ({ path: a.path, content: beside('a') }) }, { posted });
+  page.ctx.DOCUMENT_PART_CHARS = 200;
+  page.ctx.LARGE_DOCUMENT_CHARS = 400;
+  page.ctx.Blob = Blob;
+  await page.ctx.openProjectByPath('/p/大项目.quarn');
+  // Saved at once: the writer waits for the reader's parts.
+  const payload = page.ctx.projectPayload();
+  const content = await page.ctx.documentContent(payload, false);
+  assert.strictEqual(await content.blob.text(), page.ctx.documentText(payload, false));
+  const parts = posted.filter((m) => m.kind === 'part');
+  const long = [...page.ctx.documentPartBlobs.keys()];
+  // The three pictures and the two long notes (the __proto__ member's text is short).
+  assert.deepStrictEqual(long.map((t) => t.length).sort(), [202, 300, 423, 423, 423]);
+  assert.deepStrictEqual(parts.filter((m) => typeof m.value === 'string'), [], 'no text sent to be written');
+  assert.strictEqual(parts.filter((m) => m.blob).length, 5);
+  assert.strictEqual(page.ctx.documentReader.writing, 0);
 });

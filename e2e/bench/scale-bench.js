@@ -3,7 +3,8 @@
 // desktop program side by side, each beside its floor measured in the same
 // run. Figures are medians; on a shared machine they are upper bounds, so
 // the load average is printed with them.
-//   node e2e/bench/scale-bench.js [runs] [--only=graph,png,schematic,large,start]   (after `make`)
+//   node e2e/bench/scale-bench.js [runs] [--only=graph,png,schematic,large,start,paste,import,scroll]   (after `make`)
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -11,10 +12,18 @@ const { startServer, launchBrowser } = require('../lib/browser');
 const desktop = require('../lib/desktop');
 
 const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a))) || 3;
-// Sections to run (all when not named): graph, png, schematic, large, start.
+// Sections to run (all when not named): graph, png, schematic, large, start,
+// paste, import, scroll.
 const ONLY = (process.argv.find((a) => a.startsWith('--only=')) || '--only=').slice(7).split(',').filter(Boolean);
 const want = (section) => !ONLY.length || ONLY.includes(section);
 const DRAFT_MB = 60;
+const PASTE_ROWS = 10000;
+const PASTE_COLS = 10;
+const IMPORT_ROWS = 100000;
+// Files of two columns (the size of the first measurements) and of ten.
+const IMPORT_COLS = [2, 10];
+// The scrolling passes the whole table in steps of this many rows a frame.
+const SCROLL_ROWS_PER_FRAME = 200;
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 // A floor of a few milliseconds keeps its tenths.
@@ -226,7 +235,12 @@ function largeProject({ mb }) {
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
-    // As after opening a file: no text of the project written before.
+    const fileText = JSON.stringify(projectPayload(), null, 2);
+    await sleep(300);
+    const parseStart = performance.now();
+    JSON.parse(fileText);
+    out.parse = performance.now() - parseStart;
+    // As after a project built in this session: no text of it written before.
     documentPartBlobs = new Map();
     out.firstAutosave = await timed(() => { scheduleSave(); return flushAutosave(); });
     out.autosave = await timed(() => {
@@ -244,10 +258,6 @@ function largeProject({ mb }) {
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
-    const fileText = JSON.stringify(projectPayload(), null, 2);
-    const parseStart = performance.now();
-    JSON.parse(fileText);
-    out.parse = performance.now() - parseStart;
 
     const text = JSON.stringify({ app: 'Quarn', version: 1, project: { name: 'x', blots } });
     const blob = new Blob([text]);
@@ -265,6 +275,219 @@ function largeProject({ mb }) {
     running = false;
     return out;
   })();
+}
+
+// A block as a spreadsheet copies it: tab-separated lines of numbers.
+function pasteText(rows, cols) {
+  const lines = [];
+  for (let r = 0; r < rows; r++) {
+    const cells = [];
+    for (let c = 0; c < cols; c++) cells.push(((r * 7 + c * 13) % 1000) / 10);
+    lines.push(cells.join('\t'));
+  }
+  return lines.join('\r\n') + '\r\n';
+}
+
+// A CSV file as R's write.csv(row.names = FALSE) writes one: a header of
+// quoted names, then numbers.
+function csvText(rows, cols) {
+  const lines = [Array.from({ length: cols }, (_, c) => `"V${c + 1}"`).join(',')];
+  for (let r = 0; r < rows; r++) {
+    const cells = [];
+    for (let c = 0; c < cols; c++) cells.push(((r * 7919 + c * 104729) % 100000) / 100);
+    lines.push(cells.join(','));
+  }
+  return lines.join('\n') + '\n';
+}
+
+// R's read.csv of the same file, timed inside one R process (its start-up
+// left out): the median of `runs` reads, in ms.
+function readCsvInR(file, runs) {
+  const script = `t <- sapply(1:${runs}, function(i) system.time(read.csv(${JSON.stringify(file)}))[["elapsed"]]); ` +
+    'cat(median(t) * 1000)';
+  return Number(execFileSync('Rscript', ['-e', script], { encoding: 'utf8' }).trim());
+}
+
+// In the page: the text pasted `runs` times into the first cell of a new
+// table, each from the paste event until the next frame, with the work
+// before the event returned; then the longest frame while the deferred work
+// (results, autosave) ran. The floor: the text split into lines and fields
+// and read with Number(). Each table is removed after its run.
+function pasteTimes({ runs }) {
+  const text = window.__benchText;
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const longestFrame = async (ms) => {
+    let worst = 0;
+    let last = performance.now();
+    const end = last + ms;
+    while (performance.now() < end) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      const now = performance.now();
+      worst = Math.max(worst, now - last);
+      last = now;
+    }
+    return worst;
+  };
+  return (async () => {
+    const shown = [];
+    const handled = [];
+    const after = [];
+    const floors = [];
+    let cells = 0;
+    for (let n = 0; n < runs; n++) {
+      addTable();
+      await nextFrame();
+      await flushAutosave();
+      await sleep(200);
+      const table = activeTable();
+      const box = document.querySelector('#gridWrap .sheet-rows [contenteditable]');
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      const start = performance.now();
+      box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      handled.push(performance.now() - start);
+      await nextFrame();
+      shown.push(performance.now() - start);
+      after.push(await longestFrame(1500));
+      cells = table.columns.reduce((sum, column) => sum + column.values.filter((v) => typeof v === 'number').length, 0);
+      const t0 = performance.now();
+      const rows = text.split('\n').map((line) => line.split('\t').map(Number));
+      floors.push(performance.now() - t0);
+      if (rows.length < 2) throw new Error('the floor read nothing');
+      state.project.tables = state.project.tables.filter((t) => t !== table);
+      state.activeTableId = state.project.tables.length ? state.project.tables[0].id : null;
+      resetHistory();
+      renderAll();
+      await flushAutosave();
+    }
+    return { value: mid(shown), handled: mid(handled), after: mid(after), floor: mid(floors), cells };
+  })();
+}
+
+// In the page: the CSV text imported as a chosen file `runs` times, each from
+// the call until the frame after the table is shown. The last table stays
+// (the scrolling runs on it); the others are removed.
+function importTimes({ runs, keep }) {
+  const text = window.__benchText;
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  return (async () => {
+    const shown = [];
+    let rows = 0;
+    for (let n = 0; n < runs; n++) {
+      const before = state.project.tables.length;
+      const file = new File([text], 'bench.csv', { type: 'text/csv' });
+      await nextFrame();
+      const start = performance.now();
+      await importCsvFile(file);
+      await nextFrame();
+      shown.push(performance.now() - start);
+      const table = state.project.tables.length > before ? state.project.tables[state.project.tables.length - 1] : null;
+      rows = table ? table.columns[0].values.length : 0;
+      clearTimeout(state.saveTimer);
+      state.saveTimer = null;
+      if (table && !(keep && n === runs - 1)) {
+        state.project.tables = state.project.tables.filter((t) => t !== table);
+        state.activeTableId = state.project.tables[0].id;
+        resetHistory();
+        renderAll();
+        clearTimeout(state.saveTimer);
+        state.saveTimer = null;
+      }
+    }
+    return { value: mid(shown), rows };
+  })();
+}
+
+// In the page: the stage scrolled from the first row of the active table to
+// its last, `step` rows a frame, each frame's interval taken. The floor: as
+// many frames (at most 240) scrolled a row up and down, each bringing one
+// new row into the window, nearly nothing for the page. Each step is
+// taken in a task after a frame, as input is handled, so the page's scroll
+// handler runs before the next frame is drawn. Also counted: frames drawn
+// while the drawn rows did not cover the view.
+function scrollFrames({ step }) {
+  const longest = state.project.tables.reduce((a, b) => (tableRowCount(b) > tableRowCount(a) ? b : a));
+  state.activeTableId = longest.id;
+  state.view = 'data';
+  renderAll();
+  const sheet = currentSheet();
+  const stage = sheet.closest('.stage');
+  const px = sheetRowPx(sheet);
+  const rows = tableRowCount(sheetTable(sheet));
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const stats = (gaps) => {
+    const sorted = gaps.slice().sort((a, b) => a - b);
+    const total = gaps.reduce((s, g) => s + g, 0);
+    return {
+      frames: gaps.length,
+      median: sorted[Math.floor(sorted.length / 2)],
+      p95: sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.95))],
+      fps: gaps.length / (total / 1000),
+      slow: gaps.filter((g) => g > 1000 / 60 + 0.5).length,
+    };
+  };
+  return (async () => {
+    await frame();
+    stage.scrollTop = 0;
+    await frame();
+    await frame();
+    const gaps = [];
+    let uncovered = 0;
+    let last = await frame();
+    const end = stage.scrollHeight - stage.clientHeight;
+    const channel = new MessageChannel();
+    const afterFrame = () => new Promise((resolve) => {
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(0);
+    });
+    while (stage.scrollTop < end) {
+      await afterFrame();
+      stage.scrollTop = Math.min(end, stage.scrollTop + step * px);
+      const now = await frame();
+      gaps.push(now - last);
+      last = now;
+      const drawn = drawnRows(sheetParts(sheet).rows);
+      const view = sheetView(sheet, sheetParts(sheet).above);
+      const top = Math.max(0, Math.floor(view.offset / px));
+      const bottom = Math.min(rows - 1, Math.ceil((view.offset + view.height) / px) - 1);
+      if (!drawn || drawn.first > top || drawn.last < bottom) uncovered++;
+    }
+    const lastDrawn = drawnRows(sheetParts(sheet).rows);
+    const idle = [];
+    stage.scrollTop = end - 20 * px;
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    last = await frame();
+    for (let n = 0; n < Math.min(240, gaps.length); n++) {
+      await afterFrame();
+      stage.scrollTop += (n % 2 ? -1 : 1) * px;
+      const now = await frame();
+      idle.push(now - last);
+      last = now;
+    }
+    stage.scrollTop = 0;
+    return { scroll: stats(gaps), idle: stats(idle), uncovered, rows, reachedLast: !!lastDrawn && lastDrawn.last === rows - 1 };
+  })();
+}
+
+// Paste, import and scrolling in one page: `side` is 'chromium' or 'desktop'.
+async function tableWork(page, rows, side, files) {
+  if (want('paste')) {
+    await page.evaluate((t) => { window.__benchText = t; }, pasteText(PASTE_ROWS, PASTE_COLS));
+    rows.paste[side] = await page.evaluate(pasteTimes, { runs: RUNS });
+  }
+  if (want('import') || want('scroll')) {
+    for (const cols of IMPORT_COLS) {
+      if (!want('import') && cols !== IMPORT_COLS[IMPORT_COLS.length - 1]) continue;
+      await page.evaluate((t) => { window.__benchText = t; }, fs.readFileSync(files[cols], 'utf8'));
+      const keep = cols === IMPORT_COLS[IMPORT_COLS.length - 1];
+      rows['import' + cols][side] = await page.evaluate(importTimes, { runs: want('import') ? RUNS : 1, keep });
+    }
+    await page.evaluate(() => { delete window.__benchText; });
+  }
+  if (want('scroll')) rows.scroll[side] = await page.evaluate(scrollFrames, { step: SCROLL_ROWS_PER_FRAME });
 }
 
 // The disk's own speed for a file of that size, written and synced.
@@ -313,13 +536,14 @@ async function timedStart(session, home) {
   }
 }
 
-async function inChromium(rows) {
+async function inChromium(rows, files) {
   const server = await startServer();
   const browser = await launchBrowser();
   try {
     const page = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
     await page.goto(server.url + '/app/index.html');
     await page.waitForSelector('#gridWrap [contenteditable]');
+    await tableWork(page, rows, 'chromium', files);
     if (want('schematic')) rows.schematic.chromium = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
     if (want('png')) rows.png.chromium = await page.evaluate(pngExport, { runs: RUNS });
     if (want('graph')) {
@@ -331,7 +555,7 @@ async function inChromium(rows) {
   }
 }
 
-async function inDesktop(rows) {
+async function inDesktop(rows, files) {
   if (!fs.existsSync(desktop.PROGRAM)) return;
   const x = await desktop.startXvfb();
   const homes = [];
@@ -345,6 +569,7 @@ async function inDesktop(rows) {
     try {
       const page = await host.page();
       await page.waitForFunction(() => typeof state === 'object' && state && state.project, null, { timeout: 120000 });
+      await tableWork(page, rows, 'desktop', files);
       if (want('schematic')) rows.schematic.desktop = await page.evaluate(schematicEdit, { runs: Math.max(RUNS, 5) });
       if (want('png')) rows.png.desktop = await page.evaluate(pngExport, { runs: RUNS });
       if (want('graph')) {
@@ -373,10 +598,22 @@ async function inDesktop(rows) {
 }
 
 async function main() {
-  const rows = { graph10000: {}, graph100000: {}, png: {}, schematic: {} };
+  const rows = { graph10000: {}, graph100000: {}, png: {}, schematic: {}, paste: {}, scroll: {} };
+  const files = {};
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quarn-bench-'));
+  for (const cols of IMPORT_COLS) {
+    rows['import' + cols] = {};
+    files[cols] = path.join(scratch, `rows${IMPORT_ROWS}x${cols}.csv`);
+    fs.writeFileSync(files[cols], csvText(IMPORT_ROWS, cols));
+  }
   const loadBefore = os.loadavg()[0];
-  if (want('graph') || want('png') || want('schematic')) await inChromium(rows);
-  await inDesktop(rows);
+  try {
+    if (['graph', 'png', 'schematic', 'paste', 'import', 'scroll'].some(want)) await inChromium(rows, files);
+    await inDesktop(rows, files);
+    if (want('import')) for (const cols of IMPORT_COLS) rows['import' + cols].r = readCsvInR(files[cols], RUNS);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
   const disk = diskFloor(DRAFT_MB);
   const loadAfter = os.loadavg()[0];
 
@@ -401,7 +638,7 @@ async function main() {
       save: `disk write ${cell(disk.write).trim()}`,
       open: `disk read ${cell(disk.read).trim()}; JSON.parse on the page's thread ${cell(large.parse).trim()}`,
     };
-    for (const [name, label] of [['firstAutosave', 'first autosave (every text encoded)'], ['autosave', 'autosave after an edit'],
+    for (const [name, label] of [['firstAutosave', 'autosave, every text encoded'], ['autosave', 'autosave after an edit'],
       ['save', 'save into the projects folder'], ['open', 'open (read, parse, show)']]) {
       line(`${label}, ${DRAFT_MB} MB project`, null, large[name].ms, floors[name]);
       line('  longest frame while it ran', null, large[name].frame, idle);
@@ -420,6 +657,47 @@ async function main() {
   }
   pngLines(line, rows);
   schematicLines(line, rows);
+  tableLines(line, rows);
+}
+
+// Paste, import and scrolling.
+function tableLines(line, rows) {
+  if (want('paste')) {
+    const row = rows.paste;
+    const floor = [row.chromium, row.desktop].map((r) => (r ? cell(r.floor).trim() : '—')).join(' / ');
+    line(`paste ${PASTE_ROWS} × ${PASTE_COLS} → grid on screen`, row.chromium && row.chromium.value, row.desktop && row.desktop.value,
+      `text split and Number() ${floor}`);
+    line('  of which the paste event', row.chromium && row.chromium.handled, row.desktop && row.desktop.handled,
+      [row.chromium, row.desktop].map((r) => (r ? `${r.cells} cells` : '—')).join(' / '));
+    line('  longest frame in the 1.5 s after (results, autosave)', row.chromium && row.chromium.after, row.desktop && row.desktop.after, '—');
+  }
+  if (want('import')) {
+    for (const cols of IMPORT_COLS) {
+      const row = rows['import' + cols];
+      const ratio = [row.chromium, row.desktop].map((r) => (r && row.r ? (r.value / row.r).toFixed(1) + '×' : '—')).join(' / ');
+      line(`CSV import ${IMPORT_ROWS} × ${cols} → table on screen`, row.chromium && row.chromium.value, row.desktop && row.desktop.value,
+        `R read.csv ${cell(row.r).trim()} (${ratio} of it); rows read ` +
+        [row.chromium, row.desktop].map((r) => (r ? r.rows : '—')).join(' / '));
+    }
+  }
+  if (want('scroll')) {
+    const row = rows.scroll;
+    const of = (r, key) => r && r.scroll[key];
+    const idle = (r) => (r && r.idle.frames ? `a row up and down ${r.idle.median.toFixed(1)} / ${r.idle.p95.toFixed(1)} ms, ${r.idle.fps.toFixed(0)} fps` : '—');
+    const ms1 = (x) => (x == null ? '—' : x.toFixed(1) + ' ms').padStart(10);
+    const plain = (x) => (x == null ? '—' : String(x)).padStart(10);
+    const rowsOf = row.chromium || row.desktop;
+    console.log('  ' + `scroll ${rowsOf ? rowsOf.rows : IMPORT_ROWS} rows, ${SCROLL_ROWS_PER_FRAME} a frame: frame median`.padEnd(46) +
+      ms1(of(row.chromium, 'median')) + ms1(of(row.desktop, 'median')) + '   ' + [row.chromium, row.desktop].map(idle).join('; '));
+    console.log('  ' + '  95th percentile frame'.padEnd(46) + ms1(of(row.chromium, 'p95')) + ms1(of(row.desktop, 'p95')));
+    console.log('  ' + '  frames a second'.padEnd(46) + plain(of(row.chromium, 'fps') && of(row.chromium, 'fps').toFixed(0)) +
+      plain(of(row.desktop, 'fps') && of(row.desktop, 'fps').toFixed(0)));
+    console.log('  ' + '  frames over 16.7 ms / frames'.padEnd(46) +
+      [row.chromium, row.desktop].map((r) => plain(r && `${r.scroll.slow}/${r.scroll.frames}`)).join('') +
+      '   a row up and down: ' + [row.chromium, row.desktop].map((r) => (r ? `${r.idle.slow}/${r.idle.frames}` : '—')).join(' / '));
+    console.log('  ' + '  frames showing undrawn rows'.padEnd(46) + [row.chromium, row.desktop].map((r) => plain(r && r.uncovered)).join('') +
+      '   last row drawn at the end: ' + [row.chromium, row.desktop].map((r) => (r ? (r.reachedLast ? 'yes' : 'NO') : '—')).join(' / '));
+  }
 }
 
 function pngLines(line, rows) {

@@ -16,12 +16,22 @@ function fieldDelimiter(text) {
 // inside quotes still splits.
 function splitFields(line, delimiter) {
   var pieces = delimiter === null ? [line] : line.split(delimiter);
-  return pieces.map(function (piece) {
+  for (var k = 0; k < pieces.length; k++) {
+    var piece = pieces[k];
+    // Most pieces have neither white space nor a quote at their edges.
+    if (piece !== '' && plainEdge(piece.charCodeAt(0)) && plainEdge(piece.charCodeAt(piece.length - 1))) continue;
     piece = piece.trim();
     if (piece.charAt(0) === '"') piece = piece.slice(1);
     if (piece.charAt(piece.length - 1) === '"') piece = piece.slice(0, -1);
-    return piece;
-  });
+    pieces[k] = piece;
+  }
+  return pieces;
+}
+
+// A character that is neither white space nor a quote (trim takes none
+// from 33 to 159).
+function plainEdge(code) {
+  return code > 32 && code < 160 && code !== QUOTE_CODE;
 }
 
 function readsAsNumber(text) {
@@ -34,13 +44,20 @@ function readsAsNumber(text) {
 // read as a number; a first line naming the column must hold no comma, since
 // "Zeit,Wert" over "1,5" is two named columns.
 function isCommaNumberColumn(lines) {
-  var i = 0;
-  while (i < lines.length && isBlankText(lines[i])) i++;
-  if (i < lines.length && lines[i].indexOf(',') < 0 && !readsAsNumber(lines[i])) i++;
+  var k = 0;
+  return commaNumberLines(function () { return k < lines.length ? lines[k++] : null; });
+}
+
+// The same question over lines handed out one at a time by next() (null
+// after the last), so a file is read only as far as the answer needs.
+function commaNumberLines(next) {
+  var line = next();
+  while (line !== null && isBlankText(line)) line = next();
+  if (line !== null && line.indexOf(',') < 0 && !readsAsNumber(line)) line = next();
   var commas = false;
-  for (; i < lines.length; i++) {
-    if (lines[i].indexOf(',') < 0) continue;
-    if (!readsAsNumber(lines[i])) return false;
+  for (; line !== null; line = next()) {
+    if (line.indexOf(',') < 0) continue;
+    if (!readsAsNumber(line)) return false;
     commas = true;
   }
   return commas;
@@ -85,35 +102,44 @@ function isBlankText(text) {
 // and LF files read alike. A blank record (one field of white space) is an
 // empty row, [''], between others and is left out before the first and
 // after the last. A null delimiter reads one field per record. One pass
-// without backtracking: linear in the text.
-function delimitedRecords(text, delimiter) {
+// without backtracking: linear in the text. With `keep`, a record it refuses
+// ends the reading: the answer is then null.
+function delimitedRecords(text, delimiter, keep) {
   text = String(text).replace(/\r/g, '');
   var delimiterCode = delimiter === null ? -1 : delimiter.charCodeAt(0);
   var records = [];
   // Blank records waiting for a filled one after them.
   var blanks = 0;
-  var fields = [];
-  var field = '';
-  // Set once a field's quotes have closed; then holds the text after them.
-  var rest = null;
-  var i = 0;
   var n = text.length;
-  function endField() {
-    fields.push(rest === null ? field.trim() : field + rest.trim());
-    field = '';
-    rest = null;
-  }
-  function endRecord() {
-    endField();
-    if (fields.length > 1 || !isBlankText(fields[0])) {
+  for (var i = 0; i < n;) {
+    var record = readRecord(text, i, delimiterCode);
+    i = record.end;
+    var fields = record.fields;
+    if (keep && !keep(fields)) return null;
+    if (!isBlankRecord(fields)) {
       for (; blanks > 0; blanks--) records.push(['']);
       records.push(fields);
     } else if (records.length) {
       blanks++;
     }
-    fields = [];
   }
-  while (i < n) {
+  return records;
+}
+
+function isBlankRecord(fields) {
+  return fields.length === 1 && isBlankText(fields[0]);
+}
+
+// The record of a text without carriage returns that starts at index i:
+// its fields, and the index after the line break that ends it (the text's
+// length when the text ends first).
+function readRecord(text, i, delimiterCode) {
+  var n = text.length;
+  var fields = [];
+  var field = '';
+  // Set once a field's quotes have closed; then holds the text after them.
+  var rest = null;
+  for (;;) {
     var start = i;
     while (i < n) {
       var code = text.charCodeAt(i);
@@ -122,8 +148,7 @@ function delimitedRecords(text, delimiter) {
     }
     if (rest === null) field += text.slice(start, i);
     else rest += text.slice(start, i);
-    if (i >= n) break;
-    var stop = text.charCodeAt(i++);
+    var stop = i < n ? text.charCodeAt(i++) : LINE_FEED_CODE;
     if (stop === QUOTE_CODE && rest === null && isBlankText(field)) {
       var quoted = readQuoted(text, i);
       field = quoted.field;
@@ -132,14 +157,13 @@ function delimitedRecords(text, delimiter) {
     } else if (stop === QUOTE_CODE) {
       if (rest === null) field += '"';
       else rest += '"';
-    } else if (stop === delimiterCode) {
-      endField();
     } else {
-      endRecord();
+      fields.push(rest === null ? field.trim() : field + rest.trim());
+      field = '';
+      rest = null;
+      if (stop !== delimiterCode) return { fields: fields, end: i };
     }
   }
-  if (fields.length || field !== '' || rest !== null) endRecord();
-  return records;
 }
 
 // The quoted field whose opening quote stands just before `i`: its content

@@ -33,6 +33,13 @@ function columnPath(table, column) {
   return t >= 0 && c >= 0 && table.columns === tableColumns(table) ? ['tables', t, 'columns', c] : null;
 }
 
+// The keys from the project to a table, or null.
+function tablePath(table) {
+  var tables = state.project && Array.isArray(state.project.tables) ? state.project.tables : [];
+  var t = tables.indexOf(table);
+  return t >= 0 ? ['tables', t] : null;
+}
+
 // One delay shared by every change of values: results, the group overview
 // and the autosave follow once editing pauses. Every table changed during the
 // delay is rebuilt when it ends.

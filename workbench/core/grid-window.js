@@ -7,7 +7,14 @@
 // Rows drawn beyond each edge of the visible part, so a short scroll or a
 // move to a neighbouring box finds its row already there.
 var SHEET_WINDOW_MARGIN = 40;
+// A new grid, or a scroll that leaves the drawn rows behind (the scroll bar
+// dragged, a fast fling), draws the rows in view with only a few beyond
+// them, so the frame that shows it stays short; the full margin follows
+// once the page rests.
+var SHEET_JUMP_MARGIN = 4;
+var SHEET_REST_MS = 150;
 var sheetRowHeight = 0;
+var sheetRestTimer = null;
 
 // The rows to draw for a view `height` px tall whose top edge lies `offset`
 // px below the top of the first row (negative while the rows start lower
@@ -109,7 +116,8 @@ function drawSheetColumns(sheet, table, cols, rowsWanted) {
 // Redraws the window for the stage's scroll position. Rows drawn before and
 // still wanted stay as they are, with their focus, caret and text; rows that
 // left are removed and rows that came in are added from the table.
-function drawSheetWindow(sheet) {
+// `quick`: a window drawn anew takes the short margin (see above).
+function drawSheetWindow(sheet, quick) {
   var table = sheet && sheetTable(sheet);
   if (!table) return;
   var count = tableRowCount(table);
@@ -123,19 +131,27 @@ function drawSheetWindow(sheet) {
   var want = sheetWindow(view.offset, view.height, px, count, SHEET_WINDOW_MARGIN);
   var cols = wantedSheetColumns(sheet, table);
   var drawnCols = sheetColumns(sheet);
-  if (cols && (cols.first !== drawnCols.first || cols.last !== drawnCols.last)) {
+  var colsMoved = !!cols && (cols.first !== drawnCols.first || cols.last !== drawnCols.last);
+  if (!colsMoved && have && have.first === want.first && have.last === want.last) return;
+  var jump = !have || want.first > have.last || want.last < have.first;
+  if (jump && quick) {
+    want = sheetWindow(view.offset, view.height, px, count, SHEET_JUMP_MARGIN);
+    clearTimeout(sheetRestTimer);
+    sheetRestTimer = setTimeout(function () {
+      sheetRestTimer = null;
+      drawSheetWindow(currentSheet());
+    }, SHEET_REST_MS);
+  }
+  var rows = parts.rows;
+  if (colsMoved) {
     drawSheetColumns(sheet, table, cols, want);
+  } else if (jump) {
+    rows.innerHTML = sheetRowsHtml(table, want.first, want.last, cols);
   } else {
-    if (have && have.first === want.first && have.last === want.last) return;
-    var rows = parts.rows;
-    if (!have || want.first > have.last || want.last < have.first) {
-      rows.innerHTML = sheetRowsHtml(table, want.first, want.last, cols);
-    } else {
-      for (; have.first < want.first; have.first++) rows.removeChild(rows.firstElementChild);
-      for (; have.last > want.last; have.last--) rows.removeChild(rows.lastElementChild);
-      if (want.first < have.first) rows.insertAdjacentHTML('afterbegin', sheetRowsHtml(table, want.first, have.first - 1, cols));
-      if (want.last > have.last) rows.insertAdjacentHTML('beforeend', sheetRowsHtml(table, have.last + 1, want.last, cols));
-    }
+    for (; have.first < want.first; have.first++) rows.removeChild(rows.firstElementChild);
+    for (; have.last > want.last; have.last--) rows.removeChild(rows.lastElementChild);
+    if (want.first < have.first) rows.insertAdjacentHTML('afterbegin', sheetRowsHtml(table, want.first, have.first - 1, cols));
+    if (want.last > have.last) rows.insertAdjacentHTML('beforeend', sheetRowsHtml(table, have.last + 1, want.last, cols));
   }
   parts.above.style.height = want.first * px + 'px';
   parts.below.style.height = (count - 1 - want.last) * px + 'px';
@@ -207,7 +223,7 @@ function revealColumn(c) {
 function bindSheetWindow(wrap) {
   var stage = wrap.closest('.stage');
   var redraw = function () { drawSheetWindow(currentSheet()); };
-  (stage || window).addEventListener('scroll', redraw, { passive: true });
+  (stage || window).addEventListener('scroll', function () { drawSheetWindow(currentSheet(), true); }, { passive: true });
   if (stage && typeof ResizeObserver === 'function') new ResizeObserver(redraw).observe(stage);
   else window.addEventListener('resize', redraw);
 }

@@ -203,8 +203,13 @@ function renderGrid(table) {
   var focused = active && wrap.contains(active) && active.matches(SHEET_CELL) && sheetTable(active) === table
     ? cellPosition(active) : null;
   wrap.innerHTML = sheetHtml(table);
-  drawSheetWindow(wrap.firstElementChild);
+  drawSheetWindow(wrap.firstElementChild, true);
   var box = focused ? cellBox(focused.r, focused.c) : null;
+  // A focused box outside the rows in view comes back with the full margin.
+  if (focused && !box) {
+    drawSheetWindow(wrap.firstElementChild);
+    box = cellBox(focused.r, focused.c);
+  }
   if (box) box.focus({ preventScroll: true });
 }
 

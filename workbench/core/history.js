@@ -202,7 +202,8 @@ function restoreProject(project, from, to) {
 // The snapshot of `live` when nothing but what lies under the path (a list of
 // keys: ['tables', 2, 'columns', 4]) changed since `older`: everything off the
 // path is `older`'s own, so a key typed into one cell of a large project
-// walks one column, not every cell. Undefined when `older` has another shape
+// walks one column, not every cell. The last key may also name a record
+// appended to its list since `older`. Undefined when `older` has another shape
 // along the path (the caller then takes the whole snapshot).
 function historySnapshotAlong(live, older, path, depth) {
   if (depth === path.length) return historySnapshot(live, older);
@@ -210,7 +211,15 @@ function historySnapshotAlong(live, older, path, depth) {
   var key = path[depth];
   var copy;
   if (Array.isArray(live)) {
-    if (!Array.isArray(older) || older.length !== live.length || typeof key !== 'number') return undefined;
+    if (!Array.isArray(older) || typeof key !== 'number') return undefined;
+    // A record added at the end of the list (an imported table) is the
+    // path's last step: the list is the older one with its snapshot after.
+    if (key === older.length && live.length === key + 1 && depth + 1 === path.length) {
+      copy = older.slice();
+      copy.push(historySnapshot(live[key], undefined));
+      return copy;
+    }
+    if (older.length !== live.length) return undefined;
     var item = live[key];
     if (historyIsRecordOf(item) && typeof item.id === 'string' && !(historyIsRecordOf(older[key]) && older[key].id === item.id)) return undefined;
     copy = older.slice();

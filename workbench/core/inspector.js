@@ -71,7 +71,7 @@ function groupOverview(table) {
   var stats = typeof QuarnStats !== 'undefined' && QuarnStats && typeof QuarnStats.fmt === 'function' ? QuarnStats : fallbackStats;
   var columns = table && Array.isArray(table.columns) ? table.columns : [];
   return groupColumns(table).map(function (column) {
-    var values = stats.clean(column.values);
+    var values = finiteCells(column.values);
     var n = values.length;
     return {
       name: column.name == null ? '' : String(column.name),
@@ -82,12 +82,27 @@ function groupOverview(table) {
   });
 }
 
+// The finite numbers of a column, in order, as one block of doubles: what
+// the statistics component's clean keeps, made without a list of numbers
+// and handed on to its mean and error as one copy each.
+function finiteCells(values) {
+  var list = Array.isArray(values) ? values : [];
+  var n = 0;
+  var k;
+  for (k = 0; k < list.length; k++) {
+    if (typeof list[k] === 'number' && list[k] - list[k] === 0) n++;
+  }
+  var cells = new Float64Array(n);
+  n = 0;
+  for (k = 0; k < list.length; k++) {
+    if (typeof list[k] === 'number' && list[k] - list[k] === 0) cells[n++] = list[k];
+  }
+  return cells;
+}
+
 // Stand-in for the statistics component until it is on the page: the same
 // questions, plainly answered.
 var fallbackStats = {
-  clean: function (values) {
-    return (Array.isArray(values) ? values : []).filter(function (v) { return typeof v === 'number' && isFinite(v); });
-  },
   mean: function (a) {
     return a.reduce(function (s, v) { return s + v; }, 0) / a.length;
   },
@@ -210,7 +225,7 @@ function groupedOverviewHtml(table) {
   var stats = typeof QuarnStats !== 'undefined' && QuarnStats && typeof QuarnStats.fmt === 'function' ? QuarnStats : fallbackStats;
   var design = groupedDesign(table);
   return design.cells.map(function (cell) {
-    var values = stats.clean(cell.values);
+    var values = finiteCells(cell.values);
     var name = design.levelsA[cell.a] + ' × ' + design.levelsB[cell.b];
     var mean = values.length > 0 ? stats.fmt(stats.mean(values), 3) : '—';
     var sem = values.length > 1 ? stats.fmt(stats.sem(values), 2) : '—';

@@ -12,9 +12,85 @@ var NUM_GROUPED = /^[+-]?[0-9]{1,3}(?:,[0-9]{3})+(?:\.[0-9]*)?(?:[eE][+-]?[0-9]+
 var NUM_DOT_GROUPED = /^[+-]?[0-9]{1,3}(?:\.[0-9]{3})+(?:,[0-9]*)?$/;
 var NUM_PREFIXED = /^0(?:[xX]([0-9a-fA-F]+)|[oO]([0-7]+)|[bB]([01]+))$/;
 
+// Powers of ten that are exact doubles.
+var NUM_EXACT_TENS = [1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22];
+
+// What num reads from text[start..end) when it is a plain decimal (sign,
+// digits, at most one point, an exponent: what NUM_DECIMAL takes, and nothing
+// else), read without regular expressions or a copy of the text: nearly
+// every pasted or imported cell is one. Undefined for any other text, which
+// the full reading then takes. Up to 15 significant digits and 22 powers of
+// ten the one multiplication or division of two exact doubles is the
+// correctly rounded value, the same double Number() gives; anything longer
+// is left to Number().
+function plainDecimalAt(text, start, end) {
+  var i = start;
+  var code = text.charCodeAt(i);
+  var negative = code === 45;
+  if (negative || code === 43) i++;
+  var mantissa = 0;
+  var significant = 0;
+  var scale = 0;
+  var digits = 0;
+  for (; i < end; i++) {
+    code = text.charCodeAt(i);
+    if (code < 48 || code > 57) break;
+    digits++;
+    if (mantissa !== 0 || code !== 48) {
+      mantissa = mantissa * 10 + (code - 48);
+      significant++;
+    }
+  }
+  if (i < end && code === 46) {
+    for (i++; i < end; i++) {
+      code = text.charCodeAt(i);
+      if (code < 48 || code > 57) break;
+      digits++;
+      scale--;
+      if (mantissa !== 0 || code !== 48) {
+        mantissa = mantissa * 10 + (code - 48);
+        significant++;
+      }
+    }
+  }
+  if (digits === 0) return undefined;
+  var exponent = 0;
+  if (i < end && (code === 101 || code === 69)) {
+    i++;
+    var below = i < end && text.charCodeAt(i) === 45;
+    if (below || (i < end && text.charCodeAt(i) === 43)) i++;
+    var exponentDigits = 0;
+    for (; i < end; i++) {
+      code = text.charCodeAt(i);
+      if (code < 48 || code > 57) break;
+      exponentDigits++;
+      if (exponent < 1e6) exponent = exponent * 10 + (code - 48);
+    }
+    if (exponentDigits === 0) return undefined;
+    if (below) exponent = -exponent;
+  }
+  if (i !== end) return undefined;
+  var power = scale + exponent;
+  var value;
+  if (mantissa === 0) value = 0;
+  else if (significant <= 15 && power >= 0 && power <= 22) value = mantissa * NUM_EXACT_TENS[power];
+  else if (significant <= 15 && power < 0 && power >= -22) value = mantissa / NUM_EXACT_TENS[-power];
+  else return finiteOrNull(Number(text.slice(start, end)));
+  return negative ? -value : value;
+}
+
+function finiteOrNull(n) {
+  return isFinite(n) ? n : null;
+}
+
 function num(value) {
   if (typeof value === 'number') return isFinite(value) ? value : null;
   if (value === null || value === undefined) return null;
+  if (typeof value === 'string') {
+    var plain = plainDecimalAt(value, 0, value.length);
+    if (plain !== undefined) return plain;
+  }
   var text = String(value)
     .replace(NUM_SPACE, '')
     .replace(/%/g, '')
@@ -61,12 +137,27 @@ function usesDecimalComma(rows) {
   var comma = false;
   for (var i = 0; i < rows.length; i++) {
     for (var j = 0; j < rows[i].length; j++) {
-      var text = String(rows[i][j]).replace(NUM_SPACE, '');
-      if (NUM_COMMA_ONLY.test(text) || (NUM_DOT_GROUPED.test(text) && (text.indexOf(',') >= 0 || text.split('.').length > 2))) comma = true;
-      else if (NUM_POINT_ONLY.test(text) || (text.indexOf(',') >= 0 && text.indexOf('.') > text.indexOf(','))) return false;
+      var mark = decimalMarkOf(rows[i][j]);
+      if (mark === DECIMAL_POINT) return false;
+      if (mark === DECIMAL_COMMA) comma = true;
     }
   }
   return comma;
+}
+
+var DECIMAL_COMMA = 1;
+var DECIMAL_POINT = 2;
+
+// DECIMAL_COMMA for a piece that can only be read with a decimal comma,
+// DECIMAL_POINT for one that can only be read with a decimal point, else 0.
+function decimalMarkOf(piece) {
+  var text = String(piece);
+  // Without a point or a comma a piece says nothing about either.
+  if (text.indexOf('.') < 0 && text.indexOf(',') < 0) return 0;
+  text = text.replace(NUM_SPACE, '');
+  if (NUM_COMMA_ONLY.test(text) || (NUM_DOT_GROUPED.test(text) && (text.indexOf(',') >= 0 || text.split('.').length > 2))) return DECIMAL_COMMA;
+  if (NUM_POINT_ONLY.test(text) || (text.indexOf(',') >= 0 && text.indexOf('.') > text.indexOf(','))) return DECIMAL_POINT;
+  return 0;
 }
 
 // "12,1", "0,15", "1234,5": a comma that cannot group thousands.

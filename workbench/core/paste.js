@@ -38,16 +38,26 @@ function writeBlock(table, block, row, col) {
     var column = table.columns[col + j];
     if (isRecord(column) && !isBlankText(name)) column.name = textWithinLimit(name, 'name');
   });
-  block.rows.forEach(function (pieces, i) {
-    pieces.forEach(function (piece, j) {
-      var column = table.columns[col + j];
-      // A loaded file may hold a column that is not a record; it is left alone.
-      if (!isRecord(column)) return;
-      var value = block.decimalComma ? decimalCommaNum(piece) : num(piece);
-      ensureRow(column, row + i)[row + i] = value;
-      setKeptText(column, row + i, value === null && piece.trim() !== '' ? piece : null);
-    });
-  });
+  var read = block.decimalComma ? decimalCommaNum : num;
+  // Column by column: a column is looked at once, and a list that grows at
+  // its end takes each number as it comes.
+  for (var j = 0; j < block.width; j++) {
+    var column = table.columns[col + j];
+    // A loaded file may hold a column that is not a record; it is left alone.
+    if (!isRecord(column)) continue;
+    for (var i = 0; i < block.rows.length; i++) {
+      var pieces = block.rows[i];
+      if (j >= pieces.length) continue;
+      var piece = pieces[j];
+      var value = read(piece);
+      var r = row + i;
+      var values = Array.isArray(column.values) ? column.values : ensureRow(column, r);
+      if (r === values.length) values.push(value);
+      else ensureRow(column, r)[r] = value;
+      if (value === null && piece.trim() !== '') setKeptText(column, r, piece);
+      else if (column.texts) setKeptText(column, r, null);
+    }
+  }
   // Columns appended to a grouped table join it as groups of their own.
   if (isGroupedTable(table)) storeGroupedLayout(table, groupedLayout(table));
   return { rows: block.rows.length, cols: block.width };
@@ -63,10 +73,12 @@ function pasteIntoTable(text, row, col) {
     return null;
   }
   var size = writeBlock(table, block, row, col);
-  recordStep('粘贴');
+  // Only this table changed: the history compares it alone.
+  var along = tablePath(table);
+  recordStep('粘贴', { along: along });
   renderGrid(table);
   renderInspector();
-  scheduleSave();
+  scheduleSave(along);
   restartStatTimer(table.id);
   toast('已粘贴 ' + size.rows + ' 行 × ' + size.cols + ' 列' + (block.header ? '，首行作为列名' : ''));
   return size;

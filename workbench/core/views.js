@@ -18,11 +18,13 @@ var VIEW_PARTS = {
     emptyTitle: '没有分析结果', emptyText: '在数据表页点击「分析」运行一次统计检验，结果会自动保存在这里。' }
 };
 
-function renderAll() {
+// `along`: where alone the project changed, when the caller knows (see
+// scheduleSave).
+function renderAll(along) {
   renderNav();
   renderView();
   renderInspector();
-  if (typeof scheduleSave === 'function') scheduleSave();
+  if (typeof scheduleSave === 'function') scheduleSave(along);
 }
 
 function shownView() {

@@ -3,7 +3,9 @@
 // line breaks, byte-order marks, bytes that are not UTF-8, Windows-1252 and
 // GB18030 text) go through decoding, the layout choice and the table
 // builder; and random records written as a spreadsheet quotes them must
-// read back field for field, blank records inside as empty rows. Every
+// read back field for field, blank records inside as empty rows; tables of
+// numbers read in one pass over the text come out as the general record
+// reader makes them. Every
 // table has one list of cells per column, each as long as the data lines,
 // holding finite numbers or nulls, keeps text only for its empty cells, and
 // opens as part of a project.
@@ -38,10 +40,24 @@ function fuzzCase(input) {
       if (typeof column.texts[key] !== 'string' || column.texts[key].trim() === '') fuzzFail('a kept text that is blank');
     });
   });
+  sameAsRecordReader(decoded.text);
   var problem = projectShapeProblem({ name: 'p', tables: [made.table] });
   if (problem) fuzzFail('an imported table does not fit a project: ' + problem);
   importedMessage(made, decoded.encoding);
   return 'table';
+}
+
+// Where the columns are read in one pass over the text, they are the columns
+// the records of the general reader make, cell for cell, texts and names.
+function sameAsRecordReader(text) {
+  text = text.replace(/^\ufeff/, '').replace(/\r/g, '');
+  var delimiter = hasTabOnFilledLine(text) ? '\t' : ',';
+  var read = readNumberColumns(text, delimiter);
+  if (!read) return;
+  var records = delimitedRecords(text, delimiter);
+  if (usesDecimalComma(records)) fuzzFail('the column reader took a file of decimal commas');
+  var general = columnsOfRecords(records, false);
+  if (JSON.stringify(columnsOfRead(read)) !== JSON.stringify(general)) fuzzFail('the column reader and the record reader differ');
 }
 
 // Records written with every field quoted, as a spreadsheet saves them, read
@@ -67,6 +83,30 @@ const TOKENS = ['"', '""', ',', ';', '\t', '\n', '\r\n', '\r', ' ', '\ufeff', '\
   '0x1A', '1e400', '\u2212', '\u00a0', '%', '中文', '\xff', '\xfe\xff', '"a,b"', '"\n"', '1'.repeat(300), '9'.repeat(5000)];
 const RAW = [[0xef, 0xbb, 0xbf], [0xff, 0xfe], [0xfe, 0xff], [0x81, 0x30, 0x81, 0x30], [0xc0, 0x80], [0xed, 0xa0, 0x80], [0xd6, 0xd0],
   [0xe4, 0x74], [0xf6, 0xdf, 0x65], [0xb5, 0x4d], [0xca, 0xb1, 0xbc, 0xe4]];
+// Cells of number tables as programs write them, and what gets mixed in.
+const NUMBER_CELLS = ['0', '-0', '12', '12.5', '0.25', '1.234', '-3.75e-4', '1E5', '+7', '.5', '5.', '007', '1e999', '123456789012345678',
+  '0.1234567890123456789', ' 4 ', '\u00a04', '1 234', '', '', 'NA', 'x', '"2.5"', '"a,b"', '""', '1,5', '12%', '\u22123', '0x1F', '"1\n2"'];
+
+// A table of numbers, sometimes ragged, with a header, blank lines and quotes.
+function randomNumberTable(random) {
+  const delimiter = random.pick([',', '\t']);
+  const width = 1 + random.below(5);
+  const lines = [];
+  if (random.chance(0.5)) lines.push(Array.from({ length: width }, (_, c) => random.pick(['V' + c, '"V' + c + '"', '', 'x y'])).join(delimiter));
+  for (let r = random.below(30); r > 0; r--) {
+    if (random.chance(0.08)) {
+      lines.push(random.pick(['', '  ', delimiter]));
+      continue;
+    }
+    const cells = [];
+    for (let c = width + (random.chance(0.1) ? random.below(3) - 1 : 0); c > 0; c--) {
+      cells.push(random.chance(0.7) ? random.pick(NUMBER_CELLS.slice(0, 14)) : random.pick(NUMBER_CELLS));
+    }
+    lines.push(cells.join(delimiter));
+  }
+  return { bytes: new Uint8Array(Buffer.from(lines.join(random.pick(['\n', '\r\n'])) + random.pick(['', '\n', '\n\n']), 'utf8')) };
+}
+
 const FIELD_PIECES = ['', 'a', '1,5', ' x ', '"', '""', ',', ';', '\t', '\n', '\r\n', '中', '😀', '1e3', '  '];
 
 function randomRecords(random) {
@@ -92,6 +132,7 @@ runFuzz('csv-import', parseArgs(process.argv.slice(2)), () => {
     makeCase(random, i) {
       if (i < corpus.length) return { bytes: new Uint8Array(corpus[i]) };
       if (random.chance(0.25)) return randomRecords(random);
+      if (random.chance(0.3)) return randomNumberTable(random);
       let bytes = mutateBytes(random, random.pick(corpus), TOKENS);
       if (random.chance(0.2)) bytes = Buffer.concat([Buffer.from(random.pick(RAW)), bytes]);
       return { bytes: new Uint8Array(bytes) };

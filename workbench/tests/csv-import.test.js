@@ -198,15 +198,19 @@ test('a file is read as UTF-8, UTF-16 by its mark, or GB18030 when it is not UTF
 test('an imported file past 1 000 columns or 1 000 000 cells makes no table and says why', () => {
   const { ctx } = loadPage();
   const line = (n) => Array(n).fill('2').join(',');
+  const names = (n) => Array.from({ length: n }, (_, i) => 'V' + i).join(',');
   const cases = [
     { text: line(1000) + '\n' + line(1000), problem: null },
     { text: 'a\n' + line(100001), problem: '无法导入：共 100001 列，超过 1000 列的上限' },
     { text: Array(2001).fill(line(500)).join('\n'), problem: '无法导入：共 1000500 个单元格，超过 1000000 个的上限' },
+    // A header line names the columns and fills no cell.
+    { text: names(500) + '\n' + Array(2000).fill(line(500)).join('\n'), problem: null, columns: 500 },
+    { text: names(500) + '\n' + Array(2001).fill(line(500)).join('\n'), problem: '无法导入：共 1000500 个单元格，超过 1000000 个的上限' },
   ];
   for (const c of cases) {
     const made = ctx.tableFromDelimited(c.text, 'wide.csv');
     if (c.problem) assert.deepStrictEqual(plain(made), { problem: c.problem });
-    else assert.strictEqual(made.table.columns.length, 1000);
+    else assert.strictEqual(made.table.columns.length, c.columns || 1000);
   }
 });
 
@@ -297,5 +301,58 @@ test('files from spreadsheets of other locales: decimal commas, one column, empt
     await ctx.importCsvFile({ name: 'f.csv', arrayBuffer: bytesOf(c.bytes) });
     assert.deepStrictEqual(plain(ctx.state.project.tables[0].columns), c.columns.map(asColumn), c.label);
     assert.deepStrictEqual(toasts(), [c.message], c.label);
+  }
+});
+
+test('a file of numbers reads the same where quotes, blank lines, ragged lines and odd cells stand among them', () => {
+  const { ctx } = loadPage();
+  const cases = [
+    {
+      label: 'quoted names, a quoted line break in the middle (white space inside a number goes), a blank line inside and two at the end, a wider line',
+      text: '"a","b"\r\n1,2\r\n"3\n4",5\r\n\r\n6,7,8\r\n9\r\n\r\n\r\n',
+      lines: 5,
+      columns: [['a', [1, 34, null, 6, 9]], ['b', [2, 5, null, 7, null]], ['列 3', [null, null, null, 8, null]]],
+    },
+    {
+      label: 'edges of white space, a non-breaking space, past the range of doubles, minus zero, long digits, a text',
+      text: 'x\ty\n 1.5 \t\u00a02\n1e999\t-0\n12345678901234567890\tn.d.\n',
+      lines: 3,
+      columns: [['x', [1.5, null, 12345678901234567000], { 1: '1e999' }], ['y', [2, -0, null], { 2: 'n.d.' }]],
+    },
+    {
+      label: 'no header, integers only, a line of one field and a line of empty fields',
+      text: '1,2\n3\n,\n4,5',
+      lines: 4,
+      columns: [['组 1', [1, 3, null, 4]], ['组 2', [2, null, null, 5]]],
+    },
+    {
+      label: 'a tab file with decimal commas is read with them',
+      text: 'a\tb\n1,5\t2\n3\t4,25\n',
+      lines: 2,
+      columns: [['a', [1.5, 3]], ['b', [2, 4.25]]],
+    },
+  ];
+  for (const c of cases) {
+    const made = ctx.tableFromDelimited(c.text, 'f.csv');
+    assert.strictEqual(made.dataLines, c.lines, c.label);
+    const columns = Array.from(made.table.columns, (column) => [column.name, Array.from(column.values), column.texts && plain(column.texts)].filter((x) => x !== undefined));
+    assert.deepStrictEqual(columns.map(([name, values, texts]) => [name, values.map((v) => (Object.is(v, -0) ? '-0' : v)), texts]),
+      c.columns.map(([name, values, texts]) => [name, values.map((v) => (Object.is(v, -0) ? '-0' : v)), texts]), c.label);
+  }
+});
+
+test('files past the decoder\'s piece size decode whole: a character split between pieces, bytes that are not UTF-8 late in the file', () => {
+  const { ctx } = loadPage();
+  const head = 'a'.repeat((1 << 18) - 1);
+  const cases = [
+    ['ASCII', Buffer.from(head + 'x,1\n'.repeat(70000)), head + 'x,1\n'.repeat(70000), 'utf-8'],
+    ['a Chinese character across the boundary', Buffer.from(head + '时间,对照\n'), head + '时间,对照\n', 'utf-8'],
+    ['a byte-order mark and a long text', Buffer.from('\ufeff' + head + '对照'), head + '对照', 'utf-8'],
+    ['Windows-1252 after the first piece', Buffer.concat([Buffer.from(head + 'a'), Buffer.from('Größe\n', 'latin1')]), head + 'aGröße\n', 'windows-1252'],
+  ];
+  for (const [label, bytes, text, encoding] of cases) {
+    const decoded = ctx.decodeTableBytes(new Uint8Array(bytes));
+    assert.strictEqual(decoded.encoding, encoding, label);
+    assert.ok(decoded.text === text, label);
   }
 });

@@ -254,3 +254,39 @@ test('keys typed into one column, compared along its path, make the same history
   ctx.undoStep();
   assert.equal(project.tables[0].columns[0].values[0], 12.5);
 });
+
+test('an imported table and a paste, recorded along their table, make the same history as a walk over the whole project', () => {
+  const runs = [page(), page()];
+  const withoutIds = (value) => JSON.parse(JSON.stringify(value, (k, v) => (/id$/i.test(k) ? undefined : v)));
+  const csv = 'a,b\n1,2\n3,x\n';
+  const states = [];
+  for (const [n, { ctx, project }] of runs.entries()) {
+    const made = ctx.tableFromDelimited(csv, 'f.csv');
+    project.tables.push(made.table);
+    const k = project.tables.length - 1;
+    ctx.recordStep('导入', n === 0 ? { along: ['tables', k] } : undefined);
+    ctx.state.activeTableId = made.table.id;
+    ctx.pasteIntoTable('5\t6\n7\t8', 1, 1);
+    // The second page's last state is a walk over the whole project.
+    if (n === 1) ctx.resetHistory();
+    const h = ctx.projectHistory;
+    states.push(h.states.map((s) => withoutIds(ctx.historyRestore(undefined, undefined, s))));
+  }
+  const { ctx, project } = runs[0];
+  assert.equal(ctx.projectHistory.steps.length, 2);
+  assert.deepEqual(plain(ctx.projectHistory.steps.map((s) => s.label)), ['导入', '粘贴']);
+  assert.equal(JSON.stringify(states[0][2]), JSON.stringify(states[1][0]));
+  const tables = project.tables.length;
+  ctx.undoStep();
+  assert.deepEqual(plain(project.tables[tables - 1].columns.map((c) => c.values)), [[1, 3], [2, null]]);
+  ctx.undoStep();
+  assert.equal(project.tables.length, tables - 1);
+  ctx.redoStep();
+  ctx.redoStep();
+  assert.deepEqual(plain(project.tables[tables - 1].columns.map((c) => c.values)), [[1, 3], [2, 5, 7], [null, 6, 8]]);
+  // A path naming a record beyond the end of its list falls back to the whole walk.
+  project.tables.push(ctx.tableFromDelimited('1\n2', 'g.csv').table);
+  assert.equal(ctx.recordStep('导入', { along: ['tables', project.tables.length + 3] }), true);
+  ctx.undoStep();
+  assert.equal(project.tables.length, tables);
+});

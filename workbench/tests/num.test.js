@@ -141,3 +141,27 @@ test('num reads megabyte fields in linear time', () => {
     assert.strictEqual(vm.runInContext('num(field)', context, { timeout: 15000 }), expected, label);
   }
 });
+
+test('plain decimals read without the full reading give the double Number() gives; other texts are left to it', () => {
+  const { plainDecimalAt } = loadCore();
+  const reference = /^[+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$/;
+  const expected = (text) => (reference.test(text) ? (isFinite(Number(text)) ? Number(text) : null) : undefined);
+  const fixed = ['0', '-0', '+0', '007', '5.', '.5', '+.5e3', '-.5E-3', '0.1', '0.30000000000000004', '4.35', '1e22', '1e23',
+    '9007199254740993', '123456789012345678901234567890', '0.1234567890123456789', '1.7976931348623157e308', '1e999', '-1e999',
+    '5e-324', '1e-400', '2.2250738585072014e-308', '999999999999999.9', '1.000000000000000000',
+    '', '-', '+', '.', 'e5', '1e', '1e+', '1.2.3', '--1', '1 2', '1,5', '0x1F', '12%', '１２', '1_000', 'Infinity', 'NaN'];
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const generated = [];
+  for (let k = 0; k < 20000; k++) {
+    const v = (random() - 0.5) * Math.pow(10, Math.floor(random() * 44 - 22));
+    generated.push(String(v), v.toFixed(Math.floor(random() * 12)), v.toExponential(Math.floor(random() * 17)));
+  }
+  for (const text of fixed.concat(generated)) {
+    assert.ok(Object.is(plainDecimalAt(text, 0, text.length), expected(text)), text);
+    // Within a longer text it reads only its own stretch.
+    const around = 'x,' + text + ',y';
+    assert.ok(Object.is(plainDecimalAt(around, 2, 2 + text.length), expected(text)), around);
+    if (expected(text) !== undefined) assert.ok(Object.is(num(text), expected(text)), text);
+  }
+});

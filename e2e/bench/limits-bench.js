@@ -62,19 +62,30 @@ function projects() {
   return out;
 }
 
-// Resident memory of the renderer processes below process `root`, in MB
-// (the largest one: the workbench page's).
+// Resident memory of the renderer processes below process `root` (or in
+// its process group: the desktop program's web engine forks them from a
+// helper of its own), in MB; the largest one, the workbench page's.
 function rendererRssMb(root) {
   const parent = new Map();
   const renderers = [];
+  const group = new Set();
+  const zygotes = new Set();
   for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-      if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) renderers.push(Number(pid));
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(pid), Number(fields[1]));
+      if (Number(fields[2]) === root) group.add(Number(pid));
+      const line = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (line.includes('--type=renderer')) renderers.push(Number(pid));
+      if (line.includes('--type=zygote')) zygotes.add(Number(pid));
     } catch (e) { /* gone meanwhile */ }
   }
+  // The desktop's web engine leaves its renderers the command line of the
+  // helper they were forked from: a helper's child is a renderer.
+  for (const [pid, up] of parent) if (zygotes.has(pid) && zygotes.has(up)) renderers.push(pid);
   const ours = (pid) => {
+    if (group.has(pid)) return true;
     for (let p = pid, hops = 0; p > 1 && hops < 10; p = parent.get(p), hops++) if (p === root) return true;
     return false;
   };
@@ -95,7 +106,7 @@ function watchOpen() {
   window.__openStart = null;
   const toast = document.getElementById('toast');
   const seen = new MutationObserver(() => {
-    if (!/^(已打开项目|Project opened)/.test(toast.textContent) || window.__openStart === null) return;
+    if (!/^(已打开项目|Project opened|打开失败|Open failed)/.test(toast.textContent) || window.__openStart === null) return;
     seen.disconnect();
     requestAnimationFrame(() => setTimeout(() => { window.__open = Math.round(performance.now() - window.__openStart); }, 0));
   });
@@ -137,7 +148,19 @@ const SWITCHES = [
 async function measure(page, open, rssRoot) {
   await page.evaluate(watchOpen);
   await open();
-  await page.waitForFunction(() => window.__open !== null, null, { timeout: 600000, polling: 100 });
+  // Opened, refused, or a question in the way (which the figures then say).
+  const asked = () => {
+    const modal = document.querySelector('#modalRoot .modal');
+    return modal && modal.getClientRects().length ? modal.textContent.trim() : null;
+  };
+  await page.waitForFunction(() => {
+    const modal = document.querySelector('#modalRoot .modal');
+    return window.__open !== null || !!(modal && modal.getClientRects().length);
+  }, null, { timeout: 600000, polling: 100 });
+  const question = await page.evaluate(asked);
+  if (question && (await page.evaluate(() => window.__open)) === null) return { 'open ms': null, toast: 'asked: ' + question.slice(0, 100) };
+  const said = await page.evaluate(() => document.getElementById('toast').textContent);
+  if (/^(打开失败|Open failed)/.test(said)) return { 'open ms': null, toast: said.slice(0, 100) };
   const figures = { 'open ms': await page.evaluate(() => window.__open) };
   for (const [name, list, selector] of SWITCHES) {
     const ms = await page.evaluate(switchTo, [list, selector]);
@@ -160,6 +183,7 @@ async function inChromium(files) {
       await page.goto(server.url + '/app/index.html');
       await page.waitForSelector('#gridWrap [contenteditable]');
       out[label] = await measure(page, () => page.setInputFiles('#fileProject', file), process.pid);
+      console.log('Chromium, ' + label + ':', JSON.stringify(out[label]));
       await context.close();
     }
   } finally {
@@ -183,7 +207,14 @@ async function inDesktop(files) {
         const page = await host.page();
         await page.waitForFunction(() => typeof state === 'object' && state && state.project && document.querySelector('#gridWrap [contenteditable]'),
           null, { timeout: 120000 });
-        out[label] = await measure(page, () => page.evaluate(openByPath, file), host.child.pid);
+        // The program reads files of its projects folder (and those picked
+        // in its dialogs) only.
+        const folder = desktop.projectsFolderOf(home);
+        fs.mkdirSync(folder, { recursive: true });
+        const copy = path.join(folder, path.basename(file));
+        fs.copyFileSync(file, copy);
+        out[label] = await measure(page, () => page.evaluate(openByPath, copy), host.child.pid).catch((error) => ({ toast: 'failed: ' + error.message.split('\n')[0] }));
+        console.log('desktop, ' + label + ':', JSON.stringify(out[label]));
       } finally {
         await host.stop();
         desktop.removeHome(home);

@@ -235,7 +235,12 @@ function largeProject({ mb }) {
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
-    // As after opening a file: no text of the project written before.
+    const fileText = JSON.stringify(projectPayload(), null, 2);
+    await sleep(300);
+    const parseStart = performance.now();
+    JSON.parse(fileText);
+    out.parse = performance.now() - parseStart;
+    // As after a project built in this session: no text of it written before.
     documentPartBlobs = new Map();
     out.firstAutosave = await timed(() => { scheduleSave(); return flushAutosave(); });
     out.autosave = await timed(() => {
@@ -253,10 +258,6 @@ function largeProject({ mb }) {
     clearTimeout(state.saveTimer);
     state.saveTimer = null;
     await flushAutosave();
-    const fileText = JSON.stringify(projectPayload(), null, 2);
-    const parseStart = performance.now();
-    JSON.parse(fileText);
-    out.parse = performance.now() - parseStart;
 
     const text = JSON.stringify({ app: 'Quarn', version: 1, project: { name: 'x', blots } });
     const blob = new Blob([text]);
@@ -653,7 +654,7 @@ async function main() {
       save: `disk write ${cell(disk.write).trim()}`,
       open: `disk read ${cell(disk.read).trim()}; JSON.parse on the page's thread ${cell(large.parse).trim()}`,
     };
-    for (const [name, label] of [['firstAutosave', 'first autosave (every text encoded)'], ['autosave', 'autosave after an edit'],
+    for (const [name, label] of [['firstAutosave', 'autosave, every text encoded'], ['autosave', 'autosave after an edit'],
       ['save', 'save into the projects folder'], ['open', 'open (read, parse, show)']]) {
       line(`${label}, ${DRAFT_MB} MB project`, null, large[name].ms, floors[name]);
       line('  longest frame while it ran', null, large[name].frame, idle);

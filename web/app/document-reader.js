@@ -2,8 +2,8 @@
 // program left beside its bridge (decoding it from UTF-8 here), parses it and
 // hands the page the value. The page's copy of a message is made on its own
 // thread, so the value goes without its long texts (gel photographs), which
-// follow a few megabytes per message: no one copy holds up the window; last
-// come their JSON texts as written by a document (writeParts).
+// follow a few megabytes per message: no one copy holds up the window. When
+// the page asks, their JSON texts follow as a document writes them (writeParts).
 'use strict';
 
 // Texts longer than this travel apart, about this many characters a message.
@@ -81,7 +81,9 @@ function read(id, address, partChars) {
         size = 0;
       }
     }
-    writeParts(id, texts, partChars);
+    // Written when the page asks: until then the page's start-up or open has
+    // the machine to itself.
+    unwritten[id] = { texts: texts, partChars: partChars };
   };
   request.onerror = function () {
     postMessage({ kind: 'failed', id: id });
@@ -89,7 +91,15 @@ function read(id, address, partChars) {
   request.send();
 }
 
+// The long texts of each read, by its number, until the page asks for them as parts.
+var unwritten = {};
+
 onmessage = function (event) {
   var message = event.data || {};
   if (message.kind === 'read' && typeof message.address === 'string') read(message.id, message.address, message.partChars);
+  if (message.kind === 'write' && unwritten[message.id]) {
+    var held = unwritten[message.id];
+    delete unwritten[message.id];
+    writeParts(message.id, held.texts, held.partChars);
+  }
 };

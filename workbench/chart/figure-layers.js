@@ -139,18 +139,107 @@ function paintPointLayer(canvas, cut, layer) {
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
   }
-  context.setTransform(width / cut.width, 0, 0, height / cut.height, 0, 0);
-  var full = 2 * Math.PI;
-  layer.runs.forEach(function (run) {
-    context.fillStyle = run.fill;
-    context.globalAlpha = run.opacity;
-    var xs = run.xs, ys = run.ys, r = run.r;
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.putImageData(pointPixels(layer.runs, width, height, width / cut.width, height / cut.height), 0, 0);
+}
+
+// Points are blended into the pixels by hand rather than filled one path
+// at a time, which costs the canvas a microsecond or more per point: each
+// circle's share of every pixel it touches is worked out once per radius
+// and per sixteenth of a pixel of its centre, and a point then blends that
+// mask in its colour and opacity over what lies under it, as a filled
+// circle does.
+var POINT_PHASES = 16;
+var POINT_SAMPLES = 16;
+// Masks by radius, kept across paintings (a figure has one or two radii).
+var pointMaskCache = {};
+
+// The coverage masks of a circle of `radius` device pixels: masks[phase y
+// * POINT_PHASES + phase x] is a square of (2 half + 1)² shares, its middle
+// pixel the one holding the centre.
+function pointMasks(radius) {
+  var half = Math.ceil(radius) + 1;
+  var side = 2 * half + 1;
+  var masks = new Array(POINT_PHASES * POINT_PHASES);
+  var r2 = radius * radius;
+  var n = POINT_SAMPLES;
+  for (var py = 0; py < POINT_PHASES; py++) {
+    for (var px = 0; px < POINT_PHASES; px++) {
+      var mask = new Float32Array(side * side);
+      var cx = half + px / POINT_PHASES;
+      var cy = half + py / POINT_PHASES;
+      for (var v = 0; v < side; v++) {
+        for (var u = 0; u < side; u++) {
+          var inside = 0;
+          for (var t = 0; t < n; t++) {
+            var dy = v + (t + 0.5) / n - cy;
+            for (var s = 0; s < n; s++) {
+              var dx = u + (s + 0.5) / n - cx;
+              if (dx * dx + dy * dy <= r2) inside++;
+            }
+          }
+          mask[v * side + u] = inside / (n * n);
+        }
+      }
+      masks[py * POINT_PHASES + px] = mask;
+    }
+  }
+  return { half: half, side: side, masks: masks };
+}
+
+// The runs' points as the pixels of a width × height picture whose scale
+// from figure units is sx, sy.
+function pointPixels(runs, width, height, sx, sy) {
+  var size = width * height;
+  var cr = new Float32Array(size), cg = new Float32Array(size), cb = new Float32Array(size), ca = new Float32Array(size);
+  runs.forEach(function (run) {
+    var radius = run.r * Math.sqrt(sx * sy);
+    var key = radius.toFixed(4);
+    if (!pointMaskCache[key] && Object.keys(pointMaskCache).length >= 8) pointMaskCache = {};
+    var shape = pointMaskCache[key] || (pointMaskCache[key] = pointMasks(radius));
+    var half = shape.half, side = shape.side, masks = shape.masks;
+    var hex = parseInt(run.fill.slice(1), 16);
+    var red = (hex >> 16 & 255) / 255, green = (hex >> 8 & 255) / 255, blue = (hex & 255) / 255;
+    var opacity = run.opacity;
+    var xs = run.xs, ys = run.ys;
     for (var k = 0; k < xs.length; k++) {
-      context.beginPath();
-      context.arc(xs[k], ys[k], r, 0, full);
-      context.fill();
+      var x = xs[k] * sx, y = ys[k] * sy;
+      var ix = Math.floor(x), iy = Math.floor(y);
+      var fx = Math.round((x - ix) * POINT_PHASES), fy = Math.round((y - iy) * POINT_PHASES);
+      if (fx === POINT_PHASES) { fx = 0; ix++; }
+      if (fy === POINT_PHASES) { fy = 0; iy++; }
+      var mask = masks[fy * POINT_PHASES + fx];
+      var left = ix - half, top = iy - half;
+      var u0 = left < 0 ? -left : 0, v0 = top < 0 ? -top : 0;
+      var u1 = Math.min(side, width - left), v1 = Math.min(side, height - top);
+      for (var v = v0; v < v1; v++) {
+        var row = (top + v) * width + left;
+        var at = v * side;
+        for (var u = u0; u < u1; u++) {
+          var share = mask[at + u];
+          if (share === 0) continue;
+          var a = opacity * share;
+          var keep = 1 - a;
+          var i = row + u;
+          cr[i] = cr[i] * keep + a * red;
+          cg[i] = cg[i] * keep + a * green;
+          cb[i] = cb[i] * keep + a * blue;
+          ca[i] = ca[i] * keep + a;
+        }
+      }
     }
   });
+  var image = new ImageData(width, height);
+  var data = image.data;
+  for (var p = 0, q = 0; p < size; p++, q += 4) {
+    var alpha = ca[p];
+    if (alpha <= 0) continue;
+    data[q] = cr[p] / alpha * 255;
+    data[q + 1] = cg[p] / alpha * 255;
+    data[q + 2] = cb[p] / alpha * 255;
+    data[q + 3] = alpha * 255;
+  }
+  return image;
 }
 
 function paintPointLayers(stack, cut) {

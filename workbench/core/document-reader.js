@@ -10,11 +10,27 @@ var DOCUMENT_READER_URL = '/app/document-reader.js';
 // them as a document's parts; `writing`: how many reads that is.
 var documentReader = { worker: null, serial: 0, waiting: {}, written: {}, writing: 0, idle: [] };
 
+// The worker writes the texts it read as document parts this long after the
+// read, once the start-up or the open is done with the machine; at once when
+// a document is to be written before that.
+var PARTS_AFTER_READ_MS = 1500;
+
 // Resolves once no text read is still being written as a document part, so
 // a save or autosave right after an open need not send them to be written.
 function documentPartsWritten() {
   if (!documentReader.writing) return Promise.resolve();
+  askForParts();
   return new Promise(function (resolve) { documentReader.idle.push(resolve); });
+}
+
+function askForParts() {
+  var worker = documentReader.worker;
+  Object.keys(documentReader.written).forEach(function (id) {
+    if (worker && documentReader.written[id].asked === false) {
+      documentReader.written[id].asked = true;
+      worker.postMessage({ kind: 'write', id: Number(id) });
+    }
+  });
 }
 
 function partsDone(id) {
@@ -65,6 +81,11 @@ function documentReaderWorker() {
     }
     if (waiter.apart > 0) return;
     delete documentReader.waiting[answer.id];
+    if (texts) {
+      texts.asked = false;
+      if (documentReader.idle.length) askForParts();
+      else setTimeout(askForParts, PARTS_AFTER_READ_MS);
+    }
     waiter.resolve(waiter.value);
   };
   worker.onerror = function (event) {

@@ -90,8 +90,10 @@ function onGroupedHeadInput(box, kind) {
 // name; rows drawn later take it from the table.
 function relabelColumn(sheet, c, name) {
   var rows = sheet.querySelectorAll('.sheet-rows > .sheet-row');
+  var cols = sheetColumns(sheet);
+  if (c < cols.first || c > cols.last) return;
   for (var i = 0; i < rows.length; i++) {
-    var box = rows[i].children[c + 1];
+    var box = rows[i].children[c - cols.first + cols.lead];
     if (box) box.setAttribute('aria-label', '第 ' + (Number(rows[i].getAttribute('data-r')) + 1) + ' 行 ' + name);
   }
 }
@@ -247,6 +249,7 @@ function onCellKey(box, event) {
   if (action.type === 'move') moveToCell(action.r, action.c);
   else if (action.type === 'extend') {
     extendSelection({ r: action.r, c: action.c });
+    revealColumn(action.c);
     revealRow(action.r);
   } else if (action.type === 'edit') {
     startCellEdit(box, 'edit');

@@ -44,17 +44,22 @@ function paintSheetSelection(sheet) {
   if (!sheet) return;
   var rect = selectionRect();
   var rows = sheetParts(sheet).rows.children;
+  var cols = sheetColumns(sheet);
+  var table = sheetTable(sheet);
+  var lastColumn = table ? tableColumns(table).length - 1 : -1;
   for (var i = 0; i < rows.length; i++) {
     var r = Number(rows[i].getAttribute('data-r'));
     var cells = rows[i].children;
     var rowIn = !!rect && r >= rect.top && r <= rect.bottom;
-    for (var c = 1; c < cells.length; c++) {
-      var inside = rowIn && c - 1 >= rect.left && c - 1 <= rect.right;
-      if (cells[c].classList.contains('is-selected') !== inside) cells[c].classList.toggle('is-selected', inside);
+    for (var k = cols.lead; k < cells.length; k++) {
+      if (!cells[k].classList.contains('sheet-cell')) continue;
+      var c = k - cols.lead + cols.first;
+      var inside = rowIn && c >= rect.left && c <= rect.right;
+      if (cells[k].classList.contains('is-selected') !== inside) cells[k].classList.toggle('is-selected', inside);
       var aria = inside ? 'true' : 'false';
-      if (cells[c].getAttribute('aria-selected') !== aria) cells[c].setAttribute('aria-selected', aria);
+      if (cells[k].getAttribute('aria-selected') !== aria) cells[k].setAttribute('aria-selected', aria);
     }
-    rows[i].firstElementChild.classList.toggle('is-selected', rowIn && rect.left === 0 && rect.right === cells.length - 2);
+    rows[i].firstElementChild.classList.toggle('is-selected', rowIn && rect.left === 0 && rect.right === lastColumn);
   }
 }
 

@@ -57,6 +57,62 @@ function drawnRows(rows) {
   };
 }
 
+// A table of more columns than this draws only the columns near the visible
+// part too, each row holding a spacer before and after them. Columns are
+// all one width (the style sheet's 118 px).
+var SHEET_COLUMNS_WINDOWED = 40;
+var SHEET_COLUMN_MARGIN = 4;
+var SHEET_COLUMN_PX = 118;
+
+// The columns drawn in `sheet`: { first, last, windowed, lead }, lead being
+// the boxes before the first drawn cell of a row (its head, and the spacer
+// of a windowed sheet).
+function sheetColumns(sheet) {
+  var first = sheet ? sheet.getAttribute('data-cf') : null;
+  if (first === null) return { first: 0, last: Infinity, windowed: false, lead: 1 };
+  return { first: Number(first), last: Number(sheet.getAttribute('data-cl')), windowed: true, lead: 2 };
+}
+
+// The columns to draw for a view `width` px wide whose left edge lies
+// `offset` px right of the first column's left edge, widened by `margin`
+// columns each side: { first, last }, both drawn.
+function sheetColumnWindow(offset, width, colPx, count, margin) {
+  var first = Math.min(Math.max(Math.floor(offset / colPx) - margin, 0), count - 1);
+  var last = Math.min(Math.max(Math.ceil((offset + width) / colPx) - 1 + margin, first), count - 1);
+  return { first: first, last: last };
+}
+
+// The columns of a windowed sheet for the stage's scroll position, or null
+// when the sheet draws all its columns.
+function wantedSheetColumns(sheet, table) {
+  if (!sheetColumns(sheet).windowed) return null;
+  var count = tableColumns(table).length;
+  var stage = sheet.closest('.stage');
+  var corner = sheet.firstElementChild.firstElementChild.getBoundingClientRect();
+  var left = stage ? stage.getBoundingClientRect().left + stage.clientLeft : 0;
+  var width = stage ? stage.clientWidth : window.innerWidth;
+  var want = sheetColumnWindow(left - corner.right, width, SHEET_COLUMN_PX, count, SHEET_COLUMN_MARGIN);
+  want.windowed = true;
+  return want;
+}
+
+// Draws the columns `cols` of a windowed sheet: its header, and the rows
+// `rowsWanted` anew. (Every edit is already in the table, so a box that
+// scrolled out of the window loses nothing but its focus; one drawn again
+// keeps it.)
+function drawSheetColumns(sheet, table, cols, rowsWanted) {
+  var active = document.activeElement;
+  var focused = active && sheet.contains(active) && active.matches(SHEET_CELL) ? cellPosition(active) : null;
+  sheet.setAttribute('data-cf', String(cols.first));
+  sheet.setAttribute('data-cl', String(cols.last));
+  sheet.firstElementChild.innerHTML = sheetHeadHtml(table, cols);
+  sheetParts(sheet).rows.innerHTML = sheetRowsHtml(table, rowsWanted.first, rowsWanted.last, cols);
+  if (focused) {
+    var box = cellBox(focused.r, focused.c);
+    if (box) box.focus({ preventScroll: true });
+  }
+}
+
 // Redraws the window for the stage's scroll position. Rows drawn before and
 // still wanted stay as they are, with their focus, caret and text; rows that
 // left are removed and rows that came in are added from the table.
@@ -73,7 +129,10 @@ function drawSheetWindow(sheet, quick) {
   if (!have) parts.below.style.height = count * px + 'px';
   var view = sheetView(sheet, parts.above);
   var want = sheetWindow(view.offset, view.height, px, count, SHEET_WINDOW_MARGIN);
-  if (have && have.first === want.first && have.last === want.last) return;
+  var cols = wantedSheetColumns(sheet, table);
+  var drawnCols = sheetColumns(sheet);
+  var colsMoved = !!cols && (cols.first !== drawnCols.first || cols.last !== drawnCols.last);
+  if (!colsMoved && have && have.first === want.first && have.last === want.last) return;
   var jump = !have || want.first > have.last || want.last < have.first;
   if (jump && quick) {
     want = sheetWindow(view.offset, view.height, px, count, SHEET_JUMP_MARGIN);
@@ -84,13 +143,15 @@ function drawSheetWindow(sheet, quick) {
     }, SHEET_REST_MS);
   }
   var rows = parts.rows;
-  if (jump) {
-    rows.innerHTML = sheetRowsHtml(table, want.first, want.last);
+  if (colsMoved) {
+    drawSheetColumns(sheet, table, cols, want);
+  } else if (jump) {
+    rows.innerHTML = sheetRowsHtml(table, want.first, want.last, cols);
   } else {
     for (; have.first < want.first; have.first++) rows.removeChild(rows.firstElementChild);
     for (; have.last > want.last; have.last--) rows.removeChild(rows.lastElementChild);
-    if (want.first < have.first) rows.insertAdjacentHTML('afterbegin', sheetRowsHtml(table, want.first, have.first - 1));
-    if (want.last > have.last) rows.insertAdjacentHTML('beforeend', sheetRowsHtml(table, have.last + 1, want.last));
+    if (want.first < have.first) rows.insertAdjacentHTML('afterbegin', sheetRowsHtml(table, want.first, have.first - 1, cols));
+    if (want.last > have.last) rows.insertAdjacentHTML('beforeend', sheetRowsHtml(table, have.last + 1, want.last, cols));
   }
   parts.above.style.height = want.first * px + 'px';
   parts.below.style.height = (count - 1 - want.last) * px + 'px';
@@ -109,7 +170,9 @@ function cellBox(r, c) {
   var rows = sheet ? sheetParts(sheet).rows : null;
   var drawn = rows ? drawnRows(rows) : null;
   if (!drawn || r < drawn.first || r > drawn.last) return null;
-  return rows.children[r - drawn.first].children[c + 1] || null;
+  var cols = sheetColumns(sheet);
+  if (c < cols.first || c > cols.last) return null;
+  return rows.children[r - drawn.first].children[c - cols.first + cols.lead] || null;
 }
 
 // Scrolls the stage just enough to show row r below the sticky header,
@@ -134,10 +197,25 @@ function revealRow(r) {
 function focusCell(r, c) {
   var box = cellBox(r, c);
   if (!box) {
+    revealColumn(c);
     revealRow(r);
     box = cellBox(r, c);
   }
   if (box) box.focus();
+}
+
+// Scrolls the stage just enough to show column c of a windowed sheet (the
+// window is drawn by the caller).
+function revealColumn(c) {
+  var sheet = currentSheet();
+  var stage = sheet ? sheet.closest('.stage') : null;
+  if (!stage || !sheetColumns(sheet).windowed) return;
+  var left = sheet.firstElementChild.firstElementChild.getBoundingClientRect().right + c * SHEET_COLUMN_PX;
+  var box = stage.getBoundingClientRect();
+  var shownLeft = box.left + stage.clientLeft;
+  var shownRight = shownLeft + stage.clientWidth;
+  if (left < shownLeft) stage.scrollLeft -= shownLeft - left;
+  else if (left + SHEET_COLUMN_PX > shownRight) stage.scrollLeft += left + SHEET_COLUMN_PX - shownRight;
 }
 
 // The window follows the stage's scrolling and its size (a resized window,

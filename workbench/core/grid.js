@@ -90,24 +90,44 @@ function columnName(column) {
 }
 
 // The frame of the grid: the header row, and the row area between its two
-// spacers, filled by drawSheetWindow.
+// spacers, filled by drawSheetWindow. A wide table's columns are windowed
+// as its rows are: the header starts with none, drawSheetWindow draws those
+// near the visible part.
 function sheetHtml(table) {
   if (isGroupedTable(table)) return groupedSheetHtml(table);
+  var count = tableColumns(table).length;
+  var windowed = count > SHEET_COLUMNS_WINDOWED;
+  // Spell checking is switched off once for the whole grid (the setting is
+  // inherited by every box).
+  return '<div class="sheet" role="grid" aria-multiselectable="true" spellcheck="false" data-table="' + esc(table.id) + '"' +
+    (windowed ? ' data-cf="0" data-cl="-1"' : '') + '><div class="sheet-row sheet-head">' +
+    sheetHeadHtml(table, windowed ? { first: 0, last: -1, windowed: true } : null) + SHEET_TAIL;
+}
+
+// The header row's boxes: the corner and the heads of the columns `cols`
+// ({ first, last, windowed }; all columns when null), between the spacers
+// of a windowed sheet.
+function sheetHeadHtml(table, cols) {
   var columns = tableColumns(table);
   var deletable = columns.length > 1;
   var xColumn = xColumnIndex(table);
-  // Spell checking is switched off once for the whole grid (the setting is
-  // inherited by every box).
-  var html = '<div class="sheet" role="grid" aria-multiselectable="true" spellcheck="false" data-table="' + esc(table.id) + '"><div class="sheet-row sheet-head"><span class="sheet-corner"></span>';
-  columns.forEach(function (column, c) {
+  var first = cols ? cols.first : 0;
+  var last = cols ? cols.last : columns.length - 1;
+  var html = '<span class="sheet-corner"></span>' + (cols && cols.windowed ? sheetColumnSpace(first) : '');
+  for (var c = first; c <= last; c++) {
     html += '<span class="sheet-colhead">' +
       (c === xColumn ? '<span class="sheet-xtag">X</span>' : '') +
-      '<input class="sheet-colname" data-col="' + c + '" value="' + esc(columnName(column)) + '" aria-label="列名" spellcheck="false" autocomplete="off">' +
+      '<input class="sheet-colname" data-col="' + c + '" value="' + esc(columnName(columns[c])) + '" aria-label="列名" spellcheck="false" autocomplete="off">' +
       (table.type === 'xy' ? '<button type="button" class="sheet-colmenu" data-col-menu="' + c + '" title="列操作" aria-haspopup="menu">▾</button>' : '') +
       (deletable ? '<button type="button" class="sheet-coldel" data-del-col="' + c + '" title="删除该列">×</button>' : '') +
       '</span>';
-  });
-  return html + SHEET_TAIL;
+  }
+  return html + (cols && cols.windowed ? sheetColumnSpace(columns.length - 1 - last) : '');
+}
+
+// The room of `count` columns that are not drawn.
+function sheetColumnSpace(count) {
+  return '<span class="sheet-colspace" style="width:' + Math.max(0, count) * SHEET_COLUMN_PX + 'px"></span>';
 }
 
 var SHEET_TAIL = '</div><div class="sheet-space"></div><div class="sheet-rows"></div><div class="sheet-space"></div></div>' +
@@ -138,22 +158,29 @@ function groupedRowHead(titles, r) {
     '" placeholder="行 ' + (r + 1) + '" aria-label="行标题" spellcheck="false" autocomplete="off"></span>';
 }
 
-// Rows first to last (both included) as one block of HTML text. An empty
-// cell with a kept text shows the text, marked.
-function sheetRowsHtml(table, first, last) {
+// Rows first to last (both included) as one block of HTML text, with the
+// columns `cols` ({ first, last, windowed }; all columns when left out). An
+// empty cell with a kept text shows the text, marked.
+function sheetRowsHtml(table, first, last, cols) {
   var labels = [];
   var lists = [];
   var kept = [];
-  tableColumns(table).forEach(function (column) {
+  var columns = tableColumns(table);
+  var from = cols ? cols.first : 0;
+  var to = cols ? cols.last : columns.length - 1;
+  for (var k = from; k <= to; k++) {
+    var column = columns[k];
     labels.push(' 行 ' + esc(columnName(column)) + '">');
     lists.push(columnValues(column));
     kept.push(column && isRecord(column.texts) ? column.texts : null);
-  });
+  }
+  var before = cols && cols.windowed ? sheetColumnSpace(from) : '';
+  var after = cols && cols.windowed ? sheetColumnSpace(columns.length - 1 - to) : '';
   var titles = isGroupedTable(table) ? groupedLayout(table).rowTitles : null;
   var html = '';
   for (var r = first; r <= last; r++) {
     var line = '<div class="sheet-row" data-r="' + r + '" role="row">' +
-      (titles ? groupedRowHead(titles, r) : '<span class="sheet-rowhead">' + (r + 1) + '</span>');
+      (titles ? groupedRowHead(titles, r) : '<span class="sheet-rowhead">' + (r + 1) + '</span>') + before;
     for (var c = 0; c < lists.length; c++) {
       var text = cellText(lists[c][r]);
       var typed = text === '' && kept[c] && typeof kept[c][r] === 'string' ? kept[c][r] : '';
@@ -161,7 +188,7 @@ function sheetRowsHtml(table, first, last) {
         '" contenteditable="plaintext-only" role="gridcell" aria-selected="false" inputmode="decimal" aria-label="第 ' +
         (r + 1) + labels[c] + (typed ? esc(typed) : text) + '</span>';
     }
-    html += line + '</div>';
+    html += line + after + '</div>';
   }
   return html;
 }
@@ -195,7 +222,8 @@ function sheetTable(element) {
 
 function cellPosition(box) {
   var row = box.parentNode;
+  var cols = sheetColumns(box.closest('.sheet'));
   var c = -1;
   for (var node = box; node; node = node.previousElementSibling) c++;
-  return { r: Number(row.getAttribute('data-r')), c: c - 1 };
+  return { r: Number(row.getAttribute('data-r')), c: c - cols.lead + cols.first };
 }

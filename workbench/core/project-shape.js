@@ -213,7 +213,9 @@ function shapeProblem(value, shape, place, owner) {
     for (var f = 0; f < names.length && !problem; f++) {
       var field = ownField(value, names[f]);
       if (field === undefined || field === null) continue;
-      problem = shapeProblem(field, shape.fields[names[f]][0], shapePlace(place, shape.fields[names[f]][1]), place);
+      var fieldShape = shape.fields[names[f]][0];
+      if (!fieldShape.fields && !fieldShape.item && fieldShape.fits(field)) continue;
+      problem = shapeProblem(field, fieldShape, shapePlace(place, shape.fields[names[f]][1]), place);
     }
   }
   if (shape.item && Array.isArray(value)) {

@@ -155,7 +155,10 @@ test('the texts of a document just read are written as parts by the reader: the 
   page.ctx.DOCUMENT_PART_CHARS = 200;
   page.ctx.LARGE_DOCUMENT_CHARS = 400;
   page.ctx.Blob = Blob;
+  page.ctx.PARTS_AFTER_READ_MS = 200;
   await page.ctx.openProjectByPath('/p/大项目.quarn');
+  await settle();
+  assert.strictEqual(page.ctx.documentPartBlobs.size, 0, 'written only when asked, or a moment after the read');
   // Saved at once: the writer waits for the reader's parts.
   const payload = page.ctx.projectPayload();
   const content = await page.ctx.documentContent(payload, false);
@@ -167,4 +170,23 @@ test('the texts of a document just read are written as parts by the reader: the 
   assert.deepStrictEqual(parts.filter((m) => typeof m.value === 'string'), [], 'no text sent to be written');
   assert.strictEqual(parts.filter((m) => m.blob).length, 5);
   assert.strictEqual(page.ctx.documentReader.writing, 0);
+});
+
+test('without a save to wait for them, the texts read are written as parts a moment after the read', async () => {
+  const server = besideTexts({ '/.bridge/a': FILE });
+  const page = desktopPage(server, { read_project_file: (a) => ({ path: a.path, content: beside('a') }) });
+  page.ctx.DOCUMENT_PART_CHARS = 400;
+  page.ctx.Blob = Blob;
+  page.ctx.PARTS_AFTER_READ_MS = 30;
+  await page.ctx.openProjectByPath('/p/大项目.quarn');
+  assert.strictEqual(page.ctx.documentReader.writing, 1);
+  // No save asks: the timer does.
+  for (let waited = 0; page.ctx.documentReader.writing && waited < 5000; waited += 10) await new Promise((resolve) => setTimeout(resolve, 10));
+  assert.strictEqual(page.ctx.documentReader.writing, 0);
+  const pictures = page.ctx.state.project.blots.map((b) => b.rows[0].image);
+  // Only the texts long enough to be parts of a document (the notes are shorter).
+  assert.deepStrictEqual([...page.ctx.documentPartBlobs.keys()].sort(), pictures.slice().sort());
+  for (const picture of pictures) {
+    assert.strictEqual(await page.ctx.documentPartBlobs.get(picture).text(), JSON.stringify(picture));
+  }
 });

@@ -109,3 +109,25 @@ test('the window: the rows in view, widened by the margin, within the table', ()
       { first: c.window[0], last: c.window[1] }, c.label);
   }
 });
+
+test('the column window of a wide table: the columns in view, widened by the margin, within the table', () => {
+  const { ctx } = loadPage();
+  // offset: how far the view's left edge lies right of the first column's left edge
+  const cases = [
+    { label: 'columns start right of the view edge', offset: -64, width: 900, columns: 1000, margin: 4, window: [0, 11] },
+    { label: 'a column partly in view counts', offset: 10, width: 236, columns: 1000, margin: 0, window: [0, 2] },
+    { label: 'in the middle', offset: 118 * 500, width: 900, columns: 1000, margin: 4, window: [496, 511] },
+    { label: 'at the end', offset: 118 * 995, width: 900, columns: 1000, margin: 4, window: [991, 999] },
+    { label: 'a view past the columns keeps the last one', offset: 118 * 2000, width: 900, columns: 1000, margin: 4, window: [999, 999] },
+  ];
+  for (const c of cases) {
+    assert.deepStrictEqual(plain(ctx.sheetColumnWindow(c.offset, c.width, 118, c.columns, c.margin)),
+      { first: c.window[0], last: c.window[1] }, c.label);
+  }
+  // Rows drawn with a window of columns carry the room of the others.
+  const table = { id: 'w', type: 'column', columns: Array.from({ length: 60 }, (_, c) => ({ name: 'C' + c, values: [c, c + 0.5] })) };
+  const html = ctx.sheetRowsHtml(table, 0, 1, { first: 10, last: 12, windowed: true });
+  assert.strictEqual((html.match(/class="sheet-cell/g) || []).length, 6);
+  assert.match(html, /^<div class="sheet-row" data-r="0" role="row"><span class="sheet-rowhead">1<\/span><span class="sheet-colspace" style="width:1180px"><\/span><span class="sheet-cell[^>]*>10<\/span>/);
+  assert.match(html, />12.5<\/span><span class="sheet-colspace" style="width:5546px"><\/span><\/div>$/);
+});

@@ -1,5 +1,6 @@
 // Reads a long project document off the page's thread: fetches the text the
-// program left beside its bridge (decoding it from UTF-8 here), parses it and
+// program left beside its bridge, or reads a file the user chose (decoding it
+// from UTF-8 here), parses it and
 // hands the page the value. The page's copy of a message is made on its own
 // thread, so the value goes without its long texts (gel photographs), which
 // follow a few megabytes per message: no one copy holds up the window. When
@@ -59,43 +60,47 @@ function read(id, address, partChars) {
   request.onload = function () {
     var text = request.responseText;
     request = null;
-    var value;
-    try {
-      value = JSON.parse(text);
-    } catch (error) {
-      postMessage({ kind: 'invalid', id: id });
-      return;
-    }
-    text = null;
-    var taken = value !== null && typeof value === 'object' ? takeLongTexts(value) : [];
-    var texts = taken.map(function (entry) { return entry[1]; });
-    try {
-      postMessage({ kind: 'read', id: id, value: value, apart: taken.length });
-    } catch (error) {
-      // Nested too deep to be copied: no project is.
-      postMessage({ kind: 'failed', id: id });
-      return;
-    }
-    var batch = [];
-    var size = 0;
-    for (var i = 0; i < taken.length; i++) {
-      batch.push(taken[i]);
-      size += taken[i][1].length;
-      taken[i] = null;
-      if (size >= BATCH_CHARS || i === taken.length - 1) {
-        postMessage({ kind: 'texts', id: id, texts: batch });
-        batch = [];
-        size = 0;
-      }
-    }
-    // Written when the page asks: until then the page's start-up or open has
-    // the machine to itself.
-    unwritten[id] = { texts: texts, partChars: partChars };
+    readText(id, text, partChars);
   };
   request.onerror = function () {
     postMessage({ kind: 'failed', id: id });
   };
   request.send();
+}
+
+function readText(id, text, partChars) {
+  var value;
+  try {
+    value = JSON.parse(text);
+  } catch (error) {
+    postMessage({ kind: 'invalid', id: id });
+    return;
+  }
+  text = null;
+  var taken = value !== null && typeof value === 'object' ? takeLongTexts(value) : [];
+  var texts = taken.map(function (entry) { return entry[1]; });
+  try {
+    postMessage({ kind: 'read', id: id, value: value, apart: taken.length });
+  } catch (error) {
+    // Nested too deep to be copied: no project is.
+    postMessage({ kind: 'failed', id: id });
+    return;
+  }
+  var batch = [];
+  var size = 0;
+  for (var i = 0; i < taken.length; i++) {
+    batch.push(taken[i]);
+    size += taken[i][1].length;
+    taken[i] = null;
+    if (size >= BATCH_CHARS || i === taken.length - 1) {
+      postMessage({ kind: 'texts', id: id, texts: batch });
+      batch = [];
+      size = 0;
+    }
+  }
+  // Written when the page asks: until then the page's start-up or open has
+  // the machine to itself.
+  unwritten[id] = { texts: texts, partChars: partChars };
 }
 
 // The long texts of each read, by its number, until the page asks for them as parts.
@@ -104,6 +109,14 @@ var unwritten = {};
 onmessage = function (event) {
   var message = event.data || {};
   if (message.kind === 'read' && typeof message.address === 'string') read(message.id, message.address, message.partChars);
+  // A file the user chose in a browser.
+  if (message.kind === 'read' && message.file) {
+    message.file.text().then(function (text) {
+      readText(message.id, text, message.partChars);
+    }, function () {
+      postMessage({ kind: 'failed', id: message.id });
+    });
+  }
   if (message.kind === 'write' && unwritten[message.id]) {
     var held = unwritten[message.id];
     delete unwritten[message.id];

@@ -139,21 +139,34 @@ function parseOnPage(text) {
 // { invalid: true } when the text is not JSON, { invalid: false } when it
 // could not be read.
 function readBesideDocument(content) {
+  return readInWorker({ address: content.address }, function () { return fetchBesideText(content.address); });
+}
+
+// The same for a file the user chose in a browser.
+function readDocumentFile(file) {
+  return readInWorker({ file: file }, function () {
+    return file.text().then(null, function () { throw { invalid: false, started: true }; });
+  });
+}
+
+// `source` read by the worker; where no worker starts, `readOnPage()` gives
+// the text and the page parses it.
+function readInWorker(source, readOnPage) {
   var worker = null;
   try {
     worker = typeof Worker === 'undefined' ? null : documentReaderWorker();
   } catch (e) {
     worker = null;
   }
-  if (!worker) return fetchBesideText(content.address).then(parseOnPage);
+  if (!worker) return readOnPage().then(parseOnPage);
   var id = ++documentReader.serial;
   var read = new Promise(function (resolve, reject) { documentReader.waiting[id] = { resolve: resolve, reject: reject }; });
   documentReader.written[id] = [];
   documentReader.writing++;
-  worker.postMessage({ kind: 'read', id: id, address: content.address, partChars: DOCUMENT_PART_CHARS });
+  worker.postMessage({ kind: 'read', id: id, address: source.address, file: source.file, partChars: DOCUMENT_PART_CHARS });
   return read.catch(function (problem) {
     if (problem && problem.started) throw problem;
-    return fetchBesideText(content.address).then(parseOnPage);
+    return readOnPage().then(parseOnPage);
   });
 }
 

@@ -268,6 +268,16 @@ function onProjectFileChosen(event) {
   // Reset at once, so choosing the same file again opens it again.
   chooser.value = '';
   if (!file) return Promise.resolve();
+  // A large file is read and parsed by a worker, so the page keeps drawing.
+  if (file.size > LARGE_DOCUMENT_CHARS && typeof Worker !== 'undefined') {
+    return readDocumentFile(file).then(function (value) {
+      installOpened(projectFromDocument(value), null);
+    }, function (problem) {
+      throw new Error(problem && problem.invalid ? NOT_A_PROJECT_DOCUMENT : '无法读取该文件');
+    }).catch(function (error) {
+      toast('打开失败：' + errorText(error));
+    });
+  }
   return file.text().then(function (text) {
     openProjectText(text, null);
   }, function () {

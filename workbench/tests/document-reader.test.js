@@ -200,3 +200,27 @@ test('without a save to wait for them, the texts read are written as parts a mom
   row.image += 'x';
   assert.strictEqual(page.ctx.writtenPart(row, 'image', row.image), null);
 });
+
+test('in a browser a large chosen file is read and parsed by the worker; a broken one is refused in the same words', async () => {
+  const cases = [
+    { label: 'a project file', text: FILE, name: '大项目 😀', toast: '已打开项目：大项目 😀' },
+    { label: 'not JSON', text: FILE.slice(0, -2), name: '当前', toast: '打开失败：文件不是有效的项目文档（JSON 文本已损坏）' },
+    { label: 'not a project', text: JSON.stringify({ project: { name: 'x'.repeat(200), tables: 'none' } }), name: '当前', toast: /^打开失败：文件格式不正确/ },
+  ];
+  for (const c of cases) {
+    const posted = [];
+    const page = loadPage();
+    page.ctx.Worker = workerClass(besideTexts({}), { posted, toPage: vm.runInContext(COPY_IN_PAGE, page.ctx) });
+    page.ctx.Blob = Blob;
+    page.ctx.installShownProject = (project) => { page.ctx.state.project = project; };
+    page.ctx.state.project = { name: '当前', tables: [] };
+    page.ctx.LARGE_DOCUMENT_CHARS = 100;
+    const chooser = { files: [new Blob([c.text])], value: 'C:\\fakepath\\p.quarn' };
+    await page.ctx.onProjectFileChosen({ target: chooser });
+    assert.strictEqual(chooser.value, '', c.label);
+    assert.deepStrictEqual(posted.filter((m) => m.kind === 'read').map((m) => m.file && m.file.size), [Buffer.byteLength(c.text)], c.label);
+    assert.strictEqual(page.ctx.state.project.name, c.name, c.label);
+    assert.match(page.toasts()[0], c.toast instanceof RegExp ? c.toast : new RegExp('^' + c.toast.replace(/[()（）]/g, '.') + '$'), c.label);
+    if (c.name !== '当前') assert.strictEqual(page.ctx.state.project.blots[2].rows[0].image.length, 423, c.label);
+  }
+});

@@ -241,7 +241,7 @@ function largeProject({ mb }) {
     JSON.parse(fileText);
     out.parse = performance.now() - parseStart;
     // As after a project built in this session: no text of it written before.
-    documentPartBlobs = new Map();
+    documentPartBlobs = new WeakMap();
     out.firstAutosave = await timed(() => { scheduleSave(); return flushAutosave(); });
     out.autosave = await timed(() => {
       state.project.tables[0].columns[0].values[0] = 42;
@@ -308,97 +308,85 @@ function readCsvInR(file, runs) {
   return Number(execFileSync('Rscript', ['-e', script], { encoding: 'utf8' }).trim());
 }
 
-// In the page: the text pasted `runs` times into the first cell of a new
-// table, each from the paste event until the next frame, with the work
-// before the event returned; then the longest frame while the deferred work
-// (results, autosave) ran. The floor: the text split into lines and fields
-// and read with Number(). Each table is removed after its run.
-function pasteTimes({ runs }) {
-  const text = window.__benchText;
-  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-  const longestFrame = async (ms) => {
-    let worst = 0;
-    let last = performance.now();
-    const end = last + ms;
-    while (performance.now() < end) {
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      const now = performance.now();
-      worst = Math.max(worst, now - last);
-      last = now;
-    }
-    return worst;
-  };
+// In the page, around one paste of the text into the first cell of a new
+// table: pasteSetup makes the table; pasteOnce pastes, from the paste event
+// until the next frame, with the time the event itself took; pasteAfter
+// takes the longest frame while the deferred work (results, autosave) runs,
+// counts the numbers that arrived, reads the same text with split and
+// Number() (the floor) and removes the table.
+function pasteSetup() {
   return (async () => {
-    const shown = [];
-    const handled = [];
-    const after = [];
-    const floors = [];
-    let cells = 0;
-    for (let n = 0; n < runs; n++) {
-      addTable();
-      await nextFrame();
-      await flushAutosave();
-      await sleep(200);
-      const table = activeTable();
-      const box = document.querySelector('#gridWrap .sheet-rows [contenteditable]');
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      const start = performance.now();
-      box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-      handled.push(performance.now() - start);
-      await nextFrame();
-      shown.push(performance.now() - start);
-      after.push(await longestFrame(1500));
-      cells = table.columns.reduce((sum, column) => sum + column.values.filter((v) => typeof v === 'number').length, 0);
-      const t0 = performance.now();
-      const rows = text.split('\n').map((line) => line.split('\t').map(Number));
-      floors.push(performance.now() - t0);
-      if (rows.length < 2) throw new Error('the floor read nothing');
-      state.project.tables = state.project.tables.filter((t) => t !== table);
-      state.activeTableId = state.project.tables.length ? state.project.tables[0].id : null;
-      resetHistory();
-      renderAll();
-      await flushAutosave();
-    }
-    return { value: mid(shown), handled: mid(handled), after: mid(after), floor: mid(floors), cells };
+    addTable();
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    await flushAutosave();
+    await new Promise((resolve) => setTimeout(resolve, 200));
   })();
 }
 
-// In the page: the CSV text imported as a chosen file `runs` times, each from
-// the call until the frame after the table is shown. The last table stays
-// (the scrolling runs on it); the others are removed.
-function importTimes({ runs, keep }) {
+function pasteOnce() {
+  const box = document.querySelector('#gridWrap .sheet-rows [contenteditable]');
+  const data = new DataTransfer();
+  data.setData('text/plain', window.__benchText);
+  return new Promise((resolve) => {
+    const start = performance.now();
+    box.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    const handled = performance.now() - start;
+    requestAnimationFrame(() => setTimeout(() => resolve({ shown: performance.now() - start, handled }), 0));
+  });
+}
+
+function pasteAfter() {
   const text = window.__benchText;
-  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   return (async () => {
-    const shown = [];
-    let rows = 0;
-    for (let n = 0; n < runs; n++) {
-      const before = state.project.tables.length;
-      const file = new File([text], 'bench.csv', { type: 'text/csv' });
-      await nextFrame();
-      const start = performance.now();
-      await importCsvFile(file);
-      await nextFrame();
-      shown.push(performance.now() - start);
-      const table = state.project.tables.length > before ? state.project.tables[state.project.tables.length - 1] : null;
-      rows = table ? table.columns[0].values.length : 0;
-      clearTimeout(state.saveTimer);
-      state.saveTimer = null;
-      if (table && !(keep && n === runs - 1)) {
-        state.project.tables = state.project.tables.filter((t) => t !== table);
-        state.activeTableId = state.project.tables[0].id;
-        resetHistory();
-        renderAll();
-        clearTimeout(state.saveTimer);
-        state.saveTimer = null;
-      }
+    let after = 0;
+    let last = performance.now();
+    const end = last + 1500;
+    while (performance.now() < end) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      const now = performance.now();
+      after = Math.max(after, now - last);
+      last = now;
     }
-    return { value: mid(shown), rows };
+    const table = activeTable();
+    const cells = table.columns.reduce((sum, column) => sum + column.values.filter((v) => typeof v === 'number').length, 0);
+    const t0 = performance.now();
+    const read = text.split('\n').map((line) => line.split('\t').map(Number));
+    const floor = performance.now() - t0;
+    if (read.length < 2) throw new Error('the floor read nothing');
+    state.project.tables = state.project.tables.filter((t) => t !== table);
+    state.activeTableId = state.project.tables.length ? state.project.tables[0].id : null;
+    resetHistory();
+    renderAll();
+    await flushAutosave();
+    return { after, cells, floor };
   })();
+}
+
+// In the page: the CSV text imported as a chosen file, from the call until
+// the frame after the table is shown; the rows the table got.
+function importOnce() {
+  const before = state.project.tables.length;
+  const file = new File([window.__benchText], 'bench.csv', { type: 'text/csv' });
+  return (async () => {
+    const start = performance.now();
+    await importCsvFile(file);
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    const shown = performance.now() - start;
+    const table = state.project.tables.length > before ? state.project.tables[state.project.tables.length - 1] : null;
+    clearTimeout(state.saveTimer);
+    state.saveTimer = null;
+    return { shown, rows: table ? table.columns[0].values.length : 0 };
+  })();
+}
+
+// The newest imported table removed again.
+function importRemove() {
+  state.project.tables.pop();
+  state.activeTableId = state.project.tables[0].id;
+  resetHistory();
+  renderAll();
+  clearTimeout(state.saveTimer);
+  state.saveTimer = null;
 }
 
 // In the page: the stage scrolled from the first row of the active table to
@@ -473,17 +461,45 @@ function scrollFrames({ step }) {
 }
 
 // Paste, import and scrolling in one page: `side` is 'chromium' or 'desktop'.
+// Beside the wall clock, the page's main-thread CPU time of each paste and
+// import (what other work on a shared machine disturbs less).
 async function tableWork(page, rows, side, files) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value * 1000;
+  const timed = async (fn, arg) => {
+    const before = await threadTime();
+    const value = await page.evaluate(fn, arg);
+    return Object.assign(value, { cpu: (await threadTime()) - before });
+  };
+  const medianOf = (list, key) => median(list.map((x) => x[key]));
   if (want('paste')) {
     await page.evaluate((t) => { window.__benchText = t; }, pasteText(PASTE_ROWS, PASTE_COLS));
-    rows.paste[side] = await page.evaluate(pasteTimes, { runs: RUNS });
+    const runs = [];
+    for (let n = 0; n < RUNS; n++) {
+      await page.evaluate(pasteSetup);
+      const pasted = await timed(pasteOnce);
+      runs.push(Object.assign(pasted, await page.evaluate(pasteAfter)));
+    }
+    rows.paste[side] = {
+      value: medianOf(runs, 'shown'), handled: medianOf(runs, 'handled'), cpu: medianOf(runs, 'cpu'),
+      after: medianOf(runs, 'after'), floor: medianOf(runs, 'floor'), cells: runs[0].cells,
+    };
   }
   if (want('import') || want('scroll')) {
     for (const cols of IMPORT_COLS) {
-      if (!want('import') && cols !== IMPORT_COLS[IMPORT_COLS.length - 1]) continue;
+      const last = cols === IMPORT_COLS[IMPORT_COLS.length - 1];
+      if (!want('import') && !last) continue;
       await page.evaluate((t) => { window.__benchText = t; }, fs.readFileSync(files[cols], 'utf8'));
-      const keep = cols === IMPORT_COLS[IMPORT_COLS.length - 1];
-      rows['import' + cols][side] = await page.evaluate(importTimes, { runs: want('import') ? RUNS : 1, keep });
+      const runs = [];
+      const count = want('import') ? RUNS : 1;
+      for (let n = 0; n < count; n++) {
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100))));
+        runs.push(await timed(importOnce));
+        // The last table of the widest file stays for the scrolling.
+        if (!(want('scroll') && last && n === count - 1)) await page.evaluate(importRemove);
+      }
+      rows['import' + cols][side] = { value: medianOf(runs, 'shown'), cpu: medianOf(runs, 'cpu'), rows: runs[0].rows };
     }
     await page.evaluate(() => { delete window.__benchText; });
   }
@@ -669,6 +685,7 @@ function tableLines(line, rows) {
       `text split and Number() ${floor}`);
     line('  of which the paste event', row.chromium && row.chromium.handled, row.desktop && row.desktop.handled,
       [row.chromium, row.desktop].map((r) => (r ? `${r.cells} cells` : '—')).join(' / '));
+    line('  main-thread CPU, paste to frame', row.chromium && row.chromium.cpu, row.desktop && row.desktop.cpu, '—');
     line('  longest frame in the 1.5 s after (results, autosave)', row.chromium && row.chromium.after, row.desktop && row.desktop.after, '—');
   }
   if (want('import')) {
@@ -678,6 +695,8 @@ function tableLines(line, rows) {
       line(`CSV import ${IMPORT_ROWS} × ${cols} → table on screen`, row.chromium && row.chromium.value, row.desktop && row.desktop.value,
         `R read.csv ${cell(row.r).trim()} (${ratio} of it); rows read ` +
         [row.chromium, row.desktop].map((r) => (r ? r.rows : '—')).join(' / '));
+      line('  main-thread CPU, call to frame', row.chromium && row.chromium.cpu, row.desktop && row.desktop.cpu,
+        `(${[row.chromium, row.desktop].map((r) => (r && row.r ? (r.cpu / row.r).toFixed(1) + '×' : '—')).join(' / ')} of R)`);
     }
   }
   if (want('scroll')) {

@@ -12,29 +12,30 @@ var BATCH_CHARS = 2 * 1024 * 1024;
 
 // Takes every text longer than APART_CHARS out of `value` (leaving null in
 // its place); answers them as [path, text], a path being the keys from the
-// top.
+// top. Each container knows only its parent, so a deeply nested document
+// costs no more than its size; a path is made only for a text taken.
 function takeLongTexts(value) {
   var taken = [];
-  var stack = [{ item: value, path: [] }];
-  function visit(item, key, path) {
-    var member = item[key];
-    if (typeof member === 'string' && member.length > APART_CHARS) {
-      taken.push([path.concat([key]), member]);
-      item[key] = null;
-    } else if (member !== null && typeof member === 'object') {
-      stack.push({ item: member, path: path.concat([key]) });
-    }
+  var stack = [{ item: value, up: null, key: null }];
+  function pathTo(node, key) {
+    var path = [key];
+    for (var at = node; at.up; at = at.up) path.push(at.key);
+    return path.reverse();
   }
   while (stack.length) {
-    var next = stack.pop();
-    var item = next.item;
-    if (Array.isArray(item)) {
-      for (var i = 0; i < item.length; i++) {
-        if (item[i] !== null && typeof item[i] === 'object' || typeof item[i] === 'string') visit(item, i, next.path);
+    var node = stack.pop();
+    var item = node.item;
+    var keys = Array.isArray(item) ? null : Object.keys(item);
+    var count = keys ? keys.length : item.length;
+    for (var i = 0; i < count; i++) {
+      var key = keys ? keys[i] : i;
+      var member = item[key];
+      if (typeof member === 'string' && member.length > APART_CHARS) {
+        taken.push([pathTo(node, key), member]);
+        item[key] = null;
+      } else if (member !== null && typeof member === 'object') {
+        stack.push({ item: member, up: node, key: key });
       }
-    } else {
-      var keys = Object.keys(item);
-      for (var k = 0; k < keys.length; k++) visit(item, keys[k], next.path);
     }
   }
   return taken;
@@ -68,7 +69,13 @@ function read(id, address, partChars) {
     text = null;
     var taken = value !== null && typeof value === 'object' ? takeLongTexts(value) : [];
     var texts = taken.map(function (entry) { return entry[1]; });
-    postMessage({ kind: 'read', id: id, value: value, apart: taken.length });
+    try {
+      postMessage({ kind: 'read', id: id, value: value, apart: taken.length });
+    } catch (error) {
+      // Nested too deep to be copied: no project is.
+      postMessage({ kind: 'failed', id: id });
+      return;
+    }
     var batch = [];
     var size = 0;
     for (var i = 0; i < taken.length; i++) {

@@ -41,11 +41,13 @@ function partsDone(id) {
   documentReader.idle.splice(0).forEach(function (resolve) { resolve(); });
 }
 
-// The worker's Blobs of texts read as `id` become the document parts of those texts.
+// The worker's Blobs of texts read as `id` become the document parts of
+// those texts at their places ({ owner, key, text }).
 function takeWrittenParts(id, blobs) {
   var texts = documentReader.written[id] || [];
   blobs.forEach(function (entry) {
-    if (typeof texts[entry[0]] === 'string') documentPartBlobs.set(texts[entry[0]], entry[1]);
+    var place = texts[entry[0]];
+    if (place) keepWrittenPart(documentPartBlobs, place.owner, place.key, place.text, entry[1]);
   });
   partsDone(id);
 }
@@ -69,8 +71,8 @@ function documentReaderWorker() {
       waiter.apart = answer.apart || 0;
     } else if (answer.kind === 'texts') {
       answer.texts.forEach(function (entry) {
-        putAt(waiter.value, entry[0], entry[1]);
-        if (texts) texts.push(entry[1]);
+        var place = putAt(waiter.value, entry[0], entry[1]);
+        if (texts) texts.push(place);
       });
       waiter.apart -= answer.texts.length;
     } else {
@@ -103,12 +105,14 @@ function documentReaderWorker() {
 }
 
 // The worker sends the value's long texts apart: each goes back to its
-// place, the keys of `path` leading there from the top.
+// place, the keys of `path` leading there from the top. Answers the place
+// as { owner, key, text }.
 function putAt(value, path, text) {
   var at = value;
   for (var i = 0; i < path.length - 1; i++) at = at[path[i]];
   var key = path[path.length - 1];
   Object.defineProperty(at, key, { value: text, enumerable: true, writable: true, configurable: true });
+  return { owner: at, key: key, text: text };
 }
 
 // The text at `address`, fetched on the page's thread.

@@ -52,12 +52,15 @@ function isCuttable(value) {
   return (proto === Object.prototype || proto === null) && typeof value.toJSON !== 'function';
 }
 
-// { skeleton, parts }: the value with every large member replaced by a marker
-// string '\u0000<nonce>#<n>', and parts[n] the member it stands for.
+// { skeleton, parts, places }: the value with every large member replaced by
+// a marker string '\u0000<nonce>#<n>', parts[n] the member it stands for and
+// places[n] where it stood: [record, key].
 function cutDocument(value, nonce) {
   var parts = [];
-  function marker(part) {
+  var places = [];
+  function marker(part, owner, key) {
     parts.push(part);
+    places.push([owner, key]);
     return '\u0000' + nonce + '#' + (parts.length - 1);
   }
   function cut(item) {
@@ -66,23 +69,42 @@ function cutDocument(value, nonce) {
       var member = item[key];
       var large = (typeof member === 'string' || (member !== null && typeof member === 'object')) &&
         documentSizeEstimate(member, DOCUMENT_PART_CHARS) > DOCUMENT_PART_CHARS;
-      var kept = !large ? member : isCuttable(member) ? cut(member) : marker(member);
+      var kept = !large ? member : isCuttable(member) ? cut(member) : marker(member, item, key);
       if (Array.isArray(copy)) copy.push(kept);
       else if (key === '__proto__') Object.defineProperty(copy, key, { value: kept, enumerable: true, writable: true, configurable: true });
       else copy[key] = kept;
     });
     return copy;
   }
-  return { skeleton: isCuttable(value) ? cut(value) : marker(value), parts: parts };
+  return { skeleton: isCuttable(value) ? cut(value) : marker(value, null, ''), parts: parts, places: places };
 }
 
 var documentWriter = { worker: null, serial: 0, waiting: {} };
 
-// The UTF-8 JSON of each long text the last document held, by the text
-// itself: gel photographs rarely change between saves, and encoding them is
-// most of a large document's cost, so a text met again is not sent to the
-// worker but taken as written. Texts the next document lacks are let go.
-var documentPartBlobs = new Map();
+// The UTF-8 JSON of each long text the last document held, by the record
+// and key it stood at: gel photographs rarely change between saves, and
+// encoding them is most of a large document's cost, so a text met again at
+// its place is not sent to the worker but taken as written. Texts the next
+// document lacks are let go. (Keyed by place, not by the text: a text of a
+// megabyte used as a key is hashed whole, on the page's thread.)
+var documentPartBlobs = new WeakMap();
+
+// The Blob written for `text` at owner[key], or null.
+function writtenPart(owner, key, text) {
+  var byKey = owner !== null && typeof owner === 'object' ? documentPartBlobs.get(owner) : null;
+  var entry = byKey ? byKey.get(String(key)) : null;
+  return entry && entry.text === text ? entry.blob : null;
+}
+
+function keepWrittenPart(store, owner, key, text, blob) {
+  if (owner === null || typeof owner !== 'object') return;
+  var byKey = store.get(owner);
+  if (!byKey) {
+    byKey = new Map();
+    store.set(owner, byKey);
+  }
+  byKey.set(String(key), { text: text, blob: blob });
+}
 
 function documentWorker() {
   if (documentWriter.worker) return documentWriter.worker;
@@ -128,15 +150,16 @@ function writeDocumentBlob(payload, compact) {
   done.catch(function () {});
   worker.postMessage({ kind: 'begin', id: id, nonce: nonce, gap: gap, skeleton: JSON.stringify(cut.skeleton, null, gap) });
   var index = 0;
-  var kept = new Map();
+  var kept = new WeakMap();
   function sendSome() {
     if (documentWriter.worker !== worker) return Promise.resolve();
     var budget = DOCUMENT_PART_CHARS * 4;
     while (index < cut.parts.length && budget > 0) {
       var part = cut.parts[index];
-      var written = typeof part === 'string' ? documentPartBlobs.get(part) : undefined;
+      var place = cut.places[index];
+      var written = typeof part === 'string' ? writtenPart(place[0], place[1], part) : null;
       if (written) {
-        kept.set(part, written);
+        keepWrittenPart(kept, place[0], place[1], part, written);
         worker.postMessage({ kind: 'part', id: id, part: index, blob: written });
         index++;
         continue;
@@ -157,7 +180,8 @@ function writeDocumentBlob(payload, compact) {
   return sendSome().then(function () { return done; }).then(function (answer) {
     var made = answer.made || {};
     Object.keys(made).forEach(function (part) {
-      if (typeof cut.parts[part] === 'string') kept.set(cut.parts[part], made[part]);
+      var place = cut.places[part];
+      if (typeof cut.parts[part] === 'string' && place) keepWrittenPart(kept, place[0], place[1], cut.parts[part], made[part]);
     });
     documentPartBlobs = kept;
     return answer.blob;

@@ -148,6 +148,13 @@ test('the open dialog\'s file and a short text still open; a large draft left be
   assert.strictEqual(await gone.ctx.loadStartupDraft('quarn.project.v1'), null);
 });
 
+// The long texts of the opened FILE that have a written part at their place.
+function writtenTexts(page) {
+  const project = page.ctx.state.project;
+  const places = project.blots.map((b) => [b.rows[0], 'image']).concat([[project.notes, 1], [project.notes[2], 'text']]);
+  return places.map(([owner, key]) => owner[key]).filter((text, i) => page.ctx.writtenPart(places[i][0], places[i][1], text));
+}
+
 test('the texts of a document just read are written as parts by the reader: the next save sends none of them and writes the same bytes', async () => {
   const server = besideTexts({ '/.bridge/a': FILE });
   const posted = [];
@@ -158,15 +165,14 @@ test('the texts of a document just read are written as parts by the reader: the 
   page.ctx.PARTS_AFTER_READ_MS = 200;
   await page.ctx.openProjectByPath('/p/大项目.quarn');
   await settle();
-  assert.strictEqual(page.ctx.documentPartBlobs.size, 0, 'written only when asked, or a moment after the read');
+  assert.deepStrictEqual(writtenTexts(page), [], 'written only when asked, or a moment after the read');
   // Saved at once: the writer waits for the reader's parts.
   const payload = page.ctx.projectPayload();
   const content = await page.ctx.documentContent(payload, false);
   assert.strictEqual(await content.blob.text(), page.ctx.documentText(payload, false));
   const parts = posted.filter((m) => m.kind === 'part');
-  const long = [...page.ctx.documentPartBlobs.keys()];
-  // The three pictures and the two long notes (the __proto__ member's text is short).
-  assert.deepStrictEqual(long.map((t) => t.length).sort(), [202, 300, 423, 423, 423]);
+  // The three pictures and the two long notes.
+  assert.deepStrictEqual(writtenTexts(page).map((t) => t.length), [423, 423, 423, 300, 202]);
   assert.deepStrictEqual(parts.filter((m) => typeof m.value === 'string'), [], 'no text sent to be written');
   assert.strictEqual(parts.filter((m) => m.blob).length, 5);
   assert.strictEqual(page.ctx.documentReader.writing, 0);
@@ -185,8 +191,12 @@ test('without a save to wait for them, the texts read are written as parts a mom
   assert.strictEqual(page.ctx.documentReader.writing, 0);
   const pictures = page.ctx.state.project.blots.map((b) => b.rows[0].image);
   // Only the texts long enough to be parts of a document (the notes are shorter).
-  assert.deepStrictEqual([...page.ctx.documentPartBlobs.keys()].sort(), pictures.slice().sort());
-  for (const picture of pictures) {
-    assert.strictEqual(await page.ctx.documentPartBlobs.get(picture).text(), JSON.stringify(picture));
+  assert.deepStrictEqual(writtenTexts(page), pictures);
+  for (const row of page.ctx.state.project.blots.map((b) => b.rows[0])) {
+    assert.strictEqual(await page.ctx.writtenPart(row, 'image', row.image).text(), JSON.stringify(row.image));
   }
+  // A text changed at its place is not taken for the one written there.
+  const row = page.ctx.state.project.blots[0].rows[0];
+  row.image += 'x';
+  assert.strictEqual(page.ctx.writtenPart(row, 'image', row.image), null);
 });

@@ -138,8 +138,9 @@ test('texts written before are taken as written, not sent again; a changed text 
     const old = doc.project.blots[1].rows[0].image;
     doc.project.blots[1].rows[0].image = old.slice(0, -4) + '😀"\\';
     assert.deepStrictEqual(await texts(false), { kept: first.text - 1, text: 1, other: first.other });
-    assert.ok(!ctx.documentPartBlobs.has(old), 'the replaced text is let go');
-    assert.ok(ctx.documentPartBlobs.has(doc.project.blots[1].rows[0].image));
+    const row = doc.project.blots[1].rows[0];
+    assert.strictEqual(ctx.writtenPart(row, 'image', old), null, 'the replaced text is let go');
+    assert.strictEqual(await ctx.writtenPart(row, 'image', row.image).text(), JSON.stringify(row.image));
   } finally {
     FakeWorker.prototype.postMessage = post;
   }

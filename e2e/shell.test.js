@@ -256,7 +256,8 @@ test('desktop mode: welcome overlay, desktop controls, recent menu, quit dialog'
     assert.strictEqual(await hidden(page, selector), true, selector + ' is hidden on the desktop');
   }
   assert.strictEqual(await hidden(page, '[data-cmd="save"]'), false);
-  assert.deepStrictEqual((await calls())[0], ['set_recent_projects', { paths: [] }]);
+  // The draft is asked for as the scripts start; the recent list follows.
+  assert.deepStrictEqual((await calls()).filter((c) => c[0] === 'set_recent_projects')[0], ['set_recent_projects', { paths: [] }]);
   await page.waitForSelector('#welcome', { state: 'detached', timeout: 4000 });
   await page.screenshot({ path: artifactPath('shell-desktop-1400.png') });
 

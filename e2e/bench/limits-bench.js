@@ -6,6 +6,7 @@
 // the file by its path (desktop) to the frame after the open, and from a
 // click on a navigation entry to the frame after the switch. On a shared
 // machine they are upper bounds; the load average is printed with them.
+// A CSV file of 1 000 columns is imported the same way.
 //   node e2e/bench/limits-bench.js [--only=chromium|desktop]   (after `make`)
 const fs = require('fs');
 const os = require('os');
@@ -136,6 +137,20 @@ async function switchTo([list, selector]) {
   return Math.round(performance.now() - start);
 }
 
+// In the page: a CSV file of 1 000 columns × 1 000 rows imported as the
+// file chooser imports it, timed to the frame after it is shown.
+async function csvImport() {
+  const lines = [Array.from({ length: 1000 }, (_, c) => 'G' + (c + 1)).join(',')];
+  for (let r = 0; r < 1000; r++) lines.push(Array.from({ length: 1000 }, (_, c) => ((r * 7919 + c * 104729) % 1000) / 10).join(','));
+  const file = new File([lines.join('\n')], 'wide.csv', { type: 'text/csv' });
+  const start = performance.now();
+  await importCsvFile(file);
+  await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  return { 'open ms': Math.round(performance.now() - start), toast: document.getElementById('toast').textContent.slice(0, 100) };
+}
+
+const IMPORT = '1 000-column CSV import (1 000 rows)';
+
 const SWITCHES = [
   ['another table', 'navTables', 'li:nth-child(2) [data-table-id]'],
   ['a graph', 'navGraphs', '[data-graph-id]'],
@@ -186,6 +201,14 @@ async function inChromium(files) {
       console.log('Chromium, ' + label + ':', JSON.stringify(out[label]));
       await context.close();
     }
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+    const page = await context.newPage();
+    await page.goto(server.url + '/app/index.html');
+    await page.waitForSelector('#gridWrap [contenteditable]');
+    out[IMPORT] = await page.evaluate(csvImport);
+    out[IMPORT]['renderer RSS MB'] = rendererRssMb(process.pid);
+    console.log('Chromium, ' + IMPORT + ':', JSON.stringify(out[IMPORT]));
+    await context.close();
   } finally {
     await browser.close();
     await server.close();
@@ -220,6 +243,19 @@ async function inDesktop(files) {
         desktop.removeHome(home);
       }
     }
+    const home = desktop.makeHome();
+    const host = await desktop.launchHost({ display: x.display, home });
+    try {
+      const page = await host.page();
+      await page.waitForFunction(() => typeof state === 'object' && state && state.project && document.querySelector('#gridWrap [contenteditable]'),
+        null, { timeout: 120000 });
+      out[IMPORT] = await page.evaluate(csvImport);
+      out[IMPORT]['renderer RSS MB'] = rendererRssMb(host.child.pid);
+      console.log('desktop, ' + IMPORT + ':', JSON.stringify(out[IMPORT]));
+    } finally {
+      await host.stop();
+      desktop.removeHome(home);
+    }
   } finally {
     await x.stop();
   }
@@ -244,8 +280,8 @@ const cell = (x) => String(x == null ? '—' : x).padStart(12);
     const program = want('desktop') ? await inDesktop(files) : {};
     console.log(`projects at the limits, Chromium and the desktop program (load average ${loadBefore.toFixed(1)} → ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores; times are upper bounds)`);
     console.log(''.padEnd(36) + cell('Chromium') + cell('desktop'));
-    for (const label of Object.keys(files)) {
-      console.log(`${label} (${sizes[label]} MB file):`);
+    for (const label of Object.keys(files).concat([IMPORT])) {
+      console.log(label === IMPORT ? `${label}, open = the import:` : `${label} (${sizes[label]} MB file):`);
       const a = chromium[label] || {};
       const b = program[label] || {};
       for (const key of Object.keys(Object.assign({}, a, b)).filter((k) => k !== 'toast')) {

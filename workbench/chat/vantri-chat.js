@@ -21,7 +21,7 @@ var VantriChat = (function () {
     open: false, ready: false, unread: 0, closedCount: 0,
     url: '', origin: '', overlay: null, frame: null, badge: null, offline: null, reachable: null, probing: null,
     notice: null, noticeTimer: null, flashTimer: null, baseTitle: '',
-    audio: null, unlocked: false
+    audio: null, unlocked: false, unlockPending: false
   };
 
   function chatUrl() {
@@ -236,8 +236,26 @@ var VantriChat = (function () {
   }
 
   // Browsers allow sound only after a user gesture: every gesture resumes
-  // the context, and the first one plays a silent sample.
+  // the context, and the first one plays a silent sample. Making the context
+  // can take a few hundred milliseconds, so the first gesture leaves that to
+  // an idle moment instead of holding up what the gesture does (the page
+  // stays allowed to sound once it has had a gesture).
   function unlockAudio() {
+    if (!chat.audio) {
+      if (chat.unlockPending) return;
+      chat.unlockPending = true;
+      var later = function () {
+        chat.unlockPending = false;
+        unlockAudioNow();
+      };
+      if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(later, { timeout: 1000 });
+      else setTimeout(later, 200);
+      return;
+    }
+    unlockAudioNow();
+  }
+
+  function unlockAudioNow() {
     var ctx = audioContext();
     if (!ctx) return;
     try {

@@ -139,9 +139,31 @@ function paintPointLayer(canvas, cut, layer) {
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.clearRect(0, 0, width, height);
   }
-  context.setTransform(1, 0, 0, 1, 0, 0);
-  context.putImageData(pointPixels(layer.runs, width, height, width / cut.width, height / cut.height), 0, 0);
+  var points = 0;
+  layer.runs.forEach(function (run) { points += run.xs.length; });
+  if (points >= POINT_MASK_MIN) {
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.putImageData(pointPixels(layer.runs, width, height, width / cut.width, height / cut.height), 0, 0);
+    return;
+  }
+  context.setTransform(width / cut.width, 0, 0, height / cut.height, 0, 0);
+  var full = 2 * Math.PI;
+  layer.runs.forEach(function (run) {
+    context.fillStyle = run.fill;
+    context.globalAlpha = run.opacity;
+    var xs = run.xs, ys = run.ys, r = run.r;
+    for (var k = 0; k < xs.length; k++) {
+      context.beginPath();
+      context.arc(xs[k], ys[k], r, 0, full);
+      context.fill();
+    }
+  });
 }
+
+// From this many points on a canvas, blending them by hand (below) is
+// quicker than filling a path per point; under it, the picture-sized
+// buffers the blending needs cost more than the points themselves.
+var POINT_MASK_MIN = 20000;
 
 // Points are blended into the pixels by hand rather than filled one path
 // at a time, which costs the canvas a microsecond or more per point: each

@@ -6,6 +6,11 @@
 
 var DOCUMENT_READER_URL = '/app/document-reader.js';
 
+// A chosen file up to this size is parsed on the page's thread, in about a
+// frame's time: handing back a worker's parse of thousands of small records
+// costs more than the parse itself.
+var PAGE_PARSE_MAX_BYTES = 8 * 1024 * 1024;
+
 // `written`: by read, the long texts received, until the worker has written
 // them as a document's parts; `writing`: how many reads that is.
 var documentReader = { worker: null, serial: 0, waiting: {}, written: {}, writing: 0, idle: [] };

@@ -269,7 +269,7 @@ function onProjectFileChosen(event) {
   chooser.value = '';
   if (!file) return Promise.resolve();
   // A large file is read and parsed by a worker, so the page keeps drawing.
-  if (file.size > LARGE_DOCUMENT_CHARS && typeof Worker !== 'undefined') {
+  if (file.size > PAGE_PARSE_MAX_BYTES && typeof Worker !== 'undefined') {
     return readDocumentFile(file).then(function (value) {
       installOpened(projectFromDocument(value), null);
     }, function (problem) {

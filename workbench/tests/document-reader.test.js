@@ -215,6 +215,7 @@ test('in a browser a large chosen file is read and parsed by the worker; a broke
     page.ctx.installShownProject = (project) => { page.ctx.state.project = project; };
     page.ctx.state.project = { name: '当前', tables: [] };
     page.ctx.LARGE_DOCUMENT_CHARS = 100;
+    page.ctx.PAGE_PARSE_MAX_BYTES = 100;
     const chooser = { files: [new Blob([c.text])], value: 'C:\\fakepath\\p.quarn' };
     await page.ctx.onProjectFileChosen({ target: chooser });
     assert.strictEqual(chooser.value, '', c.label);
@@ -223,4 +224,16 @@ test('in a browser a large chosen file is read and parsed by the worker; a broke
     assert.match(page.toasts()[0], c.toast instanceof RegExp ? c.toast : new RegExp('^' + c.toast.replace(/[()（）]/g, '.') + '$'), c.label);
     if (c.name !== '当前') assert.strictEqual(page.ctx.state.project.blots[2].rows[0].image.length, 423, c.label);
   }
+  // Below the page's own parsing size the worker is not asked.
+  const posted = [];
+  const page = loadPage();
+  page.ctx.Worker = workerClass(besideTexts({}), { posted, toPage: vm.runInContext(COPY_IN_PAGE, page.ctx) });
+  page.ctx.installShownProject = (project) => { page.ctx.state.project = project; };
+  page.ctx.state.project = { name: '当前', tables: [] };
+  page.ctx.LARGE_DOCUMENT_CHARS = 100;
+  page.ctx.PAGE_PARSE_MAX_BYTES = Buffer.byteLength(FILE);
+  await page.ctx.onProjectFileChosen({ target: { files: [new Blob([FILE])], value: 'p.quarn' } });
+  assert.deepStrictEqual(posted, []);
+  assert.strictEqual(page.ctx.state.project.name, '大项目 😀');
+  assert.strictEqual(page.ctx.state.project.blots[2].rows[0].image.length, 423);
 });

@@ -219,6 +219,12 @@ async function inChromium(files) {
 // The desktop program started afresh for each project, so one project's
 // memory does not stay in the next one's figure.
 async function inDesktop(files) {
+  const workbenchOf = async (host) => {
+    const page = await host.page();
+    await page.waitForFunction(() => typeof state === 'object' && state && state.project && document.querySelector('#gridWrap [contenteditable]'),
+      null, { timeout: 120000 });
+    return page;
+  };
   const out = {};
   if (!fs.existsSync(desktop.PROGRAM)) return out;
   const x = await desktop.startXvfb();
@@ -227,9 +233,7 @@ async function inDesktop(files) {
       const home = desktop.makeHome();
       const host = await desktop.launchHost({ display: x.display, home });
       try {
-        const page = await host.page();
-        await page.waitForFunction(() => typeof state === 'object' && state && state.project && document.querySelector('#gridWrap [contenteditable]'),
-          null, { timeout: 120000 });
+        const page = await workbenchOf(host);
         // The program reads files of its projects folder (and those picked
         // in its dialogs) only.
         const folder = desktop.projectsFolderOf(home);
@@ -246,9 +250,7 @@ async function inDesktop(files) {
     const home = desktop.makeHome();
     const host = await desktop.launchHost({ display: x.display, home });
     try {
-      const page = await host.page();
-      await page.waitForFunction(() => typeof state === 'object' && state && state.project && document.querySelector('#gridWrap [contenteditable]'),
-        null, { timeout: 120000 });
+      const page = await workbenchOf(host);
       out[IMPORT] = await page.evaluate(csvImport);
       out[IMPORT]['renderer RSS MB'] = rendererRssMb(host.child.pid);
       console.log('desktop, ' + IMPORT + ':', JSON.stringify(out[IMPORT]));

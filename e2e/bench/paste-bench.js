@@ -5,28 +5,18 @@
 // rebuilt the grid.
 // Run after `make web`: node e2e/bench/paste-bench.js [runs]
 const { startServer, launchBrowser } = require('../lib/browser');
-const { median, openTimedPage } = require('../lib/bench');
+const { median, openTimedPage, pasteText } = require('../lib/bench');
 
 const ROWS = 10000;
 const COLS = 10;
 const RUNS = Number(process.argv[2]) || 3;
-
-function block() {
-  const lines = [];
-  for (let r = 0; r < ROWS; r++) {
-    const cells = [];
-    for (let c = 0; c < COLS; c++) cells.push(((r * 7 + c * 13) % 1000) / 10);
-    lines.push(cells.join('\t'));
-  }
-  return lines.join('\r\n') + '\r\n';
-}
 
 const ms = (x) => x.toFixed(0).padStart(6) + ' ms';
 
 async function main() {
   const server = await startServer();
   const browser = await launchBrowser();
-  const text = block();
+  const text = pasteText(ROWS, COLS);
   const pastes = [];
   let typing;
   let scroll;

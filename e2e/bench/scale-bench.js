@@ -10,6 +10,7 @@ const os = require('os');
 const path = require('path');
 const { startServer, launchBrowser } = require('../lib/browser');
 const desktop = require('../lib/desktop');
+const { median, pasteText } = require('../lib/bench');
 
 const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a))) || 3;
 // Sections to run (all when not named): graph, png, schematic, large, start,
@@ -25,7 +26,6 @@ const IMPORT_COLS = [2, 10];
 // The scrolling passes the whole table in steps of this many rows a frame.
 const SCROLL_ROWS_PER_FRAME = 200;
 
-const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 // A floor of a few milliseconds keeps its tenths.
 const fine = (x) => (x < 10 ? x.toFixed(1) + ' ms' : cell(x).trim());
 const cell = (x) => (x == null ? '—' : x >= 1000 ? (x / 1000).toFixed(2) + ' s' : x.toFixed(0) + ' ms').padStart(10);
@@ -275,17 +275,6 @@ function largeProject({ mb }) {
     running = false;
     return out;
   })();
-}
-
-// A block as a spreadsheet copies it: tab-separated lines of numbers.
-function pasteText(rows, cols) {
-  const lines = [];
-  for (let r = 0; r < rows; r++) {
-    const cells = [];
-    for (let c = 0; c < cols; c++) cells.push(((r * 7 + c * 13) % 1000) / 10);
-    lines.push(cells.join('\t'));
-  }
-  return lines.join('\r\n') + '\r\n';
 }
 
 // A CSV file as R's write.csv(row.names = FALSE) writes one: a header of

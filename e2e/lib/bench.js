@@ -44,4 +44,15 @@ async function openTimedPage(browser, server) {
   return { context, page, threadTime };
 }
 
-module.exports = { median, benchInWorkbench, openTimedPage };
+// A block as a spreadsheet copies it: tab-separated lines of numbers.
+function pasteText(rows, cols) {
+  const lines = [];
+  for (let r = 0; r < rows; r++) {
+    const cells = [];
+    for (let c = 0; c < cols; c++) cells.push(((r * 7 + c * 13) % 1000) / 10);
+    lines.push(cells.join('\t'));
+  }
+  return lines.join('\r\n') + '\r\n';
+}
+
+module.exports = { median, benchInWorkbench, openTimedPage, pasteText };

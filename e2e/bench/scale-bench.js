@@ -90,21 +90,10 @@ function pngExport({ runs }) {
   // comment changes no pixel).
   let fresh = 0;
   const unseen = () => Object.assign({}, figure, { svg: figure.svg.replace('</svg>', `<!-- ${++fresh} --></svg>`) });
-  const drawn = () => new Promise((resolve) => {
-    const image = new Image();
-    image.onload = () => {
-      const canvas = document.createElement('canvas');
-      canvas.width = size.width;
-      canvas.height = size.height;
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#fff';
-      context.fillRect(0, 0, size.width, size.height);
-      context.drawImage(image, 0, 0, size.width, size.height);
-      // The drawing is made when it is first read.
-      context.getImageData(0, 0, size.width, size.height);
-      resolve(canvas);
-    };
-    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(unseen().svg);
+  // The export's own drawing; it is made when the canvas is first read.
+  const drawn = () => rasterCanvas(unseen(), layout.scale).then((canvas) => {
+    canvas.getContext('2d').getImageData(0, 0, size.width, size.height);
+    return canvas;
   });
   const encoded = (canvas) => new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
   return (async () => {
